@@ -1,0 +1,31 @@
+#pragma once
+// Code page 932 (Shift-JIS with the NEC and IBM extensions), the same on every
+// build: text is std::wstring inside the program and Shift-JIS bytes only in
+// files, byte cuts and host file names.
+#include <string>
+#include <string_view>
+
+namespace mobu {
+
+// A byte that does not start a character of code page 932 (a lone lead byte,
+// a lead byte without a valid second byte, an unassigned single byte) becomes
+// the character kEscapedByteBase + byte, a lone low surrogate that no real
+// text holds, so that encoding gives the very same byte back.
+inline constexpr wchar_t kEscapedByteBase = 0xDC00;
+
+std::wstring DecodeCp932(std::string_view bytes);
+
+// Characters that code page 932 holds twice come out in the form Windows
+// writes; characters it cannot hold become "?".
+std::string EncodeCp932(std::wstring_view text);
+
+// Number of bytes the text takes in code page 932.
+std::size_t Cp932Length(std::wstring_view text);
+
+// UTF-8 for host file names and the console; escaped bytes and characters
+// UTF-8 cannot carry alone become "?".
+std::string ToUtf8(std::wstring_view text);
+// Invalid UTF-8 bytes become U+FFFD.
+std::wstring FromUtf8(std::string_view bytes);
+
+}  // namespace mobu

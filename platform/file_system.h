@@ -1,0 +1,121 @@
+#pragma once
+// The file system with Windows semantics, behind one interface: a Win32
+// backend on Windows, a POSIX backend that maps drive letters to host folders
+// elsewhere, and test doubles. Paths are Windows-form texts ("D:\DATA\X.TXT");
+// names match without regard to letter case; doubled separators are harmless.
+// The POSIX backend also takes an absolute host path ("/opt/mobu/") as it is,
+// which is what ProgramFolder gives there.
+//
+// Every operation that the file system refuses throws FileError naming the path.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_error.h"
+
+namespace mobu {
+
+struct FileAttributes {
+  bool directory = false;
+  bool hidden = false;
+  bool system = false;
+  bool read_only = false;
+};
+
+struct DirEntry {
+  std::wstring name;  // without its folder
+  FileAttributes attributes;
+};
+
+// A file open for writing. Each Append is one write; Close flushes to disk.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  virtual void Append(std::string_view bytes) = 0;
+  virtual void Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Drives: letters 'A' to 'Z' in order; the label may be empty.
+  virtual std::vector<wchar_t> Drives() = 0;
+  virtual std::wstring VolumeLabel(wchar_t drive) = 0;
+  // The current drive, and each drive's current folder ("D:\DATA", "D:\").
+  virtual wchar_t CurrentDrive() = 0;
+  // False when there is no such drive or it is not ready.
+  virtual bool ChangeDrive(wchar_t drive) = 0;
+  virtual std::wstring CurrentFolder(wchar_t drive) = 0;
+  // Makes the folder its drive's current folder (not the current drive).
+  // False when the folder does not exist.
+  virtual bool ChangeFolder(const std::wstring& path) = 0;
+
+  // The Windows system directory, without a trailing "\".
+  virtual std::wstring SystemFolder() = 0;
+  // The folder of the running program, ending with its separator.
+  virtual std::wstring ProgramFolder() = 0;
+
+  // Attributes of a file or folder; nothing when no entry has that name.
+  virtual std::optional<FileAttributes> Attributes(const std::wstring& path) = 0;
+  // The length of a file, without opening it for writing and without creating
+  // it; nothing when there is no such file (a folder is no file).
+  virtual std::optional<std::uint64_t> FileLength(const std::wstring& path) = 0;
+  // The random-access open: creates an empty file when none exists, gives the
+  // length. Throws when the file cannot be opened or created.
+  virtual std::uint64_t OpenCreatingLength(const std::wstring& path) = 0;
+
+  // The whole content of a file. Throws kMissing or kCannotRead.
+  virtual std::string ReadFile(const std::wstring& path) = 0;
+  // A new empty file replacing any of that name, or the existing one to append
+  // to (created when missing). Throws kCannotWrite.
+  virtual std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path,
+                                                       bool append) = 0;
+  // Writes a complete new file beside the target, flushes it, then renames it
+  // over the target in one step: an interruption leaves the old file or the
+  // new one, never neither.
+  virtual void ReplaceFile(const std::wstring& path, std::string_view bytes) = 0;
+
+  virtual void CopyFile(const std::wstring& from, const std::wstring& to) = 0;  // replacing
+  virtual void DeleteFile(const std::wstring& path) = 0;
+  // The target must not exist.
+  virtual void RenameFile(const std::wstring& from, const std::wstring& to) = 0;
+  // Like RenameFile, but replaces an existing target in one step.
+  virtual void RenameReplacing(const std::wstring& from, const std::wstring& to) = 0;
+  virtual void MakeFolder(const std::wstring& path) = 0;
+
+  // Every entry of a folder whose name matches a pattern of "*" and "?"
+  // (the last component of the argument, matched without regard to case;
+  // "*.*" matches every name), folders and hidden entries included, "." and
+  // ".." not. An empty list when the folder does not exist.
+  virtual std::vector<DirEntry> FindFiles(const std::wstring& pattern) = 0;
+
+  // Whether two paths name the same folder on disk, however spelled.
+  virtual bool SameFolder(const std::wstring& a, const std::wstring& b) = 0;
+};
+
+// The file system the program works on: the backend of the build unless a
+// test has put another in its place.
+FileSystem& Fs();
+// Puts a file system in place of the backend (nullptr restores it); returns
+// the one that was in use.
+FileSystem* SetFileSystem(FileSystem* fs);
+
+// The backend of this build.
+std::unique_ptr<FileSystem> MakeNativeFileSystem();
+
+// Windows-form path helpers shared by the backends.
+// Splits "D:\A\\B\" into its non-empty components after the drive.
+std::vector<std::wstring> PathComponents(std::wstring_view path);
+// Matches a name against a pattern of "*" and "?" as Windows does, without
+// regard to ASCII letter case; "*.*" matches every name.
+bool MatchesPattern(std::wstring_view name, std::wstring_view pattern);
+// The last component of a path, and everything before it (its folder, with
+// its trailing separator).
+std::wstring FileNamePart(std::wstring_view path);
+std::wstring FolderPart(std::wstring_view path);
+
+}  // namespace mobu
