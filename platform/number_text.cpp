@@ -1,0 +1,175 @@
+#include "platform/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace mobu {
+namespace {
+
+// A value rounded to a number of significant digits: the digits without
+// trailing zeros, and the decimal exponent of the first one (1234.5 gives
+// "12345" and 3).
+struct Digits {
+  std::string digits;
+  int exponent = 0;
+};
+
+// std::to_chars with a precision rounds the exact binary value correctly and
+// gives the same digits on every build, which the C library's printf does not.
+template <typename T>
+Digits RoundToDigits(T magnitude, int significant) {
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                              std::chars_format::scientific, significant - 1);
+  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  // The form is "d.ddddde+XX" (or "de+XX" for one digit); the exponent
+  // already counts a carry across a power of ten (9.9999999 -> "1.000000e+01").
+  std::size_t e = text.find('e');
+  Digits out;
+  for (char c : text.substr(0, e)) {
+    if (c != '.') out.digits += c;
+  }
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1),
+                  text.data() + text.size(), out.exponent);
+  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+  return out;
+}
+
+std::string ExponentForm(const Digits& d) {
+  std::string text(1, d.digits[0]);
+  if (d.digits.size() > 1) text += '.' + d.digits.substr(1);
+  text += d.exponent < 0 ? "E-" : "E+";
+  int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
+  if (magnitude < 10) text += '0';
+  text += std::to_string(magnitude);
+  return text;
+}
+
+std::string PlainForm(const Digits& d) {
+  if (d.exponent < 0) {
+    return "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  }
+  std::size_t whole = static_cast<std::size_t>(d.exponent) + 1;
+  if (d.digits.size() <= whole) return d.digits + std::string(whole - d.digits.size(), '0');
+  return d.digits.substr(0, whole) + '.' + d.digits.substr(whole);
+}
+
+std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+template <typename T>
+std::wstring NumberText(T value, int significant) {
+  const wchar_t* sign = std::signbit(value) && value != 0 ? L"-" : L" ";
+  if (std::isnan(value)) return L" NaN";
+  if (std::isinf(value)) return std::wstring(sign) + L"Inf";
+  if (value == 0) return L" 0";
+  Digits d = RoundToDigits(std::fabs(value), significant);
+  // The decision looks at the rounded value: 0.0001f is 9.99999974e-05 in
+  // binary but prints as .0001.
+  bool exponent_form = d.exponent >= significant || d.exponent < -4;
+  return sign + Widen(exponent_form ? ExponentForm(d) : PlainForm(d));
+}
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The number at the start of a text (after any sign): ASCII digits with at
+// most one period. Gives the characters it took and how many digits they hold.
+struct NumberSpan {
+  std::size_t length = 0;
+  std::size_t digit_count = 0;
+};
+
+NumberSpan ScanUnsignedNumber(std::wstring_view text) {
+  NumberSpan span;
+  bool period_seen = false;
+  for (wchar_t c : text) {
+    if (IsDigit(c)) {
+      ++span.digit_count;
+    } else if (c == L'.' && !period_seen) {
+      period_seen = true;
+    } else {
+      break;
+    }
+    ++span.length;
+  }
+  return span;
+}
+
+// The correctly rounded double of an unsigned decimal text of ASCII digits
+// and at most one period. from_chars reports out of range for texts beyond
+// the double range; those become infinity or 0, as rounding to the nearest
+// double would make them.
+double DecimalValue(std::wstring_view number) {
+  std::string ascii(number.begin(), number.end());
+  if (ascii.front() == '.') ascii.insert(ascii.begin(), '0');
+  if (ascii.back() == '.') ascii.pop_back();
+  double value = 0;
+  auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
+                                std::chars_format::fixed);
+  if (result.ec == std::errc::result_out_of_range) {
+    std::size_t first_nonzero = ascii.find_first_not_of("0.");
+    bool huge = first_nonzero != std::string::npos && first_nonzero < ascii.find('.');
+    return huge ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
+}
+
+std::size_t SkipBlanks(std::wstring_view text, std::size_t from) {
+  while (from < text.size() && text[from] == L' ') ++from;
+  return from;
+}
+
+}  // namespace
+
+std::wstring SingleText(float value) { return NumberText(value, 7); }
+
+std::wstring DoubleText(double value) { return NumberText(value, 15); }
+
+std::wstring WholeText(long long value) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::wstring text = Widen(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+  return value < 0 ? text : L" " + text;
+}
+
+double NumericValue(std::wstring_view text) {
+  std::size_t pos = SkipBlanks(text, 0);
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) {
+    negative = text[pos] == L'-';
+    ++pos;
+  }
+  NumberSpan span = ScanUnsignedNumber(text.substr(pos));
+  if (span.digit_count == 0) return 0;
+  double value = DecimalValue(text.substr(pos, span.length));
+  // "-0" reads as plain 0, never as a negative zero.
+  return negative && value != 0 ? -value : value;
+}
+
+bool IsNumericText(std::wstring_view text) {
+  std::size_t pos = SkipBlanks(text, 0);
+  if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) ++pos;
+  NumberSpan span = ScanUnsignedNumber(text.substr(pos));
+  if (span.digit_count == 0) return false;
+  return SkipBlanks(text, pos + span.length) == text.size();
+}
+
+// Values outside the range of long long (and NaN) have no whole-number
+// counterpart; they are clamped to the nearest end of the range (NaN to 0)
+// so that the conversion stays defined.
+long long RoundHalfEven(double value) {
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (std::isnan(value)) return 0;
+  if (value >= kLimit) return std::numeric_limits<long long>::max();
+  if (value < -kLimit) return std::numeric_limits<long long>::min();
+  double floor = std::floor(value);
+  double fraction = value - floor;  // exact for every double
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0)) floor += 1;
+  // floor + 1 can reach 2^63 only from values at or above 2^63 - 1, which
+  // are whole numbers (fraction 0), so the cast below stays in range.
+  return static_cast<long long>(floor);
+}
+
+}  // namespace mobu
