@@ -1,0 +1,50 @@
+#include "common/byte_cuts.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/codec.h"
+
+namespace mobu {
+namespace {
+
+// The bytes [first, last) of the text's Shift-JIS form, as text. A character
+// the range covers only in part contributes one blank per byte covered.
+std::wstring CutBytes(const std::wstring& text, long first, long last) {
+  std::wstring kept;
+  long offset = 0;
+  for (std::size_t i = 0; i < text.size() && offset < last; ++i) {
+    long width = static_cast<long>(Cp932Length(std::wstring_view(&text[i], 1)));
+    long from = std::max(offset, first);
+    long to = std::min(offset + width, last);
+    if (from < to) {
+      if (from == offset && to == offset + width) {
+        kept += text[i];
+      } else {
+        kept.append(static_cast<std::size_t>(to - from), L' ');
+      }
+    }
+    offset += width;
+  }
+  // The bytes turned back into text, exactly as they would be read from a file.
+  return DecodeCp932(EncodeCp932(kept));
+}
+
+}  // namespace
+
+std::wstring LeftBytes(const std::wstring& text, long count) {
+  return count <= 0 ? std::wstring() : CutBytes(text, 0, count);
+}
+
+std::wstring MidBytes(const std::wstring& text, long start, long length) {
+  if (length <= 0 || start < 1) return std::wstring();
+  return CutBytes(text, start - 1, start - 1 + length);
+}
+
+std::wstring RightBytes(const std::wstring& text, long count) {
+  if (count <= 0) return std::wstring();
+  long total = static_cast<long>(Cp932Length(text));
+  return CutBytes(text, std::max(0L, total - count), total);
+}
+
+}  // namespace mobu

@@ -1,0 +1,21 @@
+#include "common/folder_setting.h"
+
+#include "common/outside_library.h"
+#include "common/presence.h"
+#include "common/strings.h"
+#include "platform/text_input.h"
+
+namespace mobu {
+
+std::wstring ReadFolderSetting(const std::wstring& file_name) {
+  std::wstring path = QPRTrim(SysDir()) + L"\\" + file_name;
+  if (!HoldsDataReadOnly(path)) return std::wstring();
+  TextInput input = TextInput::Open(path);
+  // Line 1 is skipped unread; a file without a second line names no folder.
+  if (input.AtEnd()) return std::wstring();
+  input.ReadLine();
+  auto field = input.TryReadField();
+  return field ? TrimLeftBlanks(TrimRightBlanks(field->text)) : std::wstring();
+}
+
+}  // namespace mobu

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "common/view.h"
+
+namespace mobu {
+
+// Whether a folder path typed or chosen by the user is usable; brings it into
+// the form the run relies on (no blanks at the ends, a "\" after the drive's
+// colon and at the end), as far as the check got also when it fails. Makes the
+// path's drive the current drive. Shows the drive-name message through the
+// view when the path does not begin with a drive letter and colon.
+bool CheckFolderPath(std::wstring& path, View& view);
+
+}  // namespace mobu

@@ -1,0 +1,35 @@
+#include "common/strings.h"
+
+namespace mobu {
+
+std::wstring TrimLeftBlanks(std::wstring_view text) {
+  auto first = text.find_first_not_of(L' ');
+  return first == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(first));
+}
+
+std::wstring TrimRightBlanks(std::wstring_view text) {
+  auto last = text.find_last_not_of(L' ');
+  return last == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(0, last + 1));
+}
+
+std::wstring TrimBlanks(std::wstring_view text) { return TrimLeftBlanks(TrimRightBlanks(text)); }
+
+std::wstring LeftChars(std::wstring_view text, std::size_t n) {
+  return std::wstring(text.substr(0, n));
+}
+
+std::wstring RightChars(std::wstring_view text, std::size_t n) {
+  return std::wstring(n >= text.size() ? text : text.substr(text.size() - n));
+}
+
+std::wstring AlignRight(std::wstring_view text, std::size_t width, wchar_t fill) {
+  if (text.size() >= width) return RightChars(text, width);
+  return std::wstring(width - text.size(), fill) + std::wstring(text);
+}
+
+std::wstring AlignLeft(std::wstring_view text, std::size_t width, wchar_t fill) {
+  if (text.size() >= width) return LeftChars(text, width);
+  return std::wstring(text) + std::wstring(width - text.size(), fill);
+}
+
+}  // namespace mobu

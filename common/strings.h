@@ -1,0 +1,23 @@
+#pragma once
+// Character-wise text helpers: a blank is the ASCII space, and widths count
+// characters (byte widths go through the byte cuts).
+#include <string>
+#include <string_view>
+
+namespace mobu {
+
+std::wstring TrimBlanks(std::wstring_view text);       // both ends
+std::wstring TrimLeftBlanks(std::wstring_view text);
+std::wstring TrimRightBlanks(std::wstring_view text);
+
+// The first or last n characters (all of them when the text is shorter).
+std::wstring LeftChars(std::wstring_view text, std::size_t n);
+std::wstring RightChars(std::wstring_view text, std::size_t n);
+
+// The last width characters of width copies of fill followed by the text:
+// right-aligned, and a longer text loses its leading characters.
+std::wstring AlignRight(std::wstring_view text, std::size_t width, wchar_t fill = L' ');
+// The first width characters of the text followed by width copies of fill.
+std::wstring AlignLeft(std::wstring_view text, std::size_t width, wchar_t fill = L' ');
+
+}  // namespace mobu

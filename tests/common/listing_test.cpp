@@ -1,0 +1,95 @@
+#include "common/listing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/outside_library.h"
+#include "memory_file_system.h"
+
+namespace mobu {
+namespace {
+
+TEST(SplitFields, CutsAtEverySeparatorAndKeepsHigherEntries) {
+  std::vector<std::wstring> table(257);
+  SplitFields(L"D:\\DATA\\SITE1\\", L"\\", table);
+  EXPECT_EQ(CountSeparators(L"D:\\DATA\\SITE1\\", L"\\"), 3);
+  EXPECT_EQ(table[1], L"D:");
+  EXPECT_EQ(table[2], L"DATA");
+  EXPECT_EQ(table[3], L"SITE1");
+  EXPECT_EQ(table[4], L"");
+
+  SplitFields(L"E:\\X", L"\\", table);
+  EXPECT_EQ(table[1], L"E:");
+  EXPECT_EQ(table[2], L"X");
+  EXPECT_EQ(table[3], L"SITE1");  // left from the first split
+
+  SplitFields(L"a\\\\b", L"\\", table);
+  EXPECT_EQ(table[2], L"");
+  EXPECT_EQ(table[3], L"b");
+}
+
+TEST(SplitFields, GrowsTheTableForManyFields) {
+  std::vector<std::wstring> table;
+  std::wstring text;
+  for (int i = 0; i < 300; ++i) text += L"x\\";
+  SplitFields(text, L"\\", table);
+  ASSERT_EQ(table.size(), 302u);
+  EXPECT_EQ(table[300], L"x");
+  EXPECT_EQ(table[301], L"");
+}
+
+TEST(CountSeparators, CountsCharactersOfEverySeparator) {
+  // 表 is 0x95 0x5C in Shift-JIS: its second byte is the code of "\", but it
+  // is no separator.
+  EXPECT_EQ(CountSeparators(L"D:\\表\\", L"\\"), 2);
+  EXPECT_EQ(CountSeparators(L"a,b;c,d", L",;"), 3);
+  EXPECT_EQ(CountSeparators(L"", L"\\"), 0);
+}
+
+TEST(ListFolderFiles, ListsPlainFilesOnly) {
+  test::MemoryFileSystem fs(L"CD");
+  test::ScopedFileSystem scoped(fs);
+  fs.PutFile(L"D:\\GANBAN\\D10A.TXT", "1");
+  fs.PutFile(L"D:\\GANBAN\\G10.TXT", "");
+  fs.PutFile(L"D:\\GANBAN\\HIDDEN.TXT", "x", FileAttributes{false, true, false, false});
+  fs.PutFile(L"D:\\GANBAN\\SYSTEM.TXT", "x", FileAttributes{false, false, true, false});
+  fs.PutFile(L"D:\\GANBAN\\READONLY.TXT", "x", FileAttributes{false, false, false, true});
+  fs.PutFolder(L"D:\\GANBAN\\SUB");
+
+  std::vector<std::wstring> table(1, L"D:\\GANBAN\\\\*.*");
+  long listed = ListFolderFiles(table);
+  ASSERT_EQ(listed, 3);
+  std::vector<std::wstring> names(table.begin() + 1, table.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"D10A.TXT", L"G10.TXT", L"READONLY.TXT"}));
+  EXPECT_EQ(FCount(L"D:\\GANBAN\\\\*.*"), listed);
+}
+
+TEST(ListFolderFiles, AnEmptyOrMissingFolderListsNothing) {
+  test::MemoryFileSystem fs(L"CD");
+  test::ScopedFileSystem scoped(fs);
+  fs.PutFolder(L"D:\\EMPTY\\SUB");
+  std::vector<std::wstring> table{L"D:\\EMPTY\\*.*", L"old"};
+  EXPECT_EQ(ListFolderFiles(table), 0);
+  EXPECT_EQ(table[1], L"old");
+  table[0] = L"D:\\NONE\\*.*";
+  EXPECT_EQ(ListFolderFiles(table), 0);
+  EXPECT_EQ(FCount(L"D:\\NONE\\*.*"), 0);
+}
+
+TEST(OutsideLibrary, AnswersWhatItsCallersRelyOn) {
+  test::MemoryFileSystem fs(L"C");
+  test::ScopedFileSystem scoped(fs);
+  fs.PutFile(L"C:\\A\\FIVE.TXT", "12345");
+  EXPECT_EQ(SysDir(), L"C:\\WINDOWS\\SYSTEM32");
+  EXPECT_EQ(QPRTrim(L"  C:\\X Y\\  "), L"C:\\X Y\\");
+  EXPECT_EQ(InCount(L"a\\b\\\\c", L"\\"), 3);
+  EXPECT_EQ(InCount(L"abc", L"\\"), 0);
+  EXPECT_EQ(FileSize(L"c:\\a\\five.txt"), 5);
+  EXPECT_EQ(FileSize(L"C:\\A\\NONE.TXT"), 0);
+  EXPECT_FALSE(fs.Content(L"C:\\A\\NONE.TXT"));  // asking creates nothing
+}
+
+}  // namespace
+}  // namespace mobu

@@ -1,0 +1,63 @@
+#include "common/path_check.h"
+
+#include <gtest/gtest.h>
+
+#include "memory_file_system.h"
+#include "platform/codec.h"
+#include "recording_view.h"
+
+namespace mobu {
+namespace {
+
+const std::wstring kDriveNameMessage =
+    L"規定値のドライブ名が正しくありません。ドライブ名は１文字のアルファベットと \":\" "
+    L"でなければいけません。  例 \"C:\", \"D:\"...";
+
+struct PathCase {
+  const wchar_t* typed;
+  bool usable;
+  const wchar_t* left_as;
+  bool drive_message;
+  wchar_t drive_after;  // the current drive afterwards
+};
+
+TEST(CheckFolderPath, NormalisesOrRefusesAPath) {
+  const PathCase cases[] = {
+      {L"  D:\\DATA\\B-1  ", true, L"D:\\DATA\\B-1\\", false, L'D'},
+      {L"D:", true, L"D:\\", false, L'D'},
+      {L"d:", true, L"d:\\", false, L'D'},
+      {L"D:\\", true, L"D:\\", false, L'D'},
+      {L"D:DATA", true, L"D:\\DATA\\", false, L'D'},
+      {L"D:\\DATA\\", true, L"D:\\DATA\\", false, L'D'},
+      {L"D:\\DATA\\\\B", false, L"D:\\DATA\\\\B\\", false, L'D'},
+      {L"D:\\*.TXT", false, L"D:\\*.TXT", false, L'C'},
+      {L"D:\\A?", false, L"D:\\A?", false, L'C'},
+      {L"Q:\\DATA", false, L"Q:\\DATA", false, L'C'},  // no such drive
+      {L"1:\\DATA", false, L"1:\\DATA", false, L'C'},
+      {L"", false, L"", true, L'C'},
+      {L"   ", false, L"", true, L'C'},
+      {L"DATA", false, L"DATA", true, L'C'},
+      {L"Ｄ:\\DATA", false, L"Ｄ:\\DATA", true, L'C'},  // full-width letter
+      {L"\\\\server\\share", false, L"\\\\server\\share", true, L'C'},
+  };
+  for (const auto& c : cases) {
+    test::MemoryFileSystem fs(L"CD");
+    test::ScopedFileSystem scoped(fs);
+    test::RecordingView view;
+    std::wstring path = c.typed;
+    EXPECT_EQ(CheckFolderPath(path, view), c.usable) << ToUtf8(c.typed);
+    EXPECT_EQ(path, c.left_as) << ToUtf8(c.typed);
+    EXPECT_EQ(fs.CurrentDrive(), c.drive_after) << ToUtf8(c.typed);
+    if (c.drive_message) {
+      ASSERT_EQ(view.messages.size(), 1u) << ToUtf8(c.typed);
+      EXPECT_EQ(view.messages[0], (test::ShownMessage{kDriveNameMessage, L"StravoTR Mobu",
+                                                      MessageButtons::kOk,
+                                                      MessageIcon::kInformation}));
+    } else {
+      EXPECT_TRUE(view.messages.empty()) << ToUtf8(c.typed);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mobu

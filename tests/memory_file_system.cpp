@@ -1,0 +1,242 @@
+#include "memory_file_system.h"
+
+#include <algorithm>
+
+namespace mobu::test {
+namespace {
+
+wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; }
+
+std::wstring UpperText(std::wstring text) {
+  for (auto& c : text) c = Upper(c);
+  return text;
+}
+
+bool HasDrive(const std::wstring& path) { return path.size() >= 2 && path[1] == L':'; }
+
+}  // namespace
+
+class MemoryWritableFile : public WritableFile {
+ public:
+  MemoryWritableFile(MemoryFileSystem& fs, std::wstring path) : fs_(fs), path_(std::move(path)) {}
+  void Append(std::string_view bytes) override {
+    auto* entry = fs_.FindFile(path_);
+    if (!entry) throw FileError(path_, FailureReason::kCannotWrite);
+    entry->bytes.append(bytes);
+  }
+  void Close() override {}
+
+ private:
+  MemoryFileSystem& fs_;
+  std::wstring path_;
+};
+
+MemoryFileSystem::MemoryFileSystem(const std::wstring& drives) {
+  for (wchar_t d : drives) {
+    drives_.insert(Upper(d));
+    entries_[std::wstring(1, Upper(d)) + L":"] = Entry{std::wstring(1, Upper(d)) + L":", true, {true}, {}};
+  }
+  current_drive_ = Upper(drives.at(0));
+}
+
+std::wstring MemoryFileSystem::Key(const std::wstring& path) const {
+  wchar_t drive = HasDrive(path) ? Upper(path[0]) : current_drive_;
+  std::wstring rest = HasDrive(path) ? path.substr(2) : path;
+  std::vector<std::wstring> parts;
+  if (rest.empty() || rest[0] != L'\\') {
+    auto it = current_folders_.find(drive);
+    if (it != current_folders_.end()) parts = PathComponents(it->second);
+  }
+  for (auto& part : PathComponents(std::wstring(1, drive) + L":\\" + rest)) {
+    if (part == L".") continue;
+    if (part == L"..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::wstring key(1, drive);
+  key += L':';
+  for (auto& part : parts) key += L"\\" + UpperText(part);
+  return key;
+}
+
+MemoryFileSystem::Entry* MemoryFileSystem::Find(const std::wstring& path) {
+  auto it = entries_.find(Key(path));
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+MemoryFileSystem::Entry* MemoryFileSystem::FindFile(const std::wstring& path) {
+  auto* entry = Find(path);
+  return entry && !entry->directory ? entry : nullptr;
+}
+
+bool MemoryFileSystem::ParentExists(const std::wstring& key) const {
+  auto cut = key.rfind(L'\\');
+  if (cut == std::wstring::npos) return false;
+  auto it = entries_.find(key.substr(0, cut));
+  return it != entries_.end() && it->second.directory;
+}
+
+MemoryFileSystem::Entry& MemoryFileSystem::MakeFileEntry(const std::wstring& path,
+                                                         FailureReason reason) {
+  auto key = Key(path);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    if (it->second.directory || it->second.attributes.read_only) throw FileError(path, reason);
+    return it->second;
+  }
+  if (!drives_.count(key[0]) || !ParentExists(key)) throw FileError(path, reason);
+  auto& entry = entries_[key];
+  entry.path = path;
+  return entry;
+}
+
+void MemoryFileSystem::PutFolder(const std::wstring& path) {
+  auto key = Key(path);
+  std::wstring spelled(1, key[0]);
+  spelled += L':';
+  std::wstring partial = spelled;
+  for (auto& part : PathComponents(path)) {
+    spelled += L"\\" + part;
+    partial = Key(spelled);
+    if (!entries_.count(partial)) entries_[partial] = Entry{spelled, true, {true}, {}};
+  }
+}
+
+void MemoryFileSystem::PutFile(const std::wstring& path, const std::string& bytes,
+                               FileAttributes attributes) {
+  PutFolder(FolderPart(path));
+  auto& entry = entries_[Key(path)];
+  entry = Entry{path, false, attributes, bytes};
+}
+
+std::optional<std::string> MemoryFileSystem::Content(const std::wstring& path) const {
+  auto it = entries_.find(Key(path));
+  if (it == entries_.end() || it->second.directory) return std::nullopt;
+  return it->second.bytes;
+}
+
+std::vector<std::wstring> MemoryFileSystem::AllPaths() const {
+  std::vector<std::wstring> paths;
+  for (auto& [key, entry] : entries_) paths.push_back(entry.path + (entry.directory ? L"\\" : L""));
+  return paths;
+}
+
+std::vector<wchar_t> MemoryFileSystem::Drives() { return {drives_.begin(), drives_.end()}; }
+
+bool MemoryFileSystem::ChangeDrive(wchar_t drive) {
+  if (!drives_.count(Upper(drive))) return false;
+  current_drive_ = Upper(drive);
+  return true;
+}
+
+std::wstring MemoryFileSystem::CurrentFolder(wchar_t drive) {
+  auto it = current_folders_.find(Upper(drive));
+  return it == current_folders_.end() ? std::wstring(1, Upper(drive)) + L":\\" : it->second;
+}
+
+bool MemoryFileSystem::ChangeFolder(const std::wstring& path) {
+  auto* entry = Find(path);
+  if (!entry || !entry->directory) return false;
+  auto key = Key(path);
+  current_folders_[key[0]] = entry->path.size() == 2 ? entry->path + L"\\" : entry->path;
+  return true;
+}
+
+std::optional<FileAttributes> MemoryFileSystem::Attributes(const std::wstring& path) {
+  auto* entry = Find(path);
+  if (!entry) return std::nullopt;
+  return entry->attributes;
+}
+
+std::optional<std::uint64_t> MemoryFileSystem::FileLength(const std::wstring& path) {
+  auto* entry = FindFile(path);
+  if (!entry) return std::nullopt;
+  return entry->bytes.size();
+}
+
+std::uint64_t MemoryFileSystem::OpenCreatingLength(const std::wstring& path) {
+  if (auto* entry = FindFile(path)) return entry->bytes.size();
+  return MakeFileEntry(path, FailureReason::kCannotWrite).bytes.size();
+}
+
+std::string MemoryFileSystem::ReadFile(const std::wstring& path) {
+  auto* entry = Find(path);
+  if (!entry) throw FileError(path, FailureReason::kMissing);
+  if (entry->directory) throw FileError(path, FailureReason::kCannotRead);
+  return entry->bytes;
+}
+
+std::unique_ptr<WritableFile> MemoryFileSystem::OpenForWriting(const std::wstring& path,
+                                                               bool append) {
+  auto& entry = MakeFileEntry(path, FailureReason::kCannotWrite);
+  if (!append) entry.bytes.clear();
+  return std::make_unique<MemoryWritableFile>(*this, path);
+}
+
+void MemoryFileSystem::ReplaceFile(const std::wstring& path, std::string_view bytes) {
+  MakeFileEntry(path, FailureReason::kCannotWrite).bytes = std::string(bytes);
+}
+
+void MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+  auto* source = FindFile(from);
+  if (!source) throw FileError(from, FailureReason::kMissing);
+  std::string bytes = source->bytes;
+  FileAttributes attributes = source->attributes;
+  auto& target = MakeFileEntry(to, FailureReason::kCannotWrite);
+  target.bytes = std::move(bytes);
+  target.attributes = attributes;
+}
+
+void MemoryFileSystem::DeleteFile(const std::wstring& path) {
+  auto* entry = FindFile(path);
+  if (!entry || entry->attributes.read_only) throw FileError(path, FailureReason::kCannotWrite);
+  entries_.erase(Key(path));
+}
+
+void MemoryFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
+  if (Find(to) && Key(from) != Key(to)) throw FileError(from, FailureReason::kCannotWrite);
+  RenameReplacing(from, to);
+}
+
+void MemoryFileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
+  auto* source = FindFile(from);
+  auto to_key = Key(to);
+  if (!source || !ParentExists(to_key)) throw FileError(from, FailureReason::kCannotWrite);
+  auto* target = Find(to);
+  if (target && target->directory) throw FileError(from, FailureReason::kCannotWrite);
+  Entry moved = *source;
+  moved.path = to;
+  entries_.erase(Key(from));
+  entries_[to_key] = std::move(moved);
+}
+
+void MemoryFileSystem::MakeFolder(const std::wstring& path) {
+  auto key = Key(path);
+  if (entries_.count(key) || !ParentExists(key)) {
+    throw FileError(path, FailureReason::kCannotMakeFolder);
+  }
+  std::wstring spelled = path;
+  while (!spelled.empty() && spelled.back() == L'\\') spelled.pop_back();
+  entries_[key] = Entry{spelled, true, {true}, {}};
+}
+
+std::vector<DirEntry> MemoryFileSystem::FindFiles(const std::wstring& pattern) {
+  std::vector<DirEntry> found;
+  std::wstring folder = Key(FolderPart(pattern));
+  std::wstring name_pattern = FileNamePart(pattern);
+  for (auto& [key, entry] : entries_) {
+    auto cut = key.rfind(L'\\');
+    if (cut == std::wstring::npos || key.substr(0, cut) != folder) continue;
+    std::wstring name = FileNamePart(entry.path);
+    if (MatchesPattern(name, name_pattern)) found.push_back({name, entry.attributes});
+  }
+  return found;
+}
+
+bool MemoryFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) {
+  return Key(a) == Key(b);
+}
+
+}  // namespace mobu::test

@@ -1,0 +1,83 @@
+#pragma once
+// A file system held in memory, with Windows semantics, for tests that need
+// drives and folders without touching the host: the same results natively and
+// under Wine.
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace mobu::test {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  // Drives given by their letters; each starts with an empty root. The first
+  // is the current drive.
+  explicit MemoryFileSystem(const std::wstring& drives = L"CD");
+
+  // Test set-up: a file (its folders made as needed) or a folder.
+  void PutFile(const std::wstring& path, const std::string& bytes,
+               FileAttributes attributes = {});
+  void PutFolder(const std::wstring& path);
+  // Test inspection: the bytes of a file, or nothing.
+  std::optional<std::string> Content(const std::wstring& path) const;
+  // Every path held, in its stored spelling, folders ending with "\".
+  std::vector<std::wstring> AllPaths() const;
+
+  std::vector<wchar_t> Drives() override;
+  std::wstring VolumeLabel(wchar_t drive) override { return L""; }
+  wchar_t CurrentDrive() override { return current_drive_; }
+  bool ChangeDrive(wchar_t drive) override;
+  std::wstring CurrentFolder(wchar_t drive) override;
+  bool ChangeFolder(const std::wstring& path) override;
+  std::wstring SystemFolder() override { return L"C:\\WINDOWS\\SYSTEM32"; }
+  std::wstring ProgramFolder() override { return L"C:\\MOBU\\"; }
+  std::optional<FileAttributes> Attributes(const std::wstring& path) override;
+  std::optional<std::uint64_t> FileLength(const std::wstring& path) override;
+  std::uint64_t OpenCreatingLength(const std::wstring& path) override;
+  std::string ReadFile(const std::wstring& path) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
+  void ReplaceFile(const std::wstring& path, std::string_view bytes) override;
+  void CopyFile(const std::wstring& from, const std::wstring& to) override;
+  void DeleteFile(const std::wstring& path) override;
+  void RenameFile(const std::wstring& from, const std::wstring& to) override;
+  void RenameReplacing(const std::wstring& from, const std::wstring& to) override;
+  void MakeFolder(const std::wstring& path) override;
+  std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
+  bool SameFolder(const std::wstring& a, const std::wstring& b) override;
+
+ private:
+  struct Entry {
+    std::wstring path;  // as spelled when made, without a trailing "\"
+    bool directory = false;
+    FileAttributes attributes;
+    std::string bytes;
+  };
+  friend class MemoryWritableFile;
+
+  // The key of a path: its drive and components, upper case, joined by "\";
+  // a relative path is taken from the current folder of its drive.
+  std::wstring Key(const std::wstring& path) const;
+  Entry* Find(const std::wstring& path);
+  Entry* FindFile(const std::wstring& path);
+  bool ParentExists(const std::wstring& key) const;
+  Entry& MakeFileEntry(const std::wstring& path, FailureReason reason);
+
+  std::set<wchar_t> drives_;
+  wchar_t current_drive_;
+  std::map<wchar_t, std::wstring> current_folders_;
+  std::map<std::wstring, Entry> entries_;
+};
+
+// Puts a file system in place for the life of a scope.
+class ScopedFileSystem {
+ public:
+  explicit ScopedFileSystem(FileSystem& fs) : previous_(SetFileSystem(&fs)) {}
+  ~ScopedFileSystem() { SetFileSystem(previous_); }
+
+ private:
+  FileSystem* previous_;
+};
+
+}  // namespace mobu::test
