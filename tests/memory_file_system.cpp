@@ -164,7 +164,9 @@ std::uint64_t MemoryFileSystem::OpenCreatingLength(const std::wstring& path) {
 std::string MemoryFileSystem::ReadFile(const std::wstring& path) {
   auto* entry = Find(path);
   if (!entry) throw FileError(path, FailureReason::kMissing);
-  if (entry->directory) throw FileError(path, FailureReason::kCannotRead);
+  if (entry->directory || unreadable_.count(Key(path))) {
+    throw FileError(path, FailureReason::kCannotRead);
+  }
   return entry->bytes;
 }
 

@@ -20,6 +20,8 @@ class MemoryFileSystem : public FileSystem {
   void PutFile(const std::wstring& path, const std::string& bytes,
                FileAttributes attributes = {});
   void PutFolder(const std::wstring& path);
+  // The file exists but every read of it is refused (held by another program).
+  void MakeUnreadable(const std::wstring& path) { unreadable_.insert(Key(path)); }
   // Test inspection: the bytes of a file, or nothing.
   std::optional<std::string> Content(const std::wstring& path) const;
   // Every path held, in its stored spelling, folders ending with "\".
@@ -68,6 +70,7 @@ class MemoryFileSystem : public FileSystem {
   wchar_t current_drive_;
   std::map<wchar_t, std::wstring> current_folders_;
   std::map<std::wstring, Entry> entries_;
+  std::set<std::wstring> unreadable_;
 };
 
 // Puts a file system in place for the life of a scope.

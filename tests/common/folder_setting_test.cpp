@@ -46,8 +46,21 @@ TEST(ReadFolderSetting, AMissingOrEmptyFileNamesNoFolderAndIsNotCreated) {
 TEST(ReadFolderSetting, AFileThatCannotBeReadIsAFailure) {
   test::MemoryFileSystem fs(L"C");
   test::ScopedFileSystem scoped(fs);
-  fs.PutFolder(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini\\");
-  // A folder of that name has no length: it holds no setting.
+  fs.PutFile(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini", "x\r\nD:\\P\\\r\n");
+  fs.MakeUnreadable(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini");
+  try {
+    ReadFolderSetting(L"Patdat.ini");
+    FAIL() << "read an unreadable file";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.reason(), FailureReason::kCannotRead);
+    EXPECT_EQ(error.path(), L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini");
+  }
+}
+
+TEST(ReadFolderSetting, AFolderOfThatNameHoldsNoSetting) {
+  test::MemoryFileSystem fs(L"C");
+  test::ScopedFileSystem scoped(fs);
+  fs.PutFolder(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini");
   EXPECT_EQ(ReadFolderSetting(L"Patdat.ini"), L"");
 }
 

@@ -34,10 +34,20 @@ TEST_F(RecordReaderTest, AnEmptyFileIsMissingAndDeleted) {
   EXPECT_FALSE(fs_.Content(L"D:\\B\\N3.TXT"));
 }
 
-TEST_F(RecordReaderTest, AFolderOfThatNameIsNoReadableFile) {
+TEST_F(RecordReaderTest, AFileThatCannotBeReadIsAFailureAndIsKept) {
+  fs_.PutFile(L"D:\\P\\L1.txt", "1,A\r\n");
+  fs_.MakeUnreadable(L"D:\\P\\L1.txt");
+  int missing = 0;
+  EXPECT_THROW(OpenSourceRecords(L"D:\\P\\L1.txt", missing), FileError);
+  EXPECT_EQ(fs_.Content(L"D:\\P\\L1.txt"), "1,A\r\n");
+}
+
+TEST_F(RecordReaderTest, AFolderOfThatNameIsNoFileAndIsLeftAlone) {
   fs_.PutFolder(L"D:\\B\\N3.TXT");
   int missing = 0;
-  EXPECT_THROW(OpenSourceRecords(L"D:\\B\\N3.TXT", missing), FileError);
+  OpenSourceRecords(L"D:\\B\\N3.TXT", missing);
+  EXPECT_EQ(missing, 1);
+  EXPECT_TRUE(fs_.Attributes(L"D:\\B\\N3.TXT"));
 }
 
 struct RecordsCase {
