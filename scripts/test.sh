@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds all three builds, then the
+# tests natively and the Windows build's tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+scripts/build.sh
+
+echo "== native tests"
+ctest --test-dir build --output-on-failure
+
+echo "== Windows tests under Wine"
+source scripts/wine-env.sh
+wine_prefix_ready
+# One Wine server for all the Windows programs; its background services are
+# started first, detached, so that they never hold a test's output open.
+LANG=ja_JP.UTF-8 wineserver -p
+LANG=ja_JP.UTF-8 wineboot </dev/null >/dev/null 2>&1 || true
+trap 'wineserver -k 2>/dev/null || true' EXIT
+ctest --test-dir build-win64 --output-on-failure
+
+scripts/check-windows-imports.sh build-win32 build-win64
+echo "== all tests passed"
