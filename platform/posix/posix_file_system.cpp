@@ -1,0 +1,631 @@
+// The file system with Windows semantics on a POSIX host. The drives A: to Z:
+// are the subfolders a to z of one root folder; names are matched without
+// regard to ASCII letter case; the current drive and each drive's current
+// folder are kept here, as Windows keeps them for a process.
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+
+#include "platform/codec.h"
+#include "platform/file_system.h"
+
+namespace mobu {
+namespace {
+
+constexpr wchar_t kSystemFolder[] = L"C:\\WINDOWS\\SYSTEM32";
+
+// ---- small host helpers -------------------------------------------------------
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = other.fd_;
+      other.fd_ = -1;
+    }
+    return *this;
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes the descriptor; false when the close reported an error.
+  bool Reset() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+class Dir {
+ public:
+  explicit Dir(const std::string& path) : dir_(::opendir(path.c_str())) {}
+  ~Dir() {
+    if (dir_) ::closedir(dir_);
+  }
+  Dir(const Dir&) = delete;
+  Dir& operator=(const Dir&) = delete;
+  DIR* get() const { return dir_; }
+
+ private:
+  DIR* dir_;
+};
+
+// Entry names of a host folder without "." and "..", in byte order.
+std::vector<std::string> ListHostFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  Dir dir(folder);
+  if (!dir.get()) return names;
+  while (dirent* entry = ::readdir(dir.get())) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<struct stat> StatOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return st;
+  if (::lstat(path.c_str(), &st) == 0) return st;  // a dangling link is still an entry
+  return std::nullopt;
+}
+
+bool IsHostFolder(const std::string& path) {
+  auto st = StatOf(path);
+  return st && S_ISDIR(st->st_mode);
+}
+
+std::string JoinHost(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+std::string HostParent(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string HostRealPath(const std::string& path) {
+  char buffer[PATH_MAX];
+  return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+char FoldByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// UTF-8 bytes at or above 0x80 never fold, so this is ASCII-only folding of the text.
+bool SameFolded(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return FoldByte(x) == FoldByte(y); });
+}
+
+// The host name of the entry of a folder that a name means: the name spelled
+// exactly as asked, else the first case-insensitive match in byte order.
+std::optional<std::string> FindEntry(const std::string& folder, const std::string& name) {
+  struct stat st;
+  if (::lstat(JoinHost(folder, name).c_str(), &st) == 0) return name;
+  for (const auto& candidate : ListHostFolder(folder)) {
+    if (SameFolded(candidate, name)) return candidate;
+  }
+  return std::nullopt;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool ReadAll(int fd, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+bool CopyAll(int from, int to) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return false;
+  }
+}
+
+// A rename is only durable once the folder holding it is flushed.
+void SyncFolder(const std::string& folder) {
+  Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) ::fsync(fd.get());
+}
+
+// A new file name in the folder that no entry has. The leading dot hides it,
+// so a file left by an interruption is never copied as data.
+Fd CreateTempFile(const std::string& folder, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  static thread_local std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = JoinHost(folder, ".mobu-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(counter++) + "-" + std::to_string(random()) +
+                                ".tmp");
+    Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.valid() || errno != EEXIST) return fd;
+  }
+  return Fd();
+}
+
+// Writes a complete new file beside the target through `fill`, flushes it and
+// renames it over the target: the target is the old file or the new one,
+// never a part of either.
+bool WriteBesideAndRename(const std::string& target, const std::function<bool(int)>& fill) {
+  std::string folder = HostParent(target);
+  std::string temp;
+  Fd fd = CreateTempFile(folder, temp);
+  if (!fd.valid()) return false;
+  bool ok = fill(fd.get()) && ::fsync(fd.get()) == 0;
+  ok = fd.Reset() && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+FileAttributes AttributesOf(const struct stat& st, std::string_view name) {
+  FileAttributes attributes;
+  attributes.directory = S_ISDIR(st.st_mode);
+  attributes.hidden = !name.empty() && name.front() == '.';
+  attributes.read_only = (st.st_mode & S_IWUSR) == 0;
+  return attributes;
+}
+
+// Windows refuses to write over, delete or replace a read-only file, whoever
+// asks; a host superuser would not be refused, so it is checked here.
+bool WindowsRefusesToReplace(const struct stat& st) {
+  return S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0;
+}
+
+// ---- Windows-form names -------------------------------------------------------
+
+bool IsValidWindowsName(std::wstring_view name) {
+  return std::none_of(name.begin(), name.end(), [](wchar_t c) {
+    return c < 0x20 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos;
+  });
+}
+
+// Windows drops trailing dots and blanks of a name ("A.TXT." is "A.TXT").
+std::wstring WindowsTrimmed(std::wstring_view name) {
+  std::size_t end = name.find_last_not_of(L". ");
+  return end == std::wstring_view::npos ? std::wstring() : std::wstring(name.substr(0, end + 1));
+}
+
+wchar_t UpperDrive(wchar_t c) { return (c >= L'a' && c <= L'z') ? c - L'a' + L'A' : c; }
+
+bool HasDrive(std::wstring_view path) {
+  return path.size() >= 2 && path[1] == L':' && UpperDrive(path[0]) >= L'A' &&
+         UpperDrive(path[0]) <= L'Z';
+}
+
+bool StartsAtRoot(std::wstring_view rest) {
+  return !rest.empty() && (rest.front() == L'\\' || rest.front() == L'/');
+}
+
+// ---- the backend ---------------------------------------------------------------
+
+// Where a path leads on the host.
+struct Resolved {
+  wchar_t drive = 0;               // 0 for a host path
+  std::string host;                // the host path
+  std::vector<std::string> names;  // host names below the drive's root
+  std::string written_last;        // the last name as the caller wrote it
+  bool exists = false;             // the whole path names an entry
+  std::string LastName() const { return names.empty() ? std::string() : names.back(); }
+};
+
+class PosixWritableFile : public WritableFile {
+ public:
+  PosixWritableFile(int fd, std::wstring path) : fd_(fd), path_(std::move(path)) {}
+
+  void Append(std::string_view bytes) override {
+    if (!fd_.valid() || !WriteAll(fd_.get(), bytes)) Fail();
+  }
+
+  void Close() override {
+    if (!fd_.valid()) return;
+    bool synced = ::fsync(fd_.get()) == 0;
+    if (!fd_.Reset() || !synced) Fail();
+  }
+
+ private:
+  [[noreturn]] void Fail() { throw FileError(path_, FailureReason::kCannotWrite); }
+
+  Fd fd_;
+  std::wstring path_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  PosixFileSystem() {
+    const char* root = std::getenv("MOBU_ROOT");
+    const char* home = std::getenv("HOME");
+    root_given_ = root && *root;
+    if (root_given_) {
+      root_ = root;
+    } else if (home && *home) {
+      root_ = JoinHost(home, ".mobu");
+    }
+    StartFromHostFolder();
+  }
+
+  std::vector<wchar_t> Drives() override {
+    std::vector<wchar_t> drives;
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+      if (DriveRoot(letter)) drives.push_back(letter);
+    }
+    return drives;
+  }
+
+  std::wstring VolumeLabel(wchar_t drive) override { return std::wstring(); }
+
+  wchar_t CurrentDrive() override { return current_drive_; }
+
+  bool ChangeDrive(wchar_t drive) override {
+    drive = UpperDrive(drive);
+    if (drive < L'A' || drive > L'Z' || !DriveRoot(drive)) return false;
+    // A current folder removed meanwhile falls back to the drive's root.
+    auto folder = Resolve(CurrentFolder(drive));
+    if (!folder || !folder->exists || !IsHostFolder(folder->host)) FolderOf(drive).clear();
+    current_drive_ = drive;
+    return true;
+  }
+
+  std::wstring CurrentFolder(wchar_t drive) override {
+    drive = UpperDrive(drive);
+    std::wstring path{drive, L':', L'\\'};
+    if (drive < L'A' || drive > L'Z') return path;
+    const auto& names = FolderOf(drive);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) path += L'\\';
+      path += names[i];
+    }
+    return path;
+  }
+
+  bool ChangeFolder(const std::wstring& path) override {
+    auto folder = Resolve(path);
+    if (!folder || folder->drive == 0 || !folder->exists || !IsHostFolder(folder->host)) {
+      return false;
+    }
+    auto& names = FolderOf(folder->drive);
+    names.clear();
+    for (const auto& name : folder->names) names.push_back(FromUtf8(name));
+    return true;
+  }
+
+  std::wstring SystemFolder() override { return kSystemFolder; }
+
+  std::wstring ProgramFolder() override {
+    char buffer[PATH_MAX];
+    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string exe = length > 0 ? std::string(buffer, static_cast<std::size_t>(length))
+                                 : HostRealPath(".") + "/program";
+    return FromUtf8(exe.substr(0, exe.rfind('/') + 1));
+  }
+
+  std::optional<FileAttributes> Attributes(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    if (!entry || !entry->exists) return std::nullopt;
+    auto st = StatOf(entry->host);
+    if (!st) return std::nullopt;
+    return AttributesOf(*st, entry->LastName());
+  }
+
+  std::optional<std::uint64_t> FileLength(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    if (!entry || !entry->exists) return std::nullopt;
+    auto st = StatOf(entry->host);
+    if (!st || !S_ISREG(st->st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(st->st_size);
+  }
+
+  std::uint64_t OpenCreatingLength(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    if (!entry) throw FileError(path, FailureReason::kCannotWrite);
+    Fd fd(::open(entry->host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    // Like Windows, settle for reading a file that may not be written.
+    if (!fd.valid() && entry->exists) fd = Fd(::open(entry->host.c_str(), O_RDONLY | O_CLOEXEC));
+    const auto reason = entry->exists ? FailureReason::kCannotRead : FailureReason::kCannotWrite;
+    struct stat st;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      throw FileError(path, reason);
+    }
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  std::string ReadFile(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    if (!entry || !entry->exists) throw FileError(path, FailureReason::kMissing);
+    Fd fd(::open(entry->host.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
+      throw FileError(path, errno == ENOENT ? FailureReason::kMissing : FailureReason::kCannotRead);
+    }
+    struct stat st;
+    std::string bytes;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadAll(fd.get(), bytes)) {
+      throw FileError(path, FailureReason::kCannotRead);
+    }
+    return bytes;
+  }
+
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override {
+    auto entry = WritableTarget(path, path);
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    int fd = ::open(entry.host.c_str(), flags, 0666);
+    if (fd < 0) throw FileError(path, FailureReason::kCannotWrite);
+    return std::make_unique<PosixWritableFile>(fd, path);
+  }
+
+  void ReplaceFile(const std::wstring& path, std::string_view bytes) override {
+    auto entry = WritableTarget(path, path);
+    if (!WriteBesideAndRename(entry.host, [&](int fd) { return WriteAll(fd, bytes); })) {
+      throw FileError(path, FailureReason::kCannotWrite);
+    }
+  }
+
+  void CopyFile(const std::wstring& from, const std::wstring& to) override {
+    auto source = Resolve(from);
+    if (!source || !source->exists) throw FileError(from, FailureReason::kMissing);
+    Fd in(::open(source->host.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st;
+    if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      throw FileError(from, FailureReason::kCannotRead);
+    }
+    auto target = WritableTarget(to, from);
+    auto target_st = StatOf(target.host);
+    // A file copied onto itself would be lost; Windows refuses it too.
+    if (target_st && target_st->st_dev == st.st_dev && target_st->st_ino == st.st_ino) {
+      throw FileError(from, FailureReason::kCannotWrite);
+    }
+    auto fill = [&](int out) {
+      const struct timespec times[2] = {st.st_atim, st.st_mtim};  // Windows keeps the write time
+      return CopyAll(in.get(), out) && ::futimens(out, times) == 0;
+    };
+    if (!WriteBesideAndRename(target.host, fill)) throw FileError(from, FailureReason::kCannotWrite);
+  }
+
+  void DeleteFile(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    if (!entry || !entry->exists) throw FileError(path, FailureReason::kMissing);
+    struct stat st;
+    if (::lstat(entry->host.c_str(), &st) != 0 || WindowsRefusesToReplace(st) ||
+        ::unlink(entry->host.c_str()) != 0) {
+      throw FileError(path, FailureReason::kCannotWrite);
+    }
+  }
+
+  void RenameFile(const std::wstring& from, const std::wstring& to) override {
+    Rename(from, to, false);
+  }
+
+  void RenameReplacing(const std::wstring& from, const std::wstring& to) override {
+    Rename(from, to, true);
+  }
+
+  void MakeFolder(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    if (!entry || entry->exists || ::mkdir(entry->host.c_str(), 0777) != 0) {
+      throw FileError(path, FailureReason::kCannotMakeFolder);
+    }
+  }
+
+  std::vector<DirEntry> FindFiles(const std::wstring& pattern) override {
+    std::vector<DirEntry> found;
+    std::wstring name_pattern = FileNamePart(pattern);
+    std::wstring folder_path = FolderPart(pattern);
+    if (name_pattern.empty()) return found;
+    auto folder = Resolve(folder_path.empty() ? L"." : folder_path);
+    if (!folder || !folder->exists) return found;
+    for (const auto& name : ListHostFolder(folder->host)) {
+      std::wstring wide = FromUtf8(name);
+      if (!MatchesPattern(wide, name_pattern)) continue;
+      auto st = StatOf(JoinHost(folder->host, name));
+      if (st) found.push_back({std::move(wide), AttributesOf(*st, name)});
+    }
+    return found;
+  }
+
+  bool SameFolder(const std::wstring& a, const std::wstring& b) override {
+    auto first = Resolve(a);
+    auto second = Resolve(b);
+    if (!first || !second || !first->exists || !second->exists) return false;
+    auto first_st = StatOf(first->host);
+    auto second_st = StatOf(second->host);
+    return first_st && second_st && S_ISDIR(first_st->st_mode) && S_ISDIR(second_st->st_mode) &&
+           first_st->st_dev == second_st->st_dev && first_st->st_ino == second_st->st_ino;
+  }
+
+ private:
+  std::vector<std::wstring>& FolderOf(wchar_t drive) { return folders_[drive - L'A']; }
+
+  // The host folder of a drive, or nothing when there is no such drive.
+  std::optional<std::string> DriveRoot(wchar_t drive) const {
+    if (!root_.empty()) {
+      for (char letter : {static_cast<char>('a' + (drive - L'A')),
+                          static_cast<char>('A' + (drive - L'A'))}) {
+        std::string folder = JoinHost(root_, std::string(1, letter));
+        if (IsHostFolder(folder)) return folder;
+      }
+    }
+    if (drive == L'Z' && !root_given_) return std::string("/");
+    return std::nullopt;
+  }
+
+  // The current drive and folder follow the folder the process started in.
+  void StartFromHostFolder() {
+    std::string cwd = HostRealPath(".");
+    std::size_t best = 0;
+    for (wchar_t drive = L'A'; drive <= L'Z'; ++drive) {
+      auto root = DriveRoot(drive);
+      if (!root || *root == "/") continue;
+      std::string real = HostRealPath(*root);
+      if (real.empty() || real.size() <= best) continue;
+      if (cwd == real || cwd.rfind(real + "/", 0) == 0) {
+        best = real.size();
+        current_drive_ = drive;
+        FolderOf(drive) = HostNames(cwd.substr(real.size()));
+      }
+    }
+    if (best > 0) return;
+    if (DriveRoot(L'Z') == std::optional<std::string>("/")) {
+      current_drive_ = L'Z';
+      FolderOf(L'Z') = HostNames(cwd);
+      return;
+    }
+    auto drives = Drives();
+    current_drive_ = drives.empty() ? L'C' : drives.front();
+  }
+
+  static std::vector<std::wstring> HostNames(const std::string& host_path) {
+    std::vector<std::wstring> names;
+    for (const auto& name : PathComponents(FromUtf8(host_path))) names.push_back(name);
+    return names;
+  }
+
+  // Where a path leads: nothing when it names no drive or holds a name that
+  // Windows would refuse.
+  std::optional<Resolved> Resolve(const std::wstring& path) {
+    if (path.empty()) return std::nullopt;
+    Resolved result;
+    std::vector<std::wstring> wanted;
+    if (path.front() == L'/') {
+      result.host = "/";
+      wanted = PathComponents(path);
+      std::erase_if(wanted, [](const std::wstring& name) { return name == L"."; });
+    } else {
+      result.drive = HasDrive(path) ? UpperDrive(path[0]) : current_drive_;
+      std::wstring_view rest = HasDrive(path) ? std::wstring_view(path).substr(2) : path;
+      auto root = DriveRoot(result.drive);
+      if (!root) return std::nullopt;
+      result.host = *root;
+      if (!StartsAtRoot(rest)) wanted = FolderOf(result.drive);
+      for (const auto& name : PathComponents(rest)) {
+        if (name == L"..") {
+          if (!wanted.empty()) wanted.pop_back();
+          continue;
+        }
+        std::wstring trimmed = name == L"." ? std::wstring() : WindowsTrimmed(name);
+        if (!IsValidWindowsName(trimmed)) return std::nullopt;
+        if (!trimmed.empty()) wanted.push_back(std::move(trimmed));
+      }
+    }
+    Walk(result, wanted);
+    return result;
+  }
+
+  // Matches each name to an entry of the folder before it; from the first
+  // name that has no entry on, the names stand as written.
+  static void Walk(Resolved& result, const std::vector<std::wstring>& wanted) {
+    bool exists = true;
+    for (const auto& name : wanted) {
+      std::string host_name = ToUtf8(name);
+      if (exists) {
+        auto entry = FindEntry(result.host, host_name);
+        exists = entry.has_value();
+        if (entry) host_name = *entry;
+      }
+      result.host = JoinHost(result.host, host_name);
+      result.names.push_back(host_name);
+    }
+    result.written_last = wanted.empty() ? std::string() : ToUtf8(wanted.back());
+    result.exists = exists;
+  }
+
+  // The target of a write, create or replace; the error names `reported`.
+  Resolved WritableTarget(const std::wstring& path, const std::wstring& reported) {
+    auto entry = Resolve(path);
+    if (!entry) throw FileError(reported, FailureReason::kCannotWrite);
+    struct stat st;
+    if (entry->exists && ::stat(entry->host.c_str(), &st) == 0 && WindowsRefusesToReplace(st)) {
+      throw FileError(reported, FailureReason::kCannotWrite);
+    }
+    return *entry;
+  }
+
+  void Rename(const std::wstring& from, const std::wstring& to, bool replacing) {
+    auto source = Resolve(from);
+    if (!source || !source->exists) throw FileError(from, FailureReason::kMissing);
+    auto target = Resolve(to);
+    if (!target || target->names.empty()) throw FileError(from, FailureReason::kCannotWrite);
+    std::string destination = target->host;
+    struct stat source_st, target_st;
+    ::lstat(source->host.c_str(), &source_st);
+    if (target->exists && ::lstat(target->host.c_str(), &target_st) == 0) {
+      if (target_st.st_dev == source_st.st_dev && target_st.st_ino == source_st.st_ino) {
+        // The same entry under another spelling: only the letter case changes.
+        destination = JoinHost(HostParent(target->host), target->written_last);
+        if (destination == source->host) return;
+      } else if (!replacing || WindowsRefusesToReplace(target_st)) {
+        throw FileError(from, FailureReason::kCannotWrite);
+      }
+    }
+    if (!MoveEntry(source->host, destination, replacing)) {
+      throw FileError(from, FailureReason::kCannotWrite);
+    }
+    SyncFolder(HostParent(destination));
+    if (HostParent(destination) != HostParent(source->host)) SyncFolder(HostParent(source->host));
+  }
+
+  static bool MoveEntry(const std::string& from, const std::string& to, bool replacing) {
+    if (replacing) return ::rename(from.c_str(), to.c_str()) == 0;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // The host cannot refuse an existing target by itself: look first.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  }
+
+  std::string root_;
+  bool root_given_ = false;
+  wchar_t current_drive_ = L'C';
+  std::array<std::vector<std::wstring>, 26> folders_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeNativeFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+}  // namespace mobu

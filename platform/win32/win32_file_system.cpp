@@ -1,0 +1,464 @@
+// The file system on Windows: the interface over the wide-character Win32
+// calls. Each drive's current folder lives, as Windows keeps it for command
+// shells and the C runtime, in the hidden environment variable "=D:".
+#include "platform/file_system.h"
+
+#include <windows.h>
+
+// <windows.h> maps these names to their W functions; here they are the
+// interface's own.
+#undef CopyFile
+#undef DeleteFile
+#undef ReplaceFile
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <random>
+
+namespace mobu {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(Handle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = other.handle_;
+      other.handle_ = INVALID_HANDLE_VALUE;
+    }
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  // False when closing reported an error.
+  bool Close() {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return handle == INVALID_HANDLE_VALUE || handle == nullptr || ::CloseHandle(handle);
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class FindHandle {
+ public:
+  FindHandle(const std::wstring& pattern, WIN32_FIND_DATAW& data)
+      : handle_(::FindFirstFileW(pattern.c_str(), &data)) {}
+  ~FindHandle() {
+    if (valid()) ::FindClose(handle_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Doubled separators collapsed; a leading "\\" of a network path kept.
+std::wstring Clean(const std::wstring& path) {
+  std::wstring out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    bool doubled = i > 0 && IsSeparator(path[i]) && IsSeparator(path[i - 1]);
+    if (!doubled || i == 1) out += path[i];
+  }
+  return out;
+}
+
+wchar_t Upper(wchar_t c) { return (c >= L'a' && c <= L'z') ? c - L'a' + L'A' : c; }
+
+bool IsMissing(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Exists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+FileAttributes AttributesOf(DWORD bits) {
+  FileAttributes attributes;
+  attributes.directory = (bits & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  attributes.hidden = (bits & FILE_ATTRIBUTE_HIDDEN) != 0;
+  attributes.system = (bits & FILE_ATTRIBUTE_SYSTEM) != 0;
+  attributes.read_only = (bits & FILE_ATTRIBUTE_READONLY) != 0;
+  return attributes;
+}
+
+// A text from a call that fills a buffer and tells the size it needs.
+template <typename Call>
+std::wstring BufferText(Call call) {
+  std::wstring text(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = call(text.data(), static_cast<DWORD>(text.size()));
+    if (length == 0) return std::wstring();
+    if (length < text.size()) {
+      text.resize(length);
+      return text;
+    }
+    text.resize(static_cast<std::size_t>(length) * 2);
+  }
+}
+
+std::wstring CurrentDirectory() {
+  return BufferText([](wchar_t* buffer, DWORD size) {
+    DWORD length = ::GetCurrentDirectoryW(size, buffer);
+    return length >= size ? length + 1 : length;
+  });
+}
+
+std::wstring FullPath(const std::wstring& path) {
+  return BufferText([&](wchar_t* buffer, DWORD size) {
+    DWORD length = ::GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+    return length >= size ? length + 1 : length;
+  });
+}
+
+std::wstring DriveVariableName(wchar_t drive) { return std::wstring{L'=', drive, L':'}; }
+
+std::wstring DriveVariable(wchar_t drive) {
+  return BufferText([&](wchar_t* buffer, DWORD size) {
+    DWORD length = ::GetEnvironmentVariableW(DriveVariableName(drive).c_str(), buffer, size);
+    return length >= size ? length + 1 : length;
+  });
+}
+
+std::wstring DriveRoot(wchar_t drive) { return std::wstring{drive, L':', L'\\'}; }
+
+// A drive's root keeps its "\"; any other folder loses a trailing one.
+std::wstring WithoutTrailingSeparator(std::wstring folder) {
+  if (folder.size() > 3 && IsSeparator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::wstring& path) {
+  Handle handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!handle.valid() || !::GetFileInformationByHandle(handle.get(), &info)) return std::nullopt;
+  return info;
+}
+
+bool SameEntry(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// A name beside the target that no file has; hidden while it is written, so a
+// file left by an interruption is never copied as data.
+Handle CreateTempFile(const std::wstring& target, std::wstring& name) {
+  static std::atomic<unsigned> counter{0};
+  static thread_local std::mt19937 random{std::random_device{}()};
+  std::wstring folder = FolderPart(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = folder + L"~mobu" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+           std::to_wstring(counter++) + L"-" + std::to_wstring(random()) + L".tmp";
+    Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (file.valid() || ::GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return Handle();
+}
+
+class Win32WritableFile : public WritableFile {
+ public:
+  Win32WritableFile(Handle file, std::wstring path) : file_(std::move(file)), path_(std::move(path)) {}
+
+  void Append(std::string_view bytes) override {
+    if (!file_.valid() || !WriteAll(file_.get(), bytes)) Fail();
+  }
+
+  void Close() override {
+    if (!file_.valid()) return;
+    bool flushed = ::FlushFileBuffers(file_.get()) != 0;
+    if (!file_.Close() || !flushed) Fail();
+  }
+
+ private:
+  [[noreturn]] void Fail() { throw FileError(path_, FailureReason::kCannotWrite); }
+
+  Handle file_;
+  std::wstring path_;
+};
+
+class Win32FileSystem : public FileSystem {
+ public:
+  std::vector<wchar_t> Drives() override {
+    std::vector<wchar_t> drives;
+    DWORD mask = ::GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+      if (mask & (1u << i)) drives.push_back(static_cast<wchar_t>(L'A' + i));
+    }
+    return drives;
+  }
+
+  std::wstring VolumeLabel(wchar_t drive) override {
+    wchar_t label[MAX_PATH + 1] = {};
+    if (!::GetVolumeInformationW(DriveRoot(Upper(drive)).c_str(), label, MAX_PATH + 1, nullptr,
+                                 nullptr, nullptr, nullptr, 0)) {
+      return std::wstring();
+    }
+    return label;
+  }
+
+  wchar_t CurrentDrive() override {
+    std::wstring here = CurrentDirectory();
+    return here.size() >= 2 && here[1] == L':' ? Upper(here[0]) : L'C';
+  }
+
+  bool ChangeDrive(wchar_t drive) override {
+    drive = Upper(drive);
+    if (drive < L'A' || drive > L'Z' || !(::GetLogicalDrives() & (1u << (drive - L'A')))) {
+      return false;
+    }
+    RememberCurrentFolder();
+    std::wstring folder = DriveVariable(drive);
+    if (!folder.empty() && ::SetCurrentDirectoryW(folder.c_str())) return true;
+    // A remembered folder that is gone leaves the drive's root; a drive that
+    // is not ready refuses even that.
+    return ::SetCurrentDirectoryW(DriveRoot(drive).c_str()) != 0;
+  }
+
+  std::wstring CurrentFolder(wchar_t drive) override {
+    drive = Upper(drive);
+    if (drive == CurrentDrive()) return WithoutTrailingSeparator(CurrentDirectory());
+    std::wstring folder = DriveVariable(drive);
+    return folder.empty() ? DriveRoot(drive) : WithoutTrailingSeparator(folder);
+  }
+
+  bool ChangeFolder(const std::wstring& path) override {
+    std::wstring full = WithoutTrailingSeparator(FullPath(Clean(path)));
+    DWORD bits = ::GetFileAttributesW(full.c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES || !(bits & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (full.size() < 2 || full[1] != L':') return false;  // a network path is no drive's
+    wchar_t drive = Upper(full[0]);
+    if (drive == CurrentDrive()) return ::SetCurrentDirectoryW(full.c_str()) != 0;
+    return ::SetEnvironmentVariableW(DriveVariableName(drive).c_str(), full.c_str()) != 0;
+  }
+
+  std::wstring SystemFolder() override {
+    return WithoutTrailingSeparator(
+        BufferText([](wchar_t* buffer, DWORD size) { return ::GetSystemDirectoryW(buffer, size); }));
+  }
+
+  std::wstring ProgramFolder() override {
+    std::wstring exe(MAX_PATH, L'\0');
+    for (;;) {
+      DWORD length = ::GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+      if (length == 0) return std::wstring();
+      if (length < exe.size()) {
+        exe.resize(length);
+        break;
+      }
+      exe.resize(exe.size() * 2);
+    }
+    return FolderPart(exe);
+  }
+
+  std::optional<FileAttributes> Attributes(const std::wstring& path) override {
+    DWORD bits = ::GetFileAttributesW(Clean(path).c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    return AttributesOf(bits);
+  }
+
+  std::optional<std::uint64_t> FileLength(const std::wstring& path) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(Clean(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return std::nullopt;
+    }
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+
+  std::uint64_t OpenCreatingLength(const std::wstring& path) override {
+    std::wstring clean = Clean(path);
+    Handle file(::CreateFileW(clean.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool existed = !file.valid() && Exists(clean);
+    // A file that may not be written is still opened for reading.
+    if (existed) {
+      file = Handle(::CreateFileW(clean.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    LARGE_INTEGER size;
+    if (!file.valid() || !::GetFileSizeEx(file.get(), &size)) {
+      throw FileError(path, existed ? FailureReason::kCannotRead : FailureReason::kCannotWrite);
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+  }
+
+  std::string ReadFile(const std::wstring& path) override {
+    Handle file(::CreateFileW(Clean(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+      throw FileError(path, IsMissing(::GetLastError()) ? FailureReason::kMissing
+                                                         : FailureReason::kCannotRead);
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+      DWORD got = 0;
+      if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+        throw FileError(path, FailureReason::kCannotRead);
+      }
+      if (got == 0) return bytes;
+      bytes.append(buffer, got);
+    }
+  }
+
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override {
+    // Appending without the right to write elsewhere makes every write land at
+    // the end, even while another program appends to the same file.
+    DWORD access = append ? FILE_APPEND_DATA | SYNCHRONIZE : GENERIC_WRITE;
+    DWORD share = append ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    Handle file(::CreateFileW(Clean(path).c_str(), access, share, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Emptied rather than created anew, so that a hidden file can be rewritten.
+    if (!file.valid() || (!append && !::SetEndOfFile(file.get()))) {
+      throw FileError(path, FailureReason::kCannotWrite);
+    }
+    return std::make_unique<Win32WritableFile>(std::move(file), path);
+  }
+
+  void ReplaceFile(const std::wstring& path, std::string_view bytes) override {
+    std::wstring target = Clean(path);
+    std::wstring temp;
+    Handle file = CreateTempFile(target, temp);
+    if (!file.valid()) throw FileError(path, FailureReason::kCannotWrite);
+    bool ok = WriteAll(file.get(), bytes) && ::FlushFileBuffers(file.get());
+    ok = file.Close() && ok;
+    ok = ok && ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL) &&
+         ::MoveFileExW(temp.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+      ::DeleteFileW(temp.c_str());
+      throw FileError(path, FailureReason::kCannotWrite);
+    }
+  }
+
+  void CopyFile(const std::wstring& from, const std::wstring& to) override {
+    std::wstring source = Clean(from);
+    std::wstring target = Clean(to);
+    auto source_id = IdentityOf(source);
+    auto target_id = IdentityOf(target);
+    // A file copied onto itself would be lost.
+    bool onto_itself = source_id && target_id && SameEntry(*source_id, *target_id);
+    if (onto_itself || !::CopyFileW(source.c_str(), target.c_str(), FALSE)) {
+      throw FileError(from, CopyFailure(source, onto_itself));
+    }
+    // Windows copies the read-only mark too; a copy from read-only media must
+    // stay writable for the steps that rewrite it.
+    DWORD bits = ::GetFileAttributesW(target.c_str());
+    if (bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_READONLY)) {
+      ::SetFileAttributesW(target.c_str(), bits & ~FILE_ATTRIBUTE_READONLY);
+    }
+  }
+
+  void DeleteFile(const std::wstring& path) override {
+    if (!::DeleteFileW(Clean(path).c_str())) {
+      throw FileError(path, IsMissing(::GetLastError()) ? FailureReason::kMissing
+                                                         : FailureReason::kCannotWrite);
+    }
+  }
+
+  void RenameFile(const std::wstring& from, const std::wstring& to) override {
+    Move(from, to, 0);
+  }
+
+  void RenameReplacing(const std::wstring& from, const std::wstring& to) override {
+    Move(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }
+
+  void MakeFolder(const std::wstring& path) override {
+    if (!::CreateDirectoryW(Clean(path).c_str(), nullptr)) {
+      throw FileError(path, FailureReason::kCannotMakeFolder);
+    }
+  }
+
+  std::vector<DirEntry> FindFiles(const std::wstring& pattern) override {
+    std::vector<DirEntry> found;
+    std::wstring clean = Clean(pattern);
+    std::wstring name_pattern = FileNamePart(clean);
+    if (name_pattern.empty()) return found;
+    // Every name is listed and matched here, not by the system: Windows would
+    // also match the short 8.3 names ("*.TXT" would find "A.TXTX").
+    WIN32_FIND_DATAW data;
+    FindHandle search(FolderPart(clean) + L"*", data);
+    if (!search.valid()) return found;
+    do {
+      std::wstring name = data.cFileName;
+      if (name == L"." || name == L".." || !MatchesPattern(name, name_pattern)) continue;
+      found.push_back({std::move(name), AttributesOf(data.dwFileAttributes)});
+    } while (::FindNextFileW(search.get(), &data));
+    return found;
+  }
+
+  bool SameFolder(const std::wstring& a, const std::wstring& b) override {
+    auto first = IdentityOf(Clean(a));
+    auto second = IdentityOf(Clean(b));
+    return first && second && (first->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (second->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && SameEntry(*first, *second);
+  }
+
+ private:
+  // Keeps the current drive's folder for a later return to that drive.
+  void RememberCurrentFolder() {
+    std::wstring here = CurrentDirectory();
+    if (here.size() >= 2 && here[1] == L':') {
+      ::SetEnvironmentVariableW(DriveVariableName(Upper(here[0])).c_str(), here.c_str());
+    }
+  }
+
+  static FailureReason CopyFailure(const std::wstring& source, bool onto_itself) {
+    if (onto_itself) return FailureReason::kCannotWrite;
+    if (!Exists(source)) return FailureReason::kMissing;
+    Handle readable(::CreateFileW(source.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    return readable.valid() ? FailureReason::kCannotWrite : FailureReason::kCannotRead;
+  }
+
+  static void Move(const std::wstring& from, const std::wstring& to, DWORD flags) {
+    std::wstring source = Clean(from);
+    if (!::MoveFileExW(source.c_str(), Clean(to).c_str(), flags)) {
+      throw FileError(from, Exists(source) ? FailureReason::kCannotWrite : FailureReason::kMissing);
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeNativeFileSystem() { return std::make_unique<Win32FileSystem>(); }
+
+}  // namespace mobu
