@@ -1,0 +1,102 @@
+#include "platform/text_output.h"
+
+#include <utility>
+
+#include "platform/codec.h"
+#include "platform/file_error.h"
+
+namespace mobu {
+namespace {
+
+// Output is gathered into writes of about this size: few system calls for
+// large files, little memory.
+constexpr std::size_t kFlushSize = 64 * 1024;
+
+}  // namespace
+
+TextOutput TextOutput::Create(const std::wstring& path) {
+  return TextOutput(path, Fs().OpenForWriting(path, false));
+}
+
+TextOutput TextOutput::Append(const std::wstring& path) {
+  return TextOutput(path, Fs().OpenForWriting(path, true));
+}
+
+TextOutput::TextOutput(std::wstring path, std::unique_ptr<WritableFile> file)
+    : path_(std::move(path)), file_(std::move(file)) {}
+
+TextOutput::TextOutput(TextOutput&& other) noexcept
+    : path_(std::move(other.path_)),
+      file_(std::move(other.file_)),
+      buffer_(std::move(other.buffer_)) {
+  other.buffer_.clear();
+}
+
+TextOutput& TextOutput::operator=(TextOutput&& other) noexcept {
+  if (this != &other) {
+    // The file this one held is finished first, as its destructor would.
+    TextOutput finished(std::move(*this));
+    path_ = std::move(other.path_);
+    file_ = std::move(other.file_);
+    buffer_ = std::move(other.buffer_);
+    other.buffer_.clear();
+  }
+  return *this;
+}
+
+TextOutput::~TextOutput() {
+  if (!file_) return;
+  try {
+    Close();
+  } catch (...) {
+    // A destructor cannot report; Close is the call that does.
+  }
+}
+
+void TextOutput::Write(std::wstring_view text) {
+  // Writing after Close is refused like a write the file system refuses.
+  if (!file_) throw FileError(path_, FailureReason::kCannotWrite);
+  buffer_ += EncodeCp932(text);
+  if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void TextOutput::WriteLine(std::wstring_view line) {
+  if (!file_) throw FileError(path_, FailureReason::kCannotWrite);
+  buffer_ += EncodeCp932(line);
+  buffer_ += "\r\n";
+  if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void TextOutput::Flush() {
+  if (buffer_.empty()) return;
+  try {
+    file_->Append(buffer_);
+  } catch (...) {
+    // What the file refused is not offered again by a later write.
+    buffer_.clear();
+    throw;
+  }
+  buffer_.clear();
+}
+
+void TextOutput::Close() {
+  if (!file_) return;
+  // The file is taken out first: after a failure here nothing is written
+  // twice by a later Close or by the destructor, and the file is still
+  // released when its object goes.
+  std::unique_ptr<WritableFile> file = std::move(file_);
+  std::string pending = std::move(buffer_);
+  buffer_.clear();
+  if (!pending.empty()) file->Append(pending);
+  file->Close();
+}
+
+void AppendLineToFile(const std::wstring& path, std::wstring_view line) {
+  std::string record = EncodeCp932(line);
+  record += "\r\n";
+  std::unique_ptr<WritableFile> file = Fs().OpenForWriting(path, true);
+  file->Append(record);
+  file->Close();
+}
+
+}  // namespace mobu

@@ -1,0 +1,246 @@
+#include "platform/text_output.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "platform/file_system.h"
+#include "platform/text_input.h"
+
+namespace mobu {
+namespace {
+
+// Files held in memory, keyed by the path as written; every Append is
+// recorded, and writes can be made to fail.
+class FakeFileSystem : public FileSystem {
+ public:
+  std::map<std::wstring, std::string> files;
+  std::vector<std::string> appends;  // each Append call's bytes, in order
+  int closes = 0;
+  bool refuse_open = false;
+  bool refuse_append = false;
+  bool refuse_close = false;
+
+  std::string ReadFile(const std::wstring& path) override {
+    auto it = files.find(path);
+    if (it == files.end()) throw FileError(path, FailureReason::kMissing);
+    return it->second;
+  }
+
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override {
+    if (refuse_open) throw FileError(path, FailureReason::kCannotWrite);
+    if (!append) files[path].clear();
+    files.try_emplace(path);
+    return std::make_unique<File>(*this, path);
+  }
+
+  std::vector<wchar_t> Drives() override { Unused(); }
+  std::wstring VolumeLabel(wchar_t) override { Unused(); }
+  wchar_t CurrentDrive() override { Unused(); }
+  bool ChangeDrive(wchar_t) override { Unused(); }
+  std::wstring CurrentFolder(wchar_t) override { Unused(); }
+  bool ChangeFolder(const std::wstring&) override { Unused(); }
+  std::wstring SystemFolder() override { Unused(); }
+  std::wstring ProgramFolder() override { Unused(); }
+  std::optional<FileAttributes> Attributes(const std::wstring&) override { Unused(); }
+  std::optional<std::uint64_t> FileLength(const std::wstring&) override { Unused(); }
+  std::uint64_t OpenCreatingLength(const std::wstring&) override { Unused(); }
+  void ReplaceFile(const std::wstring&, std::string_view) override { Unused(); }
+  void CopyFile(const std::wstring&, const std::wstring&) override { Unused(); }
+  void DeleteFile(const std::wstring&) override { Unused(); }
+  void RenameFile(const std::wstring&, const std::wstring&) override { Unused(); }
+  void RenameReplacing(const std::wstring&, const std::wstring&) override { Unused(); }
+  void MakeFolder(const std::wstring&) override { Unused(); }
+  std::vector<DirEntry> FindFiles(const std::wstring&) override { Unused(); }
+  bool SameFolder(const std::wstring&, const std::wstring&) override { Unused(); }
+
+ private:
+  class File : public WritableFile {
+   public:
+    File(FakeFileSystem& fs, std::wstring path) : fs_(fs), path_(std::move(path)) {}
+    void Append(std::string_view bytes) override {
+      if (fs_.refuse_append) throw FileError(path_, FailureReason::kCannotWrite);
+      fs_.appends.emplace_back(bytes);
+      fs_.files[path_] += bytes;
+    }
+    void Close() override {
+      if (fs_.refuse_close) throw FileError(path_, FailureReason::kCannotWrite);
+      ++fs_.closes;
+    }
+
+   private:
+    FakeFileSystem& fs_;
+    std::wstring path_;
+  };
+
+  [[noreturn]] static void Unused() { throw std::logic_error("not used by these tests"); }
+};
+
+const wchar_t kPath[] = L"D:\\OUT\\X1.txt";
+
+class TextOutputTest : public ::testing::Test {
+ protected:
+  TextOutputTest() { previous_ = SetFileSystem(&fs_); }
+  ~TextOutputTest() override { SetFileSystem(previous_); }
+
+  FakeFileSystem fs_;
+  FileSystem* previous_ = nullptr;
+};
+
+TEST_F(TextOutputTest, WritesShiftJisLinesEndedWithCrLf) {
+  TextOutput out = TextOutput::Create(kPath);
+  out.Write(L"あ,");
+  out.WriteLine(L"表1");
+  out.WriteLine(L"");
+  out.Write(L"ｱ");
+  out.Close();
+  EXPECT_EQ(fs_.files[kPath], "\x82\xA0,\x95\x5C" "1\r\n\r\n\xB1");
+  EXPECT_EQ(fs_.closes, 1);
+}
+
+TEST_F(TextOutputTest, CreateReplacesAndAppendExtends) {
+  fs_.files[kPath] = "old\r\n";
+  {
+    TextOutput out = TextOutput::Append(kPath);
+    out.WriteLine(L"more");
+    out.Close();
+  }
+  EXPECT_EQ(fs_.files[kPath], "old\r\nmore\r\n");
+  {
+    TextOutput out = TextOutput::Create(kPath);
+    out.WriteLine(L"new");
+    out.Close();
+  }
+  EXPECT_EQ(fs_.files[kPath], "new\r\n");
+}
+
+TEST_F(TextOutputTest, BuffersIntoLargeWrites) {
+  TextOutput out = TextOutput::Create(kPath);
+  std::string expected;
+  for (int i = 0; i < 3; ++i) {
+    out.WriteLine(L"12,345");
+    expected += "12,345\r\n";
+  }
+  EXPECT_TRUE(fs_.appends.empty());  // nothing written line by line
+  std::wstring long_line(1000, L'x');
+  for (int i = 0; i < 300; ++i) {
+    out.WriteLine(long_line);
+    expected += std::string(1000, 'x') + "\r\n";
+  }
+  out.Close();
+  EXPECT_EQ(fs_.files[kPath], expected);
+  EXPECT_GE(fs_.appends.size(), 4u);
+  EXPECT_LE(fs_.appends.size(), 10u);
+}
+
+TEST_F(TextOutputTest, DestructorWritesWhatIsBufferedAndCloses) {
+  {
+    TextOutput out = TextOutput::Create(kPath);
+    out.WriteLine(L"kept");
+  }
+  EXPECT_EQ(fs_.files[kPath], "kept\r\n");
+  EXPECT_EQ(fs_.closes, 1);
+}
+
+TEST_F(TextOutputTest, DestructorSwallowsAFailedWrite) {
+  {
+    TextOutput out = TextOutput::Create(kPath);
+    out.WriteLine(L"lost");
+    fs_.refuse_append = true;
+  }
+  EXPECT_EQ(fs_.files[kPath], "");
+}
+
+TEST_F(TextOutputTest, FailuresReachTheCaller) {
+  struct Case {
+    const char* name;
+    bool refuse_open, refuse_append, refuse_close;
+  } cases[] = {
+      {"open refused", true, false, false},
+      {"write refused", false, true, false},
+      {"close refused", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs_.refuse_open = c.refuse_open;
+    fs_.refuse_append = c.refuse_append;
+    fs_.refuse_close = c.refuse_close;
+    try {
+      TextOutput out = TextOutput::Create(kPath);
+      out.WriteLine(L"line");
+      out.Close();
+      ADD_FAILURE() << "no failure reported";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), kPath);
+      EXPECT_EQ(error.reason(), FailureReason::kCannotWrite);
+    }
+  }
+}
+
+TEST_F(TextOutputTest, NothingIsWrittenTwiceAfterAFailedClose) {
+  std::optional<TextOutput> out = TextOutput::Create(kPath);
+  out->WriteLine(L"once");
+  fs_.refuse_close = true;
+  EXPECT_THROW(out->Close(), FileError);
+  fs_.refuse_close = false;
+  out->Close();   // already finished: no second write
+  out.reset();    // nor from the destructor
+  EXPECT_EQ(fs_.files[kPath], "once\r\n");
+  EXPECT_THROW(
+      {
+        TextOutput closed = TextOutput::Create(L"D:\\OUT\\X2.txt");
+        closed.Close();
+        closed.WriteLine(L"late");
+      },
+      FileError);
+}
+
+TEST_F(TextOutputTest, MovedOutputWritesOnce) {
+  TextOutput first = TextOutput::Create(kPath);
+  first.WriteLine(L"a");
+  TextOutput second = std::move(first);
+  second.WriteLine(L"b");
+  // Assigning over an open output finishes the file it held.
+  TextOutput other = TextOutput::Create(L"D:\\OUT\\X2.txt");
+  other.WriteLine(L"c");
+  other = std::move(second);
+  EXPECT_EQ(fs_.files[L"D:\\OUT\\X2.txt"], "c\r\n");
+  other.Close();
+  EXPECT_EQ(fs_.files[kPath], "a\r\nb\r\n");
+  EXPECT_EQ(fs_.closes, 2);
+}
+
+TEST_F(TextOutputTest, AppendLineToFileWritesTheWholeLineAtOnce) {
+  fs_.files[kPath] = "1,\x82\xA0\r\n";
+  AppendLineToFile(kPath, L"2,い");
+  AppendLineToFile(L"D:\\OUT\\NEW.TXT", L"3");
+  EXPECT_EQ(fs_.appends, (std::vector<std::string>{"2,\x82\xA2\r\n", "3\r\n"}));
+  EXPECT_EQ(fs_.files[kPath], "1,\x82\xA0\r\n2,\x82\xA2\r\n");
+  EXPECT_EQ(fs_.files[L"D:\\OUT\\NEW.TXT"], "3\r\n");
+  EXPECT_EQ(fs_.closes, 2);
+}
+
+TEST_F(TextOutputTest, WrittenLinesReadBackThroughOpen) {
+  TextOutput out = TextOutput::Create(kPath);
+  out.WriteLine(L"1,土質,\"a,b\"");
+  out.Close();
+  TextInput input = TextInput::Open(kPath);
+  EXPECT_EQ(input.ReadNumber(), 1);
+  EXPECT_EQ(input.ReadField().text, L"土質");
+  EXPECT_EQ(input.ReadField().text, L"a,b");
+  EXPECT_TRUE(input.AtEnd());
+  try {
+    TextInput::Open(L"D:\\OUT\\NONE.TXT");
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.reason(), FailureReason::kMissing);
+  }
+}
+
+}  // namespace
+}  // namespace mobu
