@@ -70,7 +70,7 @@ TEST(Cp932Decode, KnownCharacters) {
       {0x41, 0x41},     {0x5C, 0x5C},     {0x7E, 0x7E},     {0x00, 0x00},
       {0x80, 0x80},     {0xA0, 0xF8F0},   {0xFD, 0xF8F1},   {0xFF, 0xF8F3},
       {0xA1, 0xFF61},   {0xDF, 0xFF9F},   {0x8140, 0x3000}, {0x815F, 0xFF3C},
-      {0x8160, 0xFF5E}, {0x817C, 0xFF0D}, {0x8191, 0xFFE0}, {0x829F, 0x3042},
+      {0x8160, 0xFF5E}, {0x817C, 0xFF0D}, {0x8191, 0xFFE0}, {0x82A0, 0x3042},
       {0x889F, 0x4E9C}, {0xEAA4, 0x7199}, {0x8740, 0x2460}, {0x8790, 0x2252},
       {0xED40, 0x7E8A}, {0xEEF9, 0xFFE2}, {0xFA40, 0x2170}, {0xFC4B, 0x9ED1},
       {0xF040, 0xE000}, {0xF9FC, 0xE757},
@@ -81,13 +81,13 @@ TEST(Cp932Decode, KnownCharacters) {
 }
 
 TEST(Cp932Decode, CountsOfCharacters) {
-  // As decoded by Microsoft's table: 193 single bytes and 9604 pairs, 11280
-  // places for a pair in all.
+  // As decoded by Microsoft's table: 196 single bytes and 9604 pairs, out of
+  // 11280 places for a pair.
   int singles = 0;
   for (unsigned b = 0; b < 0x100; ++b) singles += DecodeCp932(Bytes(b)) != Escaped(b);
   int pairs = 0;
   for (unsigned pair : AllPairs()) pairs += DecodeCp932(Bytes(pair)).size() == 1;
-  EXPECT_EQ(singles, 193);
+  EXPECT_EQ(singles, 196);
   EXPECT_EQ(pairs, 9604);
   EXPECT_EQ(AllPairs().size(), 11280u);
 }
@@ -131,7 +131,8 @@ TEST(Cp932Encode, DuplicatesTakeTheFormWindowsWrites) {
       {0xFF07, 0xFA56, {0xEEFB}},
       {0xFF02, 0xFA57, {0xEEFC}},
       {0x2116, 0x8782, {0xFA59}},
-      {0x3231, 0x878D, {0xFA58}},
+      {0x3231, 0x878A, {0xFA58}},
+      {0x337E, 0x878D, {}},
       {0x7E8A, 0xFA5C, {0xED40}},
   };
   for (const Twin& t : cases) {
@@ -296,10 +297,20 @@ TEST(Utf8, ShiftJisBytesAreNotUtf8) {
 
 #ifdef _WIN32
 // The platform's own conversions, which the table must match for every
-// real character.
-std::wstring WindowsDecode(const std::string& bytes) {
+// character.
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  const char* digits = "0123456789ABCDEF";
+  for (unsigned char b : bytes) {
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  return hex;
+}
+
+std::wstring WindowsDecode(const std::string& bytes, DWORD flags) {
   wchar_t out[4];
-  int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), out, 4);
+  int n = MultiByteToWideChar(932, flags, bytes.data(), static_cast<int>(bytes.size()), out, 4);
   return n > 0 ? std::wstring(out, n) : std::wstring();
 }
 
@@ -312,19 +323,26 @@ std::string WindowsEncode(wchar_t ch) {
 }
 
 TEST(Cp932Windows, DecodingMatchesThePlatform) {
-  for (unsigned b = 0; b < 0x100; ++b) {
-    std::wstring ours = DecodeCp932(Bytes(b));
-    if (ours != Escaped(b)) EXPECT_EQ(WindowsDecode(Bytes(b)), ours) << std::hex << b;
-  }
-  for (unsigned pair : AllPairs()) {
-    std::wstring ours = DecodeCp932(Bytes(pair));
-    if (ours.size() == 1) EXPECT_EQ(WindowsDecode(Bytes(pair)), ours) << std::hex << pair;
+  std::vector<std::string> forms;
+  for (unsigned b = 0; b < 0x100; ++b) forms.push_back(Bytes(b));
+  for (unsigned pair : AllPairs()) forms.push_back(Bytes(pair));
+  for (const std::string& bytes : forms) {
+    std::wstring ours = DecodeCp932(bytes);
+    if (ours.size() == 1 && ours[0] != Escaped(static_cast<unsigned char>(bytes[0]))[0]) {
+      // Without MB_ERR_INVALID_CHARS: Wine refuses the single bytes it maps
+      // to the private use area (0xA0, 0xFD-0xFF) under that flag, though it
+      // maps them both ways exactly as here.
+      EXPECT_EQ(WindowsDecode(bytes, 0), ours) << Hex(bytes);
+    } else {
+      EXPECT_EQ(WindowsDecode(bytes, MB_ERR_INVALID_CHARS), L"") << Hex(bytes);
+    }
   }
 }
 
 TEST(Cp932Windows, EncodingMatchesThePlatform) {
-  for (const auto& [ch, list] : FormsByChar()) {
-    EXPECT_EQ(WindowsEncode(ch), EncodeCp932(std::wstring(1, ch))) << std::hex << static_cast<unsigned>(ch);
+  for (unsigned c = 0; c <= 0xFFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    EXPECT_EQ(WindowsEncode(static_cast<wchar_t>(c)), EncodeCp932(Char(c))) << std::hex << c;
   }
 }
 #endif

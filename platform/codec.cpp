@@ -1,0 +1,268 @@
+#include "platform/codec.h"
+
+#include <array>
+#include <cstdint>
+
+namespace mobu {
+namespace {
+
+#include "platform/cp932_table.inc"
+
+constexpr std::uint16_t kNoChar = 0xFFFF;
+constexpr char kUnmappable = '?';
+// wchar_t is UTF-16 on Windows and UTF-32 elsewhere.
+constexpr bool kUtf16 = sizeof(wchar_t) == 2;
+
+constexpr int kLeadCount = sizeof(kCp932Pairs) / sizeof(kCp932Pairs[0]);
+constexpr int kTrailCount = sizeof(kCp932Pairs[0]) / sizeof(kCp932Pairs[0][0]);
+
+// Byte -> row or column of kCp932Pairs, or -1 for a byte that cannot take
+// that place in a pair.
+struct PairIndex {
+  std::array<std::int16_t, 256> lead{};
+  std::array<std::int16_t, 256> trail{};
+};
+
+constexpr PairIndex MakePairIndex() {
+  PairIndex index;
+  for (int b = 0; b < 256; ++b) {
+    index.lead[b] = -1;
+    index.trail[b] = -1;
+  }
+  int row = 0;
+  for (int b = 0x81; b <= 0xFC; ++b) {
+    if (b <= 0x9F || b >= 0xE0) index.lead[b] = static_cast<std::int16_t>(row++);
+  }
+  int column = 0;
+  for (int b = 0x40; b <= 0xFC; ++b) {
+    if (b != 0x7F) index.trail[b] = static_cast<std::int16_t>(column++);
+  }
+  return index;
+}
+
+constexpr PairIndex kPairIndex = MakePairIndex();
+static_assert(kPairIndex.lead[0xFC] == kLeadCount - 1);
+static_assert(kPairIndex.trail[0xFC] == kTrailCount - 1);
+
+constexpr unsigned kLeads[kLeadCount] = {
+    0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C,
+    0x8D, 0x8E, 0x8F, 0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98,
+    0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4,
+    0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0,
+    0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC};
+
+unsigned TrailAt(int column) {
+  return column < 0x7F - 0x40 ? 0x40 + column : 0x41 + column;
+}
+
+// Where a character has several byte forms Windows writes the first of:
+// JIS X 0208 proper, NEC row 13 (lead 0x87), the IBM extensions (0xFA-0xFC),
+// the NEC-selected IBM extensions (0xED-0xEE).
+int Preference(unsigned lead) {
+  if (lead == 0x87) return 1;
+  if (lead >= 0xFA) return 2;
+  if (lead == 0xED || lead == 0xEE) return 3;
+  return 0;
+}
+
+// Character -> its byte form: a value below 0x100 is one byte, above it a
+// lead and a trail byte; kNoChar means code page 932 cannot hold it.
+using EncodeTable = std::array<std::uint16_t, 0x10000>;
+
+EncodeTable BuildEncodeTable() {
+  EncodeTable table;
+  table.fill(kNoChar);
+  for (int b = 0; b < 256; ++b) {
+    if (kCp932SingleBytes[b] != kNoChar) table[kCp932SingleBytes[b]] = static_cast<std::uint16_t>(b);
+  }
+  // Single bytes are in already and win; then pairs in order of preference.
+  for (int preference = 0; preference <= 3; ++preference) {
+    for (int row = 0; row < kLeadCount; ++row) {
+      if (Preference(kLeads[row]) != preference) continue;
+      for (int column = 0; column < kTrailCount; ++column) {
+        std::uint16_t ch = kCp932Pairs[row][column];
+        if (ch == kNoChar || table[ch] != kNoChar) continue;
+        table[ch] = static_cast<std::uint16_t>(kLeads[row] << 8 | TrailAt(column));
+      }
+    }
+  }
+  // Escaped bytes go back to the byte they stand for.
+  for (unsigned b = 0x80; b <= 0xFF; ++b) table[kEscapedByteBase + b] = static_cast<std::uint16_t>(b);
+  return table;
+}
+
+const EncodeTable& Encoder() {
+  static const EncodeTable table = BuildEncodeTable();
+  return table;
+}
+
+bool IsHighSurrogate(std::uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(std::uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsSurrogate(std::uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Calls emit once for each character, with the code of its byte form (as in
+// EncodeTable, '?' for what code page 932 cannot hold). A character beyond
+// the BMP is one character, whether one wchar_t or a surrogate pair.
+template <typename Emit>
+void ForEachByteForm(std::wstring_view text, Emit emit) {
+  const EncodeTable& table = Encoder();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = static_cast<std::uint32_t>(text[i]);
+    if (c > 0xFFFF) {
+      emit(std::uint16_t{kUnmappable});
+      continue;
+    }
+    if (kUtf16 && IsHighSurrogate(c) && i + 1 < text.size() &&
+        IsLowSurrogate(static_cast<std::uint32_t>(text[i + 1]))) {
+      ++i;
+      emit(std::uint16_t{kUnmappable});
+      continue;
+    }
+    std::uint16_t code = table[c];
+    emit(code == kNoChar ? std::uint16_t{kUnmappable} : code);
+  }
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void AppendWide(std::wstring& out, std::uint32_t c) {
+  if (kUtf16 && c > 0xFFFF) {
+    c -= 0x10000;
+    out += static_cast<wchar_t>(0xD800 + (c >> 10));
+    out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+  } else {
+    out += static_cast<wchar_t>(c);
+  }
+}
+
+// Length and first-continuation range of a well-formed UTF-8 sequence that
+// starts with `lead` (0 for a byte that starts none). The narrower second
+// byte ranges shut out overlong forms, surrogates and values above U+10FFFF.
+struct Utf8Lead {
+  int length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+};
+
+Utf8Lead ClassifyUtf8Lead(unsigned char lead) {
+  if (lead < 0x80) return {1};
+  if (lead >= 0xC2 && lead <= 0xDF) return {2};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED) return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {3};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead >= 0xF1 && lead <= 0xF3) return {4};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};
+  return {};
+}
+
+}  // namespace
+
+std::wstring DecodeCp932(std::string_view bytes) {
+  // Never more characters than bytes: write in place, then trim.
+  std::wstring text(bytes.size(), L'\0');
+  wchar_t* out = text.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    unsigned b = in[i];
+    int row = kPairIndex.lead[b];
+    if (row >= 0 && i + 1 < size) {
+      int column = kPairIndex.trail[in[i + 1]];
+      if (column >= 0 && kCp932Pairs[row][column] != kNoChar) {
+        *out++ = static_cast<wchar_t>(kCp932Pairs[row][column]);
+        ++i;
+        continue;
+      }
+    }
+    // A lead byte that forms no character stands alone; the next byte is
+    // read afresh.
+    std::uint16_t ch = kCp932SingleBytes[b];
+    *out++ = static_cast<wchar_t>(ch != kNoChar ? ch : kEscapedByteBase + b);
+  }
+  text.resize(static_cast<std::size_t>(out - text.data()));
+  return text;
+}
+
+std::string EncodeCp932(std::wstring_view text) {
+  std::string bytes(Cp932Length(text), '\0');
+  char* out = bytes.data();
+  ForEachByteForm(text, [&out](std::uint16_t code) {
+    if (code > 0xFF) *out++ = static_cast<char>(code >> 8);
+    *out++ = static_cast<char>(code & 0xFF);
+  });
+  return bytes;
+}
+
+std::size_t Cp932Length(std::wstring_view text) {
+  std::size_t length = 0;
+  ForEachByteForm(text, [&length](std::uint16_t code) { length += code > 0xFF ? 2 : 1; });
+  return length;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = static_cast<std::uint32_t>(text[i]);
+    if (kUtf16 && IsHighSurrogate(c) && i + 1 < text.size() &&
+        IsLowSurrogate(static_cast<std::uint32_t>(text[i + 1]))) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[++i]) - 0xDC00);
+    } else if (IsSurrogate(c) || c > 0x10FFFF) {
+      c = kUnmappable;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+std::wstring FromUtf8(std::string_view bytes) {
+  std::wstring text;
+  text.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    Utf8Lead form = ClassifyUtf8Lead(lead);
+    if (form.length == 0) {
+      text += wchar_t{0xFFFD};
+      ++i;
+      continue;
+    }
+    std::uint32_t c = form.length == 1 ? lead : lead & (0x7F >> form.length);
+    // An ill-formed sequence gives one U+FFFD for its longest valid start;
+    // the byte that broke it is read afresh.
+    int taken = 1;
+    for (; taken < form.length && i + taken < bytes.size(); ++taken) {
+      unsigned char next = static_cast<unsigned char>(bytes[i + taken]);
+      unsigned char low = taken == 1 ? form.low : 0x80;
+      unsigned char high = taken == 1 ? form.high : 0xBF;
+      if (next < low || next > high) break;
+      c = c << 6 | (next & 0x3F);
+    }
+    i += taken;
+    if (taken == form.length) {
+      AppendWide(text, c);
+    } else {
+      text += wchar_t{0xFFFD};
+    }
+  }
+  return text;
+}
+
+}  // namespace mobu
