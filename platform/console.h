@@ -1,0 +1,11 @@
+#pragma once
+// Text to the standard streams: UTF-8 on POSIX, the console's code page on
+// Windows (or the console itself when a stream is one).
+#include <string_view>
+
+namespace mobu {
+
+void WriteStandardOutput(std::wstring_view text);
+void WriteStandardError(std::wstring_view text);
+
+}  // namespace mobu

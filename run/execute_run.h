@@ -1,0 +1,23 @@
+#pragma once
+// The Execute run: checks the two folder paths, prepares the destination
+// folder and carries out every conversion step in its fixed order.
+#include "common/view.h"
+#include "platform/file_error.h"
+
+namespace mobu {
+
+enum class RunOutcome {
+  kCompleted,  // every step ran
+  kRefused,    // a check refused the paths or the data, or the user said No
+  kFailed,     // a step failed; the steps before it stay done
+};
+
+// What the Execute button does. Reads the path boxes through the view and
+// reports through it; a failing step stops the run with a message naming the
+// file, and no later step runs.
+RunOutcome RunConversion(View& view);
+
+// The lines of the message that reports a failed step.
+std::wstring FailureMessage(const FileError& error);
+
+}  // namespace mobu

@@ -1,0 +1,163 @@
+#include "run/execute_run.h"
+
+#include <gtest/gtest.h>
+
+#include "common/shared_state.h"
+#include "memory_file_system.h"
+#include "platform/codec.h"
+#include "recording_view.h"
+
+namespace mobu {
+namespace {
+
+using test::ShownMessage;
+
+const std::wstring kWorking = L"只今変換中！　しばらくお待ちください。";
+const std::wstring kCompleted = L"変換が正常に終了しました。";
+const std::wstring kBadPath = L"指定されたパスは正しくありません。";
+const std::wstring kCreate = L"ﾌｫﾙﾀﾞがありません。新規作成しますか？";
+
+ShownMessage Exclamation(const std::wstring& text, const std::wstring& title) {
+  return {text, title, MessageButtons::kOk, MessageIcon::kExclamation};
+}
+
+const ShownMessage kQuestion{kCreate, L"StravoTR Mobu", MessageButtons::kYesNo,
+                             MessageIcon::kQuestion};
+
+class ExecuteRunTest : public ::testing::Test {
+ protected:
+  ExecuteRunTest() : fs_(L"CDE"), scoped_(fs_) {
+    fs_.PutFile(L"D:\\GANBAN\\G10.TXT", "1,2.5,300\r\n");
+    fs_.PutFolder(L"D:\\DATA");
+    Shared().patdat_folder = L"D:\\PATDAT\\";
+    Shared().message_shown = 0;
+    view_.source_text = L"D:\\GANBAN";
+    view_.destination_text = L"D:\\DATA\\B-1";
+  }
+
+  RunOutcome Run() { return RunConversion(view_); }
+
+  test::MemoryFileSystem fs_;
+  test::ScopedFileSystem scoped_;
+  test::RecordingView view_;
+};
+
+TEST_F(ExecuteRunTest, ChecksRefuseWithTheirMessagesAndTouchNothing) {
+  const struct {
+    const wchar_t* source;
+    const wchar_t* destination;
+    std::vector<ShownMessage> messages;
+    std::vector<PathBox> focused;
+  } cases[] = {
+      {L"Q:\\GANBAN", L"D:\\DATA\\B-1", {Exclamation(kBadPath, L"Q:\\GANBAN")}, {PathBox::kSource}},
+      {L"D:\\GANBAN", L"D:\\DATA\\\\B-1",
+       {Exclamation(kBadPath, L"D:\\DATA\\\\B-1\\")}, {PathBox::kDestination}},
+      {L"", L"D:\\DATA\\B-1",
+       {{L"規定値のドライブ名が正しくありません。ドライブ名は１文字のアルファベットと \":\" "
+         L"でなければいけません。  例 \"C:\", \"D:\"...",
+         L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kInformation},
+        Exclamation(kBadPath, L"")},
+       {PathBox::kSource}},
+      {L"D:\\GANBAN", L"D:\\DATA\\B-1\\",
+       {Exclamation(L"最後のﾌｫﾙﾀﾞに「￥」は要りません。", L"D:\\GANBAN\\")}, {}},
+      {L"D:\\DATA", L"D:\\DATA\\B-1", {Exclamation(L"データがありません。", L"D:\\DATA\\")}, {}},
+      {L"D:\\GANBAN", L"d:\\ganban",
+       {Exclamation(L"変換元と変換先に同じフォルダは指定できません。", L"D:\\GANBAN\\")}, {}},
+  };
+  for (const auto& c : cases) {
+    test::RecordingView view;
+    view.source_text = c.source;
+    view.destination_text = c.destination;
+    auto before = fs_.AllPaths();
+    EXPECT_EQ(RunConversion(view), RunOutcome::kRefused) << ToUtf8(c.source);
+    EXPECT_EQ(view.messages, c.messages) << ToUtf8(c.source) << " " << ToUtf8(c.destination);
+    EXPECT_EQ(view.focused, c.focused) << ToUtf8(c.source);
+    EXPECT_EQ(view.message_lines, (std::vector<std::wstring>{kWorking, L""}));
+    EXPECT_EQ(view.pending_events_processed, 1);
+    EXPECT_EQ(fs_.AllPaths(), before) << "a refused run wrote something";
+  }
+}
+
+TEST_F(ExecuteRunTest, GTenWithDataPassesTheDataCheckAndAMissingDTenBIsNotCreated) {
+  view_.answers = {Answer::kYes};
+  EXPECT_EQ(Run(), RunOutcome::kCompleted);
+  EXPECT_FALSE(fs_.Content(L"D:\\GANBAN\\D10B.TXT"));
+}
+
+TEST_F(ExecuteRunTest, MissingLevelsAreMadeFromTheTopAfterOneQuestion) {
+  view_.destination_text = L"D:\\DATA\\SITE1\\B-1";
+  view_.answers = {Answer::kYes};
+  EXPECT_EQ(Run(), RunOutcome::kCompleted);
+  EXPECT_EQ(view_.messages, std::vector<ShownMessage>{kQuestion});
+  EXPECT_TRUE(fs_.Attributes(L"D:\\DATA\\SITE1\\B-1"));
+  EXPECT_EQ(fs_.Content(L"D:\\DATA\\SITE1\\B-1\\G10.TXT"), "1,2.5,300\r\n");
+  EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, kCompleted}));
+  EXPECT_EQ(view_.busy_pointer, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Shared().message_shown, 1);
+}
+
+TEST_F(ExecuteRunTest, NoStopsBeforeAnyFileIsTouched) {
+  view_.destination_text = L"D:\\DATA\\SITE1\\B-1";
+  view_.answers = {Answer::kNo};
+  auto before = fs_.AllPaths();
+  EXPECT_EQ(Run(), RunOutcome::kRefused);
+  EXPECT_EQ(view_.messages, std::vector<ShownMessage>{kQuestion});
+  EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, L""}));
+  EXPECT_EQ(fs_.AllPaths(), before);
+}
+
+TEST_F(ExecuteRunTest, AnExistingDestinationAsksNothing) {
+  fs_.PutFolder(L"D:\\DATA\\B-1");
+  EXPECT_EQ(Run(), RunOutcome::kCompleted);
+  EXPECT_TRUE(view_.messages.empty());
+}
+
+TEST_F(ExecuteRunTest, ABareDriveIsAUsableDestination) {
+  view_.destination_text = L"E:";
+  EXPECT_EQ(Run(), RunOutcome::kCompleted);
+  EXPECT_EQ(fs_.Content(L"E:\\G10.TXT"), "1,2.5,300\r\n");
+}
+
+TEST_F(ExecuteRunTest, CopiesPlainFilesOnlyAndRenamesTheNineFiles) {
+  fs_.PutFile(L"D:\\GANBAN\\G50.TXT", "g50");
+  fs_.PutFile(L"D:\\GANBAN\\N7.TXT", "old n7");
+  fs_.PutFile(L"D:\\GANBAN\\N2.TXT", "own n2");
+  fs_.PutFile(L"D:\\GANBAN\\D12.TXT", "d12");
+  fs_.PutFile(L"D:\\GANBAN\\D30.TXT", "");
+  fs_.PutFile(L"D:\\GANBAN\\SECRET.TXT", "x", FileAttributes{false, true, false, false});
+  fs_.PutFile(L"D:\\GANBAN\\SUB\\IN.TXT", "x");
+  fs_.PutFile(L"D:\\DATA\\B-1\\KEEP.TXT", "kept");
+  fs_.PutFile(L"D:\\DATA\\B-1\\N4.TXT", "older n4");
+  EXPECT_EQ(Run(), RunOutcome::kCompleted);
+
+  const std::wstring out = L"D:\\DATA\\B-1\\";
+  EXPECT_EQ(fs_.Content(out + L"N7.TXT"), "g50");
+  EXPECT_FALSE(fs_.Content(out + L"G50.TXT"));
+  EXPECT_EQ(fs_.Content(out + L"N4.TXT"), "d12");
+  EXPECT_EQ(fs_.Content(out + L"N2.TXT"), "own n2");
+  EXPECT_EQ(fs_.Content(out + L"D11.TXT"), "");  // left by the presence test
+  EXPECT_EQ(fs_.Content(out + L"D30.TXT"), "");
+  EXPECT_FALSE(fs_.Content(out + L"N5.TXT"));
+  EXPECT_FALSE(fs_.Content(out + L"SECRET.TXT"));
+  EXPECT_FALSE(fs_.Attributes(out + L"SUB"));
+  EXPECT_EQ(fs_.Content(out + L"KEEP.TXT"), "kept");
+  // The source stays as it was.
+  EXPECT_EQ(fs_.Content(L"D:\\GANBAN\\G50.TXT"), "g50");
+  EXPECT_FALSE(fs_.Content(L"D:\\GANBAN\\D11.TXT"));
+}
+
+TEST_F(ExecuteRunTest, AFailedStepStopsTheRunWithAMessageNamingTheFile) {
+  fs_.PutFile(L"D:\\GANBAN\\D11.TXT", "d11");
+  fs_.PutFile(L"D:\\DATA\\B-1\\D11.TXT", "locked", FileAttributes{false, false, false, true});
+  EXPECT_EQ(Run(), RunOutcome::kFailed);
+  ASSERT_EQ(view_.messages.size(), 1u);
+  EXPECT_EQ(view_.messages[0],
+            Exclamation(L"変換中にエラーが発生しました。\nD:\\GANBAN\\D11.TXT\n"
+                        L"ファイルに書き込めません。",
+                        L"StravoTR Mobu"));
+  EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, L""}));
+  EXPECT_EQ(view_.busy_pointer.back(), false);
+}
+
+}  // namespace
+}  // namespace mobu
