@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Converts the sample boring with the headless converter and compares every
+# file of the destination folder and of the reference folder, byte for byte,
+# with the expected files derived by hand (tests/expected/example/).
+#   check_example_run.sh native build/mobu-convert
+#   check_example_run.sh wine   build-win64/mobu-convert.exe
+set -euo pipefail
+mode=$1 converter=$2
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+expected=$repo/tests/expected/example
+source "$repo/scripts/example-drives.sh"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+example_drives "$scratch/root"
+d=$scratch/root/d
+
+if [ "$mode" = wine ]; then
+  source "$repo/scripts/wine-env.sh"
+  wine_prefix_ready
+  system32=$WINEPREFIX/drive_c/windows/system32
+  cp "$scratch/root/c/WINDOWS/SYSTEM32/"* "$system32/"
+  ln -sfn "$d" "$WINEPREFIX/dosdevices/d:"
+  cleanup_wine() { rm -f "$system32/Patdat32.ini" "$system32/Patdat.ini" "$WINEPREFIX/dosdevices/d:"; rm -rf "$scratch"; }
+  trap cleanup_wine EXIT
+  run() { "$repo/scripts/wine-run" "$converter" "$@"; }
+else
+  run() { MOBU_ROOT=$scratch/root "$converter" "$@"; }
+fi
+
+status=0
+run --yes 'D:\GANBAN' 'D:\DATA\SITE1\B-1' >"$scratch/stdout" 2>"$scratch/stderr" || status=$?
+failed=0
+if [ $status -ne 0 ]; then
+  echo "exit status $status"; cat "$scratch/stderr"; failed=1
+fi
+printf '[StravoTR Mobu] ﾌｫﾙﾀﾞがありません。新規作成しますか？\nはい\n' >"$scratch/want-stderr"
+printf '変換が正常に終了しました。\n' >"$scratch/want-stdout"
+if [ "$mode" = native ]; then
+  cmp -s "$scratch/stderr" "$scratch/want-stderr" || { echo "standard error differs:"; cat "$scratch/stderr"; failed=1; }
+  cmp -s "$scratch/stdout" "$scratch/want-stdout" || { echo "standard output differs:"; cat "$scratch/stdout"; failed=1; }
+fi
+diff -r "$expected/DATA" "$d/DATA" || failed=1
+diff -r "$expected/PATDAT" "$d/PATDAT" || failed=1
+diff -r "$repo/examples/GANBAN" "$d/GANBAN" || { echo "the source folder changed"; failed=1; }
+[ $failed -eq 0 ] && echo "every file as expected"
+exit $failed
