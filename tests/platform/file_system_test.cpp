@@ -1,0 +1,556 @@
+// The path helpers, and the native backend of this build in a scratch folder:
+// the same cases run natively and under Wine.
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "platform/codec.h"
+#include "test_support.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#undef CopyFile
+#undef DeleteFile
+#undef ReplaceFile
+#endif
+
+namespace mobu {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- path helpers ----------------------------------------------------------------
+
+TEST(MatchesPatternTest, MatchesAsWindowsDoes) {
+  struct Case {
+    const wchar_t* name;
+    const wchar_t* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {L"ABC", L"*.*", true},           // "*.*" takes names without a dot too
+      {L"a.txt", L"*.*", true},
+      {L".hidden", L"*.*", true},
+      {L"n7.txt", L"*.TXT", true},      // letter case does not count
+      {L"N7.TXT", L"*.txt", true},
+      {L"n7.txt.bak", L"*.TXT", false},
+      {L"a.b.txt", L"*.TXT", true},
+      {L"N7.TXTX", L"*.TXT", false},
+      {L"ABC", L"*", true},
+      {L"A", L"?", true},               // "?" is one character
+      {L"AB", L"?", false},
+      {L"D1A.TXT", L"D1?.TXT", true},
+      {L"D1.TXT", L"D1?.TXT", true},    // before a dot it may match nothing
+      {L"D12.TXT", L"D1?.TXT", true},
+      {L"D123.TXT", L"D1?.TXT", false},
+      {L"D1A.TXT", L"d1?.txt", true},
+      {L"README", L"*.", true},         // "*." takes names without an extension
+      {L"README.TXT", L"*.", false},
+      {L"N7", L"N7.*", true},
+      {L"N7.TXT", L"N7.*", true},
+      {L"N77.TXT", L"N7.*", false},
+      {L"地質.TXT", L"地質.*", true},
+      {L"ＡＢ.TXT", L"ａｂ.TXT", false}, // only ASCII letters fold
+      {L"KISHITU.TXT", L"KISHITU.TXT", true},
+      {L"KISHITU.TXT", L"XKISHITU.TXT", false},
+      {L"X", L"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches)
+        << ToUtf8(c.name) << " against " << ToUtf8(c.pattern);
+  }
+}
+
+TEST(PathPartsTest, SplitsPathsIntoComponents) {
+  struct Case {
+    const wchar_t* path;
+    std::vector<std::wstring> components;
+  };
+  const Case cases[] = {
+      {L"D:\\A\\\\B\\", {L"A", L"B"}},
+      {L"D:\\", {}},
+      {L"D:", {}},
+      {L"", {}},
+      {L"D:\\DATA\\SITE1\\B-1\\N7.TXT", {L"DATA", L"SITE1", L"B-1", L"N7.TXT"}},
+      {L"D:REL\\X", {L"REL", L"X"}},
+      {L"\\ROOT\\X", {L"ROOT", L"X"}},
+      {L"/opt/mobu/", {L"opt", L"mobu"}},
+      {L"D:\\地質\\ﾃﾞｰﾀ", {L"地質", L"ﾃﾞｰﾀ"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PathComponents(c.path), c.components) << ToUtf8(c.path);
+  }
+}
+
+TEST(PathPartsTest, TakesNameAndFolderApart) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* folder;
+    const wchar_t* name;
+  };
+  const Case cases[] = {
+      {L"D:\\DATA\\N7.TXT", L"D:\\DATA\\", L"N7.TXT"},
+      {L"D:\\GANBAN\\\\*.*", L"D:\\GANBAN\\\\", L"*.*"},
+      {L"D:\\DATA\\", L"D:\\DATA\\", L""},
+      {L"D:N7.TXT", L"D:", L"N7.TXT"},
+      {L"N7.TXT", L"", L"N7.TXT"},
+      {L"D:", L"D:", L""},
+      {L"/opt/mobu/Patdat.ini", L"/opt/mobu/", L"Patdat.ini"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderPart(c.path), c.folder) << ToUtf8(c.path);
+    EXPECT_EQ(FileNamePart(c.path), c.name) << ToUtf8(c.path);
+    EXPECT_EQ(FolderPart(c.path) + FileNamePart(c.path), c.path);
+  }
+}
+
+// ---- the native backend ---------------------------------------------------------
+
+// The native backend over a scratch folder, named by `base_` in Windows form
+// ("D:\" with MOBU_ROOT on a POSIX host; the folder's own Windows path on
+// Windows) and by `host_` on the host.
+class NativeFileSystemTest : public ::testing::Test {
+ protected:
+  NativeFileSystemTest() {
+#ifdef _WIN32
+    host_ = scratch_.path();
+    base_ = host_.wstring() + L"\\";
+    saved_cwd_ = fs::current_path();
+#else
+    host_ = scratch_.path() / "d";
+    fs::create_directory(host_);
+    const char* old_root = std::getenv("MOBU_ROOT");
+    std::string saved = old_root ? old_root : "";
+    ::setenv("MOBU_ROOT", scratch_.path().c_str(), 1);
+    base_ = L"D:\\";
+    fs_ = MakeNativeFileSystem();
+    if (old_root) {
+      ::setenv("MOBU_ROOT", saved.c_str(), 1);
+    } else {
+      ::unsetenv("MOBU_ROOT");
+    }
+#endif
+    if (!fs_) fs_ = MakeNativeFileSystem();
+  }
+
+  ~NativeFileSystemTest() override {
+#ifdef _WIN32
+    fs::current_path(saved_cwd_);  // a folder in use could not be removed
+#endif
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(host_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
+  }
+
+  std::wstring P(std::wstring_view name) const { return base_ + std::wstring(name); }
+
+  fs::path H(const std::wstring& name) const {
+#ifdef _WIN32
+    return host_ / name;
+#else
+    std::wstring slashed = name;
+    for (auto& c : slashed) {
+      if (c == L'\\') c = L'/';
+    }
+    return host_ / ToUtf8(slashed);
+#endif
+  }
+
+  static std::wstring WideName(const fs::path& path) {
+#ifdef _WIN32
+    return path.filename().wstring();
+#else
+    return FromUtf8(path.filename().string());
+#endif
+  }
+
+  // The names in a host folder, as the host spells them.
+  std::set<std::wstring> HostNames(const std::wstring& folder = L"") const {
+    std::set<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(H(folder))) names.insert(WideName(entry.path()));
+    return names;
+  }
+
+  void Put(const std::wstring& name, const std::string& bytes) { test::WriteHostFile(H(name), bytes); }
+  std::string Get(const std::wstring& name) const { return test::ReadHostFile(H(name)); }
+
+  void MakeHidden(const std::wstring& name) {
+#ifdef _WIN32
+    ASSERT_TRUE(::SetFileAttributesW(H(name).c_str(), FILE_ATTRIBUTE_HIDDEN));
+#else
+    (void)name;  // names beginning with "." are hidden there
+#endif
+  }
+
+  void MakeReadOnly(const std::wstring& name) {
+    fs::permissions(H(name), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+
+  void Write(const std::wstring& path, bool append, std::initializer_list<std::string_view> parts) {
+    auto file = fs_->OpenForWriting(path, append);
+    for (auto part : parts) file->Append(part);
+    file->Close();
+  }
+
+  test::ScratchFolder scratch_;
+  fs::path host_;
+  std::wstring base_;
+  std::unique_ptr<FileSystem> fs_;
+#ifdef _WIN32
+  fs::path saved_cwd_;
+#endif
+  // A hidden name on this host.
+#ifdef _WIN32
+  const std::wstring hidden_name_ = L"HIDDEN.TXT";
+#else
+  const std::wstring hidden_name_ = L".HIDDEN.TXT";
+#endif
+};
+
+TEST_F(NativeFileSystemTest, WritesAppendsAndReads) {
+  Write(P(L"A.TXT"), false, {"one\r\n", "two"});
+  EXPECT_EQ(fs_->ReadFile(P(L"A.TXT")), "one\r\ntwo");
+  Write(P(L"A.TXT"), true, {"3"});
+  EXPECT_EQ(fs_->ReadFile(P(L"A.TXT")), "one\r\ntwo3");
+  Write(P(L"A.TXT"), false, {"new"});
+  EXPECT_EQ(Get(L"A.TXT"), "new");
+  Write(P(L"NEW.TXT"), true, {"made"});  // appending creates a missing file
+  EXPECT_EQ(Get(L"NEW.TXT"), "made");
+  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"A.TXT", L"NEW.TXT"}));
+}
+
+TEST_F(NativeFileSystemTest, BytesPassUnchanged) {
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  bytes += "\x1a\r\n\x82\xa0";
+  Write(P(L"BIN.DAT"), false, {bytes});
+  EXPECT_EQ(fs_->ReadFile(P(L"BIN.DAT")), bytes);
+  fs_->ReplaceFile(P(L"BIN.DAT"), bytes + bytes);
+  EXPECT_EQ(Get(L"BIN.DAT"), bytes + bytes);
+}
+
+TEST_F(NativeFileSystemTest, ExistingNamesOpenWhateverTheCaseAndKeepTheirSpelling) {
+  Put(L"Data.Txt", "old");
+  EXPECT_EQ(fs_->ReadFile(P(L"DATA.TXT")), "old");
+  EXPECT_EQ(fs_->FileLength(P(L"data.txt")), 3u);
+  Write(P(L"DATA.TXT"), false, {"written"});
+  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"Data.Txt"});
+  fs_->ReplaceFile(P(L"data.TXT"), "replaced");
+  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"Data.Txt"});
+  EXPECT_EQ(Get(L"Data.Txt"), "replaced");
+  Put(L"SOURCE.TXT", "copied");
+  fs_->CopyFile(P(L"source.txt"), P(L"DATA.TXT"));
+  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"Data.Txt", L"SOURCE.TXT"}));
+  EXPECT_EQ(Get(L"Data.Txt"), "copied");
+  fs_->MakeFolder(P(L"Sub"));
+  Write(P(L"SUB\\Inner.txt"), false, {"x"});
+  EXPECT_EQ(HostNames(L"Sub"), std::set<std::wstring>{L"Inner.txt"});
+}
+
+TEST_F(NativeFileSystemTest, NewEntriesTakeTheNameAsWritten) {
+  fs_->MakeFolder(P(L"SubFolder"));
+  Write(P(L"subfolder\\MixedCase.Txt"), false, {"x"});
+  fs_->ReplaceFile(P(L"N7.TXT"), "y");
+  fs_->CopyFile(P(L"N7.TXT"), P(L"n4.txt"));
+  fs_->RenameFile(P(L"n4.txt"), P(L"G31.Txt"));
+  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"SubFolder", L"N7.TXT", L"G31.Txt"}));
+  EXPECT_EQ(HostNames(L"SubFolder"), std::set<std::wstring>{L"MixedCase.Txt"});
+}
+
+TEST_F(NativeFileSystemTest, FileLengthNeverCreates) {
+  EXPECT_EQ(fs_->FileLength(P(L"NONE.TXT")), std::nullopt);
+  EXPECT_EQ(fs_->FileLength(P(L"NOFOLDER\\NONE.TXT")), std::nullopt);
+  fs_->MakeFolder(P(L"SUB"));
+  EXPECT_EQ(fs_->FileLength(P(L"SUB")), std::nullopt);  // a folder is no file
+  Put(L"FIVE.TXT", "12345");
+  EXPECT_EQ(fs_->FileLength(P(L"FIVE.TXT")), 5u);
+  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"SUB", L"FIVE.TXT"}));
+}
+
+TEST_F(NativeFileSystemTest, OpenCreatingLengthCreatesAnEmptyFile) {
+  EXPECT_EQ(fs_->OpenCreatingLength(P(L"D10B.TXT")), 0u);
+  EXPECT_TRUE(fs::exists(H(L"D10B.TXT")));
+  EXPECT_EQ(Get(L"D10B.TXT"), "");
+  Put(L"HELD.TXT", "data");
+  EXPECT_EQ(fs_->OpenCreatingLength(P(L"held.txt")), 4u);
+  EXPECT_EQ(Get(L"HELD.TXT"), "data");
+  MakeReadOnly(L"HELD.TXT");  // still opened, for reading
+  EXPECT_EQ(fs_->OpenCreatingLength(P(L"HELD.TXT")), 4u);
+}
+
+TEST_F(NativeFileSystemTest, ReplaceFileLeavesExactlyTheNewContent) {
+  Put(L"XKISHITU.TXT", std::string(1000, 'o'));
+  fs_->ReplaceFile(P(L"XKISHITU.TXT"), "new");
+  EXPECT_EQ(Get(L"XKISHITU.TXT"), "new");
+  fs_->ReplaceFile(P(L"FRESH.TXT"), "");
+  EXPECT_EQ(Get(L"FRESH.TXT"), "");
+  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"XKISHITU.TXT", L"FRESH.TXT"}));
+}
+
+TEST_F(NativeFileSystemTest, RenameFileRefusesAnExistingTarget) {
+  Put(L"G50.TXT", "moved");
+  fs_->RenameFile(P(L"G50.TXT"), P(L"N7.TXT"));
+  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"N7.TXT"});
+  EXPECT_EQ(Get(L"N7.TXT"), "moved");
+
+  Put(L"D11.TXT", "source");
+  try {
+    fs_->RenameFile(P(L"D11.TXT"), P(L"n7.txt"));
+    FAIL() << "renamed over an existing file";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.path(), P(L"D11.TXT"));
+    EXPECT_EQ(error.reason(), FailureReason::kCannotWrite);
+  }
+  EXPECT_EQ(Get(L"D11.TXT"), "source");
+  EXPECT_EQ(Get(L"N7.TXT"), "moved");
+}
+
+TEST_F(NativeFileSystemTest, RenameChangesOnlyTheLetterCase) {
+  Put(L"n7.txt", "x");
+  fs_->RenameFile(P(L"n7.txt"), P(L"N7.TXT"));
+  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"N7.TXT"});
+  EXPECT_EQ(Get(L"N7.TXT"), "x");
+}
+
+TEST_F(NativeFileSystemTest, RenameReplacingReplacesTheTarget) {
+  Put(L"D12.TXT", "new");
+  Put(L"N4.TXT", "old");
+  fs_->RenameReplacing(P(L"d12.txt"), P(L"n4.txt"));
+  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"N4.TXT"});
+  EXPECT_EQ(Get(L"N4.TXT"), "new");
+  Put(L"D20.TXT", "made");
+  fs_->RenameReplacing(P(L"D20.TXT"), P(L"N3.TXT"));  // no target: a plain rename
+  EXPECT_EQ(Get(L"N3.TXT"), "made");
+}
+
+TEST_F(NativeFileSystemTest, CopyFileReplacesTheTarget) {
+  Put(L"SRC\\N7.TXT", "fresh");
+  fs_->MakeFolder(P(L"DST"));
+  Put(L"DST\\N7.TXT", "stale and longer");
+  fs_->CopyFile(P(L"SRC\\N7.TXT"), P(L"DST\\N7.TXT"));
+  EXPECT_EQ(Get(L"DST\\N7.TXT"), "fresh");
+  EXPECT_EQ(Get(L"SRC\\N7.TXT"), "fresh");
+  fs_->CopyFile(P(L"SRC\\N7.TXT"), P(L"DST\\\\G50.TXT"));
+  EXPECT_EQ(HostNames(L"DST"), (std::set<std::wstring>{L"N7.TXT", L"G50.TXT"}));
+}
+
+TEST_F(NativeFileSystemTest, CopyFromReadOnlyMediaGivesAWritableCopy) {
+  Put(L"SRC.TXT", "x");
+  MakeReadOnly(L"SRC.TXT");
+  fs_->CopyFile(P(L"SRC.TXT"), P(L"COPY.TXT"));
+  EXPECT_FALSE(fs_->Attributes(P(L"COPY.TXT"))->read_only);
+  fs_->ReplaceFile(P(L"COPY.TXT"), "rewritten");
+  EXPECT_EQ(Get(L"COPY.TXT"), "rewritten");
+}
+
+TEST_F(NativeFileSystemTest, DeleteFileAndMakeFolder) {
+  Put(L"GONE.TXT", "x");
+  fs_->DeleteFile(P(L"gone.TXT"));
+  EXPECT_FALSE(fs::exists(H(L"GONE.TXT")));
+  fs_->MakeFolder(P(L"PATDAT"));
+  EXPECT_TRUE(fs::is_directory(H(L"PATDAT")));
+  fs_->MakeFolder(P(L"patdat\\INNER"));
+  EXPECT_TRUE(fs::is_directory(H(L"PATDAT\\INNER")));
+  EXPECT_TRUE(fs_->Attributes(P(L"PATDAT\\INNER\\"))->directory);
+}
+
+TEST_F(NativeFileSystemTest, FindFilesListsEveryEntryThatMatches) {
+  Put(L"A.TXT", "a");
+  Put(L"b.dat", "b");
+  Put(L"README", "r");
+  Put(hidden_name_, "h");
+  MakeHidden(hidden_name_);
+  fs_->MakeFolder(P(L"SUB.TXT"));
+  Put(L"SUB.TXT\\INNER.TXT", "not listed");
+
+  std::map<std::wstring, FileAttributes> all;
+  for (const auto& entry : fs_->FindFiles(P(L"\\*.*"))) all[entry.name] = entry.attributes;
+  ASSERT_EQ(all.size(), 5u);
+  ASSERT_EQ(all.count(L"SUB.TXT"), 1u);
+  ASSERT_EQ(all.count(hidden_name_), 1u);
+  EXPECT_TRUE(all[L"SUB.TXT"].directory);
+  EXPECT_FALSE(all[L"SUB.TXT"].hidden);
+  EXPECT_TRUE(all[hidden_name_].hidden);
+  EXPECT_FALSE(all[hidden_name_].directory);
+  for (const auto* plain : {L"A.TXT", L"b.dat", L"README"}) {
+    ASSERT_EQ(all.count(plain), 1u) << ToUtf8(plain);
+    EXPECT_FALSE(all[plain].directory || all[plain].hidden || all[plain].system) << ToUtf8(plain);
+  }
+
+  std::set<std::wstring> texts;
+  for (const auto& entry : fs_->FindFiles(P(L"*.txt"))) texts.insert(entry.name);
+  std::set<std::wstring> expected{L"A.TXT", L"SUB.TXT"};
+  if (MatchesPattern(hidden_name_, L"*.txt")) expected.insert(hidden_name_);
+  EXPECT_EQ(texts, expected);
+
+  EXPECT_EQ(fs_->FindFiles(P(L"B.DAT")).size(), 1u);
+  EXPECT_TRUE(fs_->FindFiles(P(L"*.CSV")).empty());
+  EXPECT_TRUE(fs_->FindFiles(P(L"MISSING\\*.*")).empty());
+}
+
+TEST_F(NativeFileSystemTest, AttributesTellFoldersHiddenAndReadOnlyEntries) {
+  Put(L"PLAIN.TXT", "p");
+  Put(L"LOCKED.TXT", "l");
+  MakeReadOnly(L"LOCKED.TXT");
+  Put(hidden_name_, "h");
+  MakeHidden(hidden_name_);
+  fs_->MakeFolder(P(L"SUB"));
+  EXPECT_EQ(fs_->Attributes(P(L"MISSING.TXT")), std::nullopt);
+  auto plain = fs_->Attributes(P(L"plain.txt"));
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->directory || plain->hidden || plain->read_only || plain->system);
+  EXPECT_TRUE(fs_->Attributes(P(L"LOCKED.TXT"))->read_only);
+  EXPECT_TRUE(fs_->Attributes(P(hidden_name_))->hidden);
+  EXPECT_TRUE(fs_->Attributes(P(L"sub"))->directory);
+}
+
+TEST_F(NativeFileSystemTest, SameFolderWhateverTheSpelling) {
+  fs_->MakeFolder(P(L"Site1"));
+  fs_->MakeFolder(P(L"Site2"));
+  EXPECT_TRUE(fs_->SameFolder(P(L"Site1"), P(L"SITE1\\")));
+  EXPECT_TRUE(fs_->SameFolder(P(L"site1\\\\"), P(L"Site2\\..\\SITE1")));
+  EXPECT_TRUE(fs_->SameFolder(P(L""), base_ + L"SITE1\\.."));
+  EXPECT_FALSE(fs_->SameFolder(P(L"Site1"), P(L"Site2")));
+  EXPECT_FALSE(fs_->SameFolder(P(L"Site1"), P(L"MISSING")));
+  Put(L"FILE.TXT", "x");
+  EXPECT_FALSE(fs_->SameFolder(P(L"FILE.TXT"), P(L"file.txt")));  // a file is no folder
+}
+
+TEST_F(NativeFileSystemTest, ChangeFolderSetsTheDrivesCurrentFolder) {
+  fs_->MakeFolder(P(L"Work"));
+  wchar_t drive = base_[0];
+  ASSERT_TRUE(fs_->ChangeDrive(drive));
+  EXPECT_EQ(fs_->CurrentDrive(), drive);
+  EXPECT_FALSE(fs_->ChangeFolder(P(L"MISSING")));
+  Put(L"A FILE", "x");
+  EXPECT_FALSE(fs_->ChangeFolder(P(L"A FILE")));
+  ASSERT_TRUE(fs_->ChangeFolder(P(L"WORK")));
+  EXPECT_TRUE(fs_->SameFolder(fs_->CurrentFolder(drive), P(L"Work")));
+  Write(L"REL.TXT", false, {"relative"});
+  EXPECT_EQ(Get(L"Work\\REL.TXT"), "relative");
+  EXPECT_EQ(fs_->ReadFile(std::wstring{drive, L':'} + L"REL.TXT"), "relative");
+  EXPECT_EQ(fs_->FindFiles(L"*.TXT").size(), 1u);
+}
+
+TEST_F(NativeFileSystemTest, JapaneseNamesRoundTrip) {
+  const std::wstring name = L"地質データ.TXT";
+  fs_->MakeFolder(P(L"現場"));
+  Write(P(L"現場\\" + name), false, {"jp"});
+  EXPECT_EQ(HostNames(L"現場"), std::set<std::wstring>{name});
+  auto found = fs_->FindFiles(P(L"現場\\*.*"));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].name, name);
+  EXPECT_EQ(fs_->ReadFile(P(L"現場\\地質データ.txt")), "jp");
+}
+
+// Each refused operation names the path it was given and why.
+TEST_F(NativeFileSystemTest, ErrorsCarryThePathAndTheReason) {
+  Put(L"HELD.TXT", "x");
+  Put(L"LOCKED.TXT", "locked");
+  MakeReadOnly(L"LOCKED.TXT");
+  fs_->MakeFolder(P(L"FOLDER"));
+  struct Case {
+    const char* what;
+    std::function<void()> operation;
+    std::wstring path;
+    FailureReason reason;
+  };
+  const Case cases[] = {
+      {"read a missing file", [&] { fs_->ReadFile(P(L"NONE.TXT")); }, P(L"NONE.TXT"),
+       FailureReason::kMissing},
+      {"read in a missing folder", [&] { fs_->ReadFile(P(L"NODIR\\A.TXT")); }, P(L"NODIR\\A.TXT"),
+       FailureReason::kMissing},
+      {"read a folder", [&] { fs_->ReadFile(P(L"FOLDER")); }, P(L"FOLDER"),
+       FailureReason::kCannotRead},
+      {"write into a missing folder", [&] { fs_->OpenForWriting(P(L"NODIR\\A.TXT"), false); },
+       P(L"NODIR\\A.TXT"), FailureReason::kCannotWrite},
+      {"append into a missing folder", [&] { fs_->OpenForWriting(P(L"NODIR\\A.TXT"), true); },
+       P(L"NODIR\\A.TXT"), FailureReason::kCannotWrite},
+      {"write a read-only file", [&] { fs_->OpenForWriting(P(L"LOCKED.TXT"), true); },
+       P(L"LOCKED.TXT"), FailureReason::kCannotWrite},
+      {"write over a folder", [&] { fs_->OpenForWriting(P(L"FOLDER"), false); }, P(L"FOLDER"),
+       FailureReason::kCannotWrite},
+      {"create in a missing folder", [&] { fs_->OpenCreatingLength(P(L"NODIR\\A.TXT")); },
+       P(L"NODIR\\A.TXT"), FailureReason::kCannotWrite},
+      {"open a folder as a file", [&] { fs_->OpenCreatingLength(P(L"FOLDER")); }, P(L"FOLDER"),
+       FailureReason::kCannotRead},
+      {"replace into a missing folder", [&] { fs_->ReplaceFile(P(L"NODIR\\A.TXT"), "x"); },
+       P(L"NODIR\\A.TXT"), FailureReason::kCannotWrite},
+      {"replace a read-only file", [&] { fs_->ReplaceFile(P(L"LOCKED.TXT"), "x"); },
+       P(L"LOCKED.TXT"), FailureReason::kCannotWrite},
+      {"copy a missing file", [&] { fs_->CopyFile(P(L"NONE.TXT"), P(L"B.TXT")); }, P(L"NONE.TXT"),
+       FailureReason::kMissing},
+      {"copy into a missing folder", [&] { fs_->CopyFile(P(L"HELD.TXT"), P(L"NODIR\\B.TXT")); },
+       P(L"HELD.TXT"), FailureReason::kCannotWrite},
+      {"copy over a read-only file", [&] { fs_->CopyFile(P(L"HELD.TXT"), P(L"LOCKED.TXT")); },
+       P(L"HELD.TXT"), FailureReason::kCannotWrite},
+      {"copy a file onto itself", [&] { fs_->CopyFile(P(L"HELD.TXT"), P(L"held.txt")); },
+       P(L"HELD.TXT"), FailureReason::kCannotWrite},
+      {"delete a missing file", [&] { fs_->DeleteFile(P(L"NONE.TXT")); }, P(L"NONE.TXT"),
+       FailureReason::kMissing},
+      {"delete a read-only file", [&] { fs_->DeleteFile(P(L"LOCKED.TXT")); }, P(L"LOCKED.TXT"),
+       FailureReason::kCannotWrite},
+      {"delete a folder", [&] { fs_->DeleteFile(P(L"FOLDER")); }, P(L"FOLDER"),
+       FailureReason::kCannotWrite},
+      {"rename a missing file", [&] { fs_->RenameFile(P(L"NONE.TXT"), P(L"B.TXT")); },
+       P(L"NONE.TXT"), FailureReason::kMissing},
+      {"rename into a missing folder", [&] { fs_->RenameFile(P(L"HELD.TXT"), P(L"NODIR\\B")); },
+       P(L"HELD.TXT"), FailureReason::kCannotWrite},
+      {"rename over a read-only file",
+       [&] { fs_->RenameReplacing(P(L"HELD.TXT"), P(L"LOCKED.TXT")); }, P(L"HELD.TXT"),
+       FailureReason::kCannotWrite},
+      {"make an existing folder", [&] { fs_->MakeFolder(P(L"folder")); }, P(L"folder"),
+       FailureReason::kCannotMakeFolder},
+      {"make a folder in a missing one", [&] { fs_->MakeFolder(P(L"NODIR\\SUB")); },
+       P(L"NODIR\\SUB"), FailureReason::kCannotMakeFolder},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.operation();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), c.path) << c.what;
+      EXPECT_EQ(error.reason(), c.reason) << c.what;
+    }
+  }
+  // Nothing refused left anything behind or changed anything.
+  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"HELD.TXT", L"LOCKED.TXT", L"FOLDER"}));
+  EXPECT_EQ(Get(L"HELD.TXT"), "x");
+  EXPECT_EQ(Get(L"LOCKED.TXT"), "locked");
+}
+
+TEST_F(NativeFileSystemTest, TheProgramAndSystemFoldersAreNamed) {
+  std::wstring program = fs_->ProgramFolder();
+  ASSERT_FALSE(program.empty());
+  EXPECT_TRUE(program.back() == L'\\' || program.back() == L'/');
+  auto attributes = fs_->Attributes(program);
+  ASSERT_TRUE(attributes);
+  EXPECT_TRUE(attributes->directory);
+  EXPECT_FALSE(fs_->FindFiles(program + L"mobu_core_tests*").empty());
+  std::wstring system = fs_->SystemFolder();
+  ASSERT_GE(system.size(), 3u);
+  EXPECT_EQ(system[1], L':');
+  EXPECT_NE(system.back(), L'\\');
+}
+
+TEST(FileSystemSelectionTest, SetFileSystemPutsOneInPlaceAndRestoresTheBackend) {
+  FileSystem& backend = Fs();
+  auto other = MakeNativeFileSystem();
+  FileSystem* previous = SetFileSystem(other.get());
+  EXPECT_EQ(previous, &backend);
+  EXPECT_EQ(&Fs(), other.get());
+  EXPECT_EQ(SetFileSystem(previous), other.get());
+  EXPECT_EQ(&Fs(), &backend);
+  SetFileSystem(nullptr);
+  EXPECT_EQ(&Fs(), &backend);
+}
+
+}  // namespace
+}  // namespace mobu

@@ -1,0 +1,257 @@
+// The POSIX backend's own picture of Windows: drives as folders under
+// MOBU_ROOT, the current drive and folders, names matched without regard to
+// letter case on a host that tells case apart, and UTF-8 host names.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "platform/codec.h"
+#include "platform/file_system.h"
+#include "test_support.h"
+
+namespace mobu {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or clears an environment variable for the life of a scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (saved_) {
+      ::setenv(name_, saved_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const fs::path& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
+  ~ScopedCwd() { fs::current_path(saved_); }
+
+ private:
+  fs::path saved_;
+};
+
+class PosixDrivesTest : public ::testing::Test {
+ protected:
+  // A backend over MOBU_ROOT = the scratch folder, with these drive folders.
+  std::unique_ptr<FileSystem> BackendWith(std::initializer_list<const char*> drives) {
+    for (const char* drive : drives) fs::create_directories(root() / drive);
+    ScopedEnv env("MOBU_ROOT", root().string());
+    return MakeNativeFileSystem();
+  }
+
+  const fs::path& root() const { return scratch_.path(); }
+
+  test::ScratchFolder scratch_;
+};
+
+TEST_F(PosixDrivesTest, DrivesAreTheLetterFoldersOfTheRoot) {
+  test::WriteHostFile(root() / "b", "a file is no drive");
+  fs::create_directories(root() / "notadrive");
+  auto backend = BackendWith({"a", "d"});
+  EXPECT_EQ(backend->Drives(), (std::vector<wchar_t>{L'A', L'D'}));
+  fs::create_directories(root() / "z");
+  EXPECT_EQ(backend->Drives(), (std::vector<wchar_t>{L'A', L'D', L'Z'}));
+  EXPECT_EQ(backend->VolumeLabel(L'A'), L"");
+}
+
+TEST_F(PosixDrivesTest, WithoutARootTheHomeFolderHoldsTheDrivesAndZIsTheHostRoot) {
+  fs::create_directories(root() / ".mobu" / "c");
+  ScopedEnv no_root("MOBU_ROOT", std::nullopt);
+  ScopedEnv home("HOME", root().string());
+  auto backend = MakeNativeFileSystem();
+  EXPECT_EQ(backend->Drives(), (std::vector<wchar_t>{L'C', L'Z'}));
+  test::WriteHostFile(root() / "host.txt", "through Z");
+  std::wstring through_z = L"Z:" + FromUtf8(root().string()) + L"/HOST.TXT";
+  for (auto& c : through_z) {
+    if (c == L'/') c = L'\\';
+  }
+  EXPECT_EQ(backend->ReadFile(through_z), "through Z");
+
+  fs::create_directories(root() / ".mobu" / "z");
+  test::WriteHostFile(root() / ".mobu" / "z" / "own.txt", "own Z");
+  auto with_own_z = MakeNativeFileSystem();
+  EXPECT_EQ(with_own_z->ReadFile(L"Z:\\OWN.TXT"), "own Z");
+}
+
+TEST_F(PosixDrivesTest, TheStartingFolderGivesTheCurrentDriveAndFolder) {
+  fs::create_directories(root() / "d" / "Data" / "Site1");
+  fs::create_directories(root() / "a");
+  {
+    ScopedCwd cwd(root() / "d" / "Data" / "Site1");
+    auto backend = BackendWith({});
+    EXPECT_EQ(backend->CurrentDrive(), L'D');
+    EXPECT_EQ(backend->CurrentFolder(L'D'), L"D:\\Data\\Site1");
+    EXPECT_EQ(backend->CurrentFolder(L'A'), L"A:\\");
+  }
+  {
+    ScopedCwd cwd(root());  // under no drive, and no Z for the host root
+    auto backend = BackendWith({});
+    EXPECT_EQ(backend->CurrentDrive(), L'A');
+    EXPECT_EQ(backend->CurrentFolder(L'A'), L"A:\\");
+  }
+  {
+    ScopedCwd cwd(root() / "a");
+    ScopedEnv no_root("MOBU_ROOT", std::nullopt);
+    ScopedEnv home("HOME", (root() / "nohome").string());
+    auto backend = MakeNativeFileSystem();
+    std::wstring expected = L"Z:" + FromUtf8(fs::canonical(root() / "a").string());
+    for (auto& c : expected) {
+      if (c == L'/') c = L'\\';
+    }
+    EXPECT_EQ(backend->CurrentDrive(), L'Z');
+    EXPECT_EQ(backend->CurrentFolder(L'Z'), expected);
+  }
+}
+
+TEST_F(PosixDrivesTest, EachDriveKeepsItsOwnCurrentFolder) {
+  fs::create_directories(root() / "a" / "Tables");
+  fs::create_directories(root() / "d" / "Work" / "Deeper");
+  auto backend = BackendWith({"a", "d"});
+  ASSERT_TRUE(backend->ChangeDrive(L'd'));
+  EXPECT_EQ(backend->CurrentDrive(), L'D');
+  EXPECT_FALSE(backend->ChangeDrive(L'Q'));
+  EXPECT_FALSE(backend->ChangeDrive(L'1'));
+  EXPECT_EQ(backend->CurrentDrive(), L'D');
+
+  ASSERT_TRUE(backend->ChangeFolder(L"a:\\TABLES"));
+  EXPECT_EQ(backend->CurrentDrive(), L'D');  // the drive stays
+  EXPECT_EQ(backend->CurrentFolder(L'A'), L"A:\\Tables");
+  ASSERT_TRUE(backend->ChangeFolder(L"WORK\\deeper\\..\\.\\"));
+  EXPECT_EQ(backend->CurrentFolder(L'D'), L"D:\\Work");
+
+  backend->ReplaceFile(L"A:L1.TXT", "drive-relative");
+  EXPECT_EQ(test::ReadHostFile(root() / "a" / "Tables" / "L1.TXT"), "drive-relative");
+  backend->ReplaceFile(L"..\\TOP.TXT", "up");
+  EXPECT_EQ(test::ReadHostFile(root() / "d" / "TOP.TXT"), "up");
+  backend->ReplaceFile(L"\\ROOT.TXT", "root of the current drive");
+  EXPECT_EQ(test::ReadHostFile(root() / "d" / "ROOT.TXT"), "root of the current drive");
+
+  ASSERT_TRUE(backend->ChangeDrive(L'A'));
+  EXPECT_EQ(backend->ReadFile(L"l1.txt"), "drive-relative");
+
+  fs::remove_all(root() / "d" / "Work");  // a current folder that vanished
+  ASSERT_TRUE(backend->ChangeDrive(L'D'));
+  EXPECT_EQ(backend->CurrentFolder(L'D'), L"D:\\");
+  fs::remove_all(root() / "a");
+  EXPECT_FALSE(backend->ChangeDrive(L'A'));
+}
+
+TEST_F(PosixDrivesTest, TheExactSpellingWinsElseTheFirstInByteOrder) {
+  auto backend = BackendWith({"d"});
+  test::WriteHostFile(root() / "d" / "N7.txt", "lower");
+  test::WriteHostFile(root() / "d" / "N7.TXT", "upper");
+  EXPECT_EQ(backend->ReadFile(L"D:\\N7.txt"), "lower");
+  EXPECT_EQ(backend->ReadFile(L"D:\\N7.TXT"), "upper");
+  EXPECT_EQ(backend->ReadFile(L"D:\\n7.Txt"), "upper");  // "N7.TXT" sorts first
+  backend->ReplaceFile(L"D:\\N7.txt", "lower again");
+  EXPECT_EQ(test::ReadHostFile(root() / "d" / "N7.txt"), "lower again");
+  EXPECT_EQ(test::ReadHostFile(root() / "d" / "N7.TXT"), "upper");
+  EXPECT_EQ(backend->FindFiles(L"D:\\n7.txt").size(), 2u);
+}
+
+TEST_F(PosixDrivesTest, PathsAreReadAsWindowsReadsThem) {
+  auto backend = BackendWith({"d"});
+  test::WriteHostFile(root() / "d" / "Data" / "X.TXT", "x");
+  for (const wchar_t* path : {L"D:\\Data\\X.TXT", L"d:\\\\DATA\\\\x.txt", L"D:\\.\\Data\\.\\X.TXT",
+                              L"D:\\Other\\..\\Data\\X.TXT", L"D:\\..\\..\\Data\\X.TXT",
+                              L"D:/Data/X.TXT", L"D:\\Data\\X.TXT.", L"D:\\Data \\X.TXT  "}) {
+    EXPECT_EQ(backend->ReadFile(path), "x") << ToUtf8(path);
+  }
+  // Names that Windows refuses are refused here too, and nothing is made.
+  for (const wchar_t* path : {L"D:\\A?.TXT", L"D:\\A*.TXT", L"D:\\A:B", L"D:\\A|B", L"D:\\A\"B"}) {
+    EXPECT_THROW(backend->OpenForWriting(path, false), FileError) << ToUtf8(path);
+    EXPECT_EQ(backend->Attributes(path), std::nullopt) << ToUtf8(path);
+  }
+  EXPECT_THROW(backend->ReadFile(L"Q:\\X.TXT"), FileError);  // no such drive
+  EXPECT_THROW(backend->ReadFile(L""), FileError);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root() / "d"), fs::directory_iterator()), 1);
+}
+
+TEST_F(PosixDrivesTest, HostPathsAreTakenAsTheyAre) {
+  auto backend = BackendWith({"d"});
+  test::WriteHostFile(root() / "Patdat.ini", "settings");
+  std::wstring host = FromUtf8(root().string());
+  EXPECT_EQ(backend->ReadFile(host + L"/Patdat.ini"), "settings");
+  EXPECT_EQ(backend->ReadFile(host + L"/PATDAT.INI"), "settings");
+  EXPECT_EQ(backend->FileLength(host + L"/Patdat.ini"), 8u);
+  std::wstring program = backend->ProgramFolder();
+  ASSERT_FALSE(program.empty());
+  EXPECT_EQ(program.front(), L'/');
+  EXPECT_EQ(program.back(), L'/');
+  EXPECT_TRUE(fs::exists(ToUtf8(program) + "mobu_core_tests"));
+}
+
+TEST_F(PosixDrivesTest, TheSystemFolderLiesOnDriveC) {
+  auto backend = BackendWith({"c"});
+  EXPECT_EQ(backend->SystemFolder(), L"C:\\WINDOWS\\SYSTEM32");
+  EXPECT_EQ(backend->FileLength(backend->SystemFolder() + L"\\Patdat32.ini"), std::nullopt);
+  test::WriteHostFile(root() / "c" / "windows" / "system32" / "Patdat32.ini", "[x]");
+  EXPECT_EQ(backend->ReadFile(backend->SystemFolder() + L"\\Patdat32.ini"), "[x]");
+  EXPECT_EQ(backend->ReadFile(backend->SystemFolder() + L"\\PATDAT32.INI"), "[x]");
+}
+
+TEST_F(PosixDrivesTest, JapaneseNamesAreUtf8OnTheHost) {
+  auto backend = BackendWith({"d"});
+  backend->MakeFolder(L"D:\\現場");
+  backend->ReplaceFile(L"D:\\現場\\ﾎﾞｰﾘﾝｸﾞ柱状図.TXT", "jp");
+  EXPECT_EQ(test::ReadHostFile(root() / "d" / "現場" / "ﾎﾞｰﾘﾝｸﾞ柱状図.TXT"), "jp");
+  test::WriteHostFile(root() / "d" / "現場" / "地質.txt", "from the host");
+  EXPECT_EQ(backend->ReadFile(L"D:\\現場\\地質.TXT"), "from the host");
+  std::set<std::wstring> names;
+  for (const auto& entry : backend->FindFiles(L"D:\\現場\\*.TXT")) names.insert(entry.name);
+  EXPECT_EQ(names, (std::set<std::wstring>{L"ﾎﾞｰﾘﾝｸﾞ柱状図.TXT", L"地質.txt"}));
+}
+
+TEST_F(PosixDrivesTest, DotNamesAreHiddenAndTemporaryFilesLeaveNoTrace) {
+  auto backend = BackendWith({"d"});
+  test::WriteHostFile(root() / "d" / ".profile", "h");
+  auto found = backend->FindFiles(L"D:\\*.*");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(found[0].attributes.hidden);
+  for (int i = 0; i < 20; ++i) backend->ReplaceFile(L"D:\\XKISHITU.TXT", std::string(i, 'x'));
+  backend->CopyFile(L"D:\\XKISHITU.TXT", L"D:\\COPY.TXT");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root() / "d")) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{".profile", "XKISHITU.TXT", "COPY.TXT"}));
+}
+
+TEST_F(PosixDrivesTest, OwnerWriteBitDecidesReadOnly) {
+  auto backend = BackendWith({"d"});
+  test::WriteHostFile(root() / "d" / "R.TXT", "r");
+  fs::permissions(root() / "d" / "R.TXT", fs::perms::owner_read);
+  EXPECT_TRUE(backend->Attributes(L"D:\\R.TXT")->read_only);
+  EXPECT_THROW(backend->ReplaceFile(L"D:\\R.TXT", "x"), FileError);
+  EXPECT_EQ(backend->ReadFile(L"D:\\R.TXT"), "r");
+  fs::permissions(root() / "d" / "R.TXT", fs::perms::owner_all);
+  EXPECT_FALSE(backend->Attributes(L"D:\\R.TXT")->read_only);
+}
+
+}  // namespace
+}  // namespace mobu
+
+#endif  // _WIN32
