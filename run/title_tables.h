@@ -1,0 +1,34 @@
+#pragma once
+// The title code tables L1.txt, L2.txt and L3.txt of the PATDAT folder: code
+// and name pairs shared with other tools, which the run extends when it meets
+// a name that has no code yet.
+#include <string>
+
+namespace mobu {
+
+struct TitleTable {
+  const wchar_t* file_name;
+  // Width in bytes of the name the forward lookup gives (trimmed, blank-filled,
+  // cut). 0: the name as read, a code without an entry stays as it is, and an
+  // absent table gives an empty text.
+  int name_bytes;
+  // Whether the reverse lookup trims the table's names before comparing
+  // (the name asked for is always trimmed).
+  bool trim_table_names;
+  // The code text of a name that has none.
+  const wchar_t* no_code;
+};
+
+inline constexpr TitleTable kL1Table{L"L1.txt", 8, true, L"  "};
+inline constexpr TitleTable kL2Table{L"L2.txt", 0, false, L" "};
+inline constexpr TitleTable kL3Table{L"L3.txt", 4, false, L" "};
+
+// Replaces a code by the name the table gives it.
+void LookupTitleName(const TitleTable& table, std::wstring& value);
+
+// The code of a name; a name the table lacks gets the next code and is added
+// to the table file, unless the table's codes have reached 99 or the name is
+// blank. Never empty: a name without a code gives the table's no_code text.
+std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name);
+
+}  // namespace mobu
