@@ -1,0 +1,117 @@
+#include "run/title_files.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/presence.h"
+#include "common/shared_state.h"
+#include "common/strings.h"
+#include "platform/text_input.h"
+#include "platform/text_output.h"
+#include "run/title_tables.h"
+#include "support/formatters.h"
+
+namespace mobu {
+namespace {
+
+// The lines of a title file that the target files use; later lines are read
+// and ignored.
+constexpr std::size_t kTitle1Lines = 28;
+constexpr std::size_t kTitle2Lines = 15;
+
+// The lines of a title file, numbered from 1; a line the file does not have
+// is empty.
+class TitleLines {
+ public:
+  TitleLines(const std::wstring& path, std::size_t used) : lines_(used + 1) {
+    if (!HoldsData(path)) return;
+    TextInput input = TextInput::Open(path);
+    for (std::size_t n = 1; !input.AtEnd(); ++n) {
+      std::wstring line = input.ReadLine();
+      if (n <= used) lines_[n] = TrimRightBlanks(line);
+    }
+  }
+
+  const std::wstring& operator[](std::size_t n) const { return lines_.at(n); }
+  // A line followed by the next one without its leading blanks.
+  std::wstring Joined(std::size_t n) const { return lines_.at(n) + TrimLeftBlanks(lines_.at(n + 1)); }
+  // The trimmed line right-aligned in width characters, cut on the left.
+  std::wstring Aligned(std::size_t n, std::size_t width) const {
+    return AlignRight(TrimBlanks(lines_.at(n)), width);
+  }
+
+ private:
+  std::vector<std::wstring> lines_;
+};
+
+void WriteLines(const std::wstring& path, const std::vector<std::wstring>& lines) {
+  TextOutput output = TextOutput::Create(path);
+  for (const auto& line : lines) output.WriteLine(line);
+  output.Close();
+}
+
+std::vector<std::wstring> Title01Lines(const TitleLines& t1, const TitleLines& t2) {
+  return {
+      t1.Joined(1),      t1[4],             t1[3],             t1.Aligned(9, 4),
+      t1.Aligned(10, 2), t1.Aligned(11, 2), t1.Aligned(12, 4), t1.Aligned(13, 2),
+      t1.Aligned(14, 2), t1.Joined(6),      t2.Aligned(5, 3),  t2.Aligned(6, 2),
+      t2.Aligned(7, 5),  t2.Aligned(8, 3),  t2.Aligned(9, 2),  t2.Aligned(10, 5),
+      t2.Joined(1),      t2[3],             t2[4],             t2[15],
+      L"",               t1[19],            t1[20],
+  };
+}
+
+// The three values that the code tables turn from codes into names.
+struct TitleNames {
+  std::wstring l1;
+  std::wstring l2;
+  std::wstring l3;
+};
+
+std::vector<std::wstring> Title02Lines(const TitleLines& t1, const TitleLines& t2,
+                                       const TitleNames& names) {
+  std::vector<std::wstring> lines(42);  // numbered from 1
+  lines[1] = t1[5];
+  lines[15] = t1[23];
+  lines[16] = t1[22];
+  lines[18] = names.l1;
+  lines[19] = t1[16];
+  lines[20] = t2[11];
+  lines[22] = names.l3;
+  lines[23] = t1[18];
+  lines[25] = t2[12];
+  lines[26] = t2[13];
+  lines[27] = t2[14];
+  lines[29] = t1[24];
+  lines[30] = t1[25];
+  lines[32] = names.l2;
+  // The latitude and longitude places (lines 9 to 14) stay empty, so the grid
+  // square code is that of no point, followed by an empty three-character value.
+  lines[40] = GridSquareCode(0, 0, 0, 0, 0, 0) + L"   ";
+  // The code lines come last: each may add its name to a table.
+  lines[17] = RegisterTitleName(kL1Table, names.l1);
+  lines[21] = RegisterTitleName(kL3Table, names.l3);
+  lines[31] = RegisterTitleName(kL2Table, names.l2);
+  lines.erase(lines.begin());
+  return lines;
+}
+
+}  // namespace
+
+void ConvertTitleFiles() {
+  const std::wstring folder = Shared().destination_folder;
+  const TitleLines t1(folder + L"TITL1.TXT", kTitle1Lines);
+  const TitleLines t2(folder + L"TITL2.TXT", kTitle2Lines);
+
+  TitleNames names{t1[15], t1[26], t1[17]};
+  LookupTitleName(kL1Table, names.l1);
+  LookupTitleName(kL2Table, names.l2);
+  LookupTitleName(kL3Table, names.l3);
+
+  WriteLines(folder + L"titl01.txt", Title01Lines(t1, t2));
+  WriteLines(folder + L"titl02.txt", Title02Lines(t1, t2, names));
+}
+
+}  // namespace mobu
