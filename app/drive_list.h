@@ -1,0 +1,41 @@
+#pragma once
+// The drive list: a drop-down list of every drive as its letter and colon,
+// with the volume label in brackets where there is one ("d: [DATA]"). The
+// change event comes when the drive shown becomes another one, whether the
+// user picked it or the program set it.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace mobu {
+
+class DriveList {
+ public:
+  // Takes over a combo box (drop-down list with strings) and lists the
+  // drives, the current drive shown. No change event for that first showing.
+  void Attach(HWND combo, std::function<void()> on_change);
+
+  // The text of the entry shown: its first two characters are the drive
+  // letter and the colon.
+  std::wstring Drive() const;
+  int ListIndex() const;
+  // Shows another entry; the change event comes when it differs from the one
+  // shown before.
+  void SetListIndex(int index);
+
+  // A CBN_ notification from the combo box.
+  void OnNotify(int code);
+  // Makes the closed combo box this many pixels high.
+  void FitHeight(int pixels);
+
+ private:
+  void Fill();
+  void CommitSelection();
+
+  HWND combo_ = nullptr;
+  std::function<void()> on_change_;
+  int shown_ = -1;  // the entry whose change event last came
+};
+
+}  // namespace mobu

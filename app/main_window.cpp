@@ -1,0 +1,515 @@
+#include "app/main_window.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "app/controls.h"
+#include "app/resource.h"
+#include "common/shared_state.h"
+#include "platform/file_error.h"
+#include "platform/file_system.h"
+#include "run/execute_run.h"
+
+namespace mobu {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"MobuMainWindow";
+constexpr wchar_t kPanelClass[] = L"MobuPanel";
+constexpr COLORREF kGrey = RGB(192, 192, 192);
+constexpr UINT kPicture1MouseDown = WM_APP + 1;
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+const wchar_t kNoGanbanMessage[] = L" ＳｔｒａｖｏＲ１のﾌｫﾙﾀﾞ（\\GANBAN）がありません.";
+
+// Every text the window itself can show, to test a font against.
+std::wstring TextsShown() {
+  std::wstring texts = kWindowCaption + L"只今変換中！　しばらくお待ちください。変換が正常に終了しました。";
+  for (const ControlSpec& spec : MainWindowControls()) texts += spec.caption;
+  return texts;
+}
+
+// Whether the font has a glyph for every character the window shows.
+bool ShowsJapanese(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  bool shows = GetTextCharset(dc) == SHIFTJIS_CHARSET;
+  if (shows) {
+    const std::wstring texts = TextsShown();
+    std::vector<WORD> glyphs(texts.size());
+    const DWORD result = GetGlyphIndicesW(dc, texts.c_str(), static_cast<int>(texts.size()),
+                                          glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    // A bitmap font reports no glyph indices; its character set decides.
+    if (result != GDI_ERROR) {
+      shows = std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
+    }
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return shows;
+}
+
+// "System", 13.5 points, Japanese character set; where that face cannot show
+// Japanese, a Japanese face of the same size, so that no text shows as boxes.
+HFONT CreateControlFont(int dots_per_inch) {
+  LOGFONTW spec{};
+  spec.lfHeight = -MulDiv(135, dots_per_inch, 720);
+  spec.lfWeight = FW_NORMAL;
+  spec.lfCharSet = SHIFTJIS_CHARSET;
+  spec.lfQuality = DEFAULT_QUALITY;
+  HFONT font = nullptr;
+  for (const wchar_t* face : {L"System", L"MS UI Gothic", L"MS Gothic", L"IPAGothic"}) {
+    if (font) DeleteObject(font);
+    wcsncpy(spec.lfFaceName, face, LF_FACESIZE - 1);
+    font = CreateFontIndirectW(&spec);
+    if (font && ShowsJapanese(font)) break;
+  }
+  return font;
+}
+
+struct ControlClass {
+  const wchar_t* name;
+  DWORD style;
+  DWORD ex_style;
+};
+
+ControlClass ClassFor(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kPictureBox:
+      return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE};
+    case ControlKind::kLabel:
+      return {L"Static", SS_LEFT | SS_NOPREFIX, 0};
+    case ControlKind::kTextBox:
+      return {L"Edit", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::kFrame:
+      return {L"Button", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case ControlKind::kFolderList:
+      return {L"ListBox",
+              WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                  LBS_NOINTEGRALHEIGHT,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::kDriveList:
+      return {L"ComboBox", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0};
+    case ControlKind::kPushButton:
+      return {L"Button", WS_TABSTOP | BS_PUSHBUTTON, 0};
+  }
+  return {L"Static", 0, 0};
+}
+
+// Messages that controls send to their parent: a container passes them on
+// to the window, where the handlers are.
+bool IsNotificationForWindow(UINT message) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      return true;
+  }
+  return false;
+}
+
+bool IsButtonDown(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      return true;
+  }
+  return false;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring Utf8ToWide(const char* text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  if (length <= 1) return std::wstring();
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
+  wide.resize(static_cast<size_t>(length - 1));
+  return wide;
+}
+
+UINT MessageBoxFlags(MessageButtons buttons, MessageIcon icon) {
+  UINT flags = buttons == MessageButtons::kYesNo ? MB_YESNO : MB_OK;
+  switch (icon) {
+    case MessageIcon::kNone: break;
+    case MessageIcon::kExclamation: flags |= MB_ICONEXCLAMATION; break;
+    case MessageIcon::kInformation: flags |= MB_ICONINFORMATION; break;
+    case MessageIcon::kQuestion: flags |= MB_ICONQUESTION; break;
+  }
+  return flags;
+}
+
+}  // namespace
+
+MainWindow::~MainWindow() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (font_) DeleteObject(font_);
+  if (grey_) DeleteObject(grey_);
+}
+
+bool MainWindow::Create(HINSTANCE instance) {
+  instance_ = instance;
+  grey_ = CreateSolidBrush(kGrey);
+
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = WindowProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_MOBU));
+  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MOBU), IMAGE_ICON,
+                                                       GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), 0));
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = grey_;
+  window_class.lpszClassName = kWindowClass;
+  if (!RegisterClassExW(&window_class)) return false;
+
+  WNDCLASSEXW panel_class{};
+  panel_class.cbSize = sizeof(panel_class);
+  panel_class.style = CS_DBLCLKS;
+  panel_class.lpfnWndProc = PanelProc;
+  panel_class.hInstance = instance;
+  panel_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  panel_class.hbrBackground = grey_;
+  panel_class.lpszClassName = kPanelClass;
+  if (!RegisterClassExW(&panel_class)) return false;
+
+  HDC screen = GetDC(nullptr);
+  const int dpi_x = GetDeviceCaps(screen, LOGPIXELSX);
+  const int dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  font_ = CreateControlFont(dpi_y);
+
+  RECT outer{0, 0, TwipsToPixels(kFormClientWidth, dpi_x), TwipsToPixels(kFormClientHeight, dpi_y)};
+  AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
+  hwnd_ = CreateWindowExW(0, kWindowClass, kWindowCaption.c_str(), kWindowStyle, CW_USEDEFAULT,
+                          CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                          nullptr, nullptr, instance, this);
+  if (!hwnd_) return false;
+  CreateControls();
+  return true;
+}
+
+void MainWindow::CreateControls() {
+  HDC screen = GetDC(nullptr);
+  const int dpi_x = GetDeviceCaps(screen, LOGPIXELSX);
+  const int dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+
+  for (const ControlSpec& spec : MainWindowControls()) {
+    const ControlClass control_class = ClassFor(spec.kind);
+    HWND container = spec.container == 0 ? hwnd_ : Control(spec.container);
+    const int height = TwipsToPixels(spec.height, dpi_y);
+    // A drop-down list is created with the height of its open list; its
+    // closed height is fitted below.
+    const int create_height = spec.kind == ControlKind::kDriveList ? height * 8 : height;
+    HWND control = CreateWindowExW(
+        control_class.ex_style, control_class.name, spec.caption,
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | control_class.style, TwipsToPixels(spec.left, dpi_x),
+        TwipsToPixels(spec.top, dpi_y), TwipsToPixels(spec.width, dpi_x), create_height, container,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+    controls_[spec.id] = control;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (spec.kind == ControlKind::kFrame) {
+      // A group box holding controls: its notifications go on to the window.
+      SetWindowLongPtrW(control, GWLP_USERDATA, SetWindowLongPtrW(control, GWLP_WNDPROC,
+                                                                  reinterpret_cast<LONG_PTR>(FrameProc)));
+    }
+  }
+
+  drive1_.Attach(Control(IDC_DRIVE1), [this] { OnDrive1Change(); });
+  drive2_.Attach(Control(IDC_DRIVE2), [this] { OnDrive2Change(); });
+  for (const ControlSpec& spec : MainWindowControls()) {
+    if (spec.kind == ControlKind::kDriveList) {
+      (spec.id == IDC_DRIVE1 ? drive1_ : drive2_).FitHeight(TwipsToPixels(spec.height, dpi_y));
+    }
+  }
+  dir1_.Attach(Control(IDC_DIR1), [this] { OnDir1Change(); });
+  dir2_.Attach(Control(IDC_DIR2), [this] { OnDir2Change(); });
+  dir1_.FitItemHeight();
+  dir2_.FitItemHeight();
+
+  // The keyboard visits the controls of a container in their stacking order:
+  // stack them by tab index. Labels go below everything else, as they are
+  // drawn on the background and never take the focus; a label that reaches
+  // under a text box must not cover it.
+  std::vector<ControlSpec> order(MainWindowControls().begin(), MainWindowControls().end());
+  std::stable_sort(order.begin(), order.end(), [](const ControlSpec& a, const ControlSpec& b) {
+    const bool a_label = a.kind == ControlKind::kLabel, b_label = b.kind == ControlKind::kLabel;
+    return a_label != b_label ? b_label : a.tab_index < b.tab_index;
+  });
+  for (const ControlSpec& spec : order) {
+    SetWindowPos(Control(spec.id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+HWND MainWindow::Control(int id) const {
+  auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+void MainWindow::Show(int show_command) {
+  ShowWindow(hwnd_, show_command);
+  UpdateWindow(hwnd_);
+  focus_ = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  if (focus_) SetFocus(focus_);
+}
+
+bool MainWindow::HandleDialogKeys(MSG& message) { return IsDialogMessageW(hwnd_, &message); }
+
+void MainWindow::CentreOnScreen() {
+  RECT outer;
+  GetWindowRect(hwnd_, &outer);
+  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- the window procedures ----------------------------------------------------
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* window = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    window->hwnd_ = nullptr;
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  return window->OnMessage(message, wparam, lparam);
+}
+
+LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (IsNotificationForWindow(message)) return SendMessageW(GetParent(hwnd), message, wparam, lparam);
+  if (IsButtonDown(message)) SendMessageW(GetParent(hwnd), kPicture1MouseDown, 0, 0);
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+LRESULT CALLBACK MainWindow::FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto button_proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (IsNotificationForWindow(message)) {
+    return SendMessageW(GetAncestor(hwnd, GA_ROOT), message, wparam, lparam);
+  }
+  if (message == WM_ERASEBKGND) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(GetParent(hwnd), WM_CTLCOLORSTATIC, wparam, reinterpret_cast<LPARAM>(hwnd)));
+    FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
+    return 1;
+  }
+  return CallWindowProcW(button_proc, hwnd, message, wparam, lparam);
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return OnControlColour(reinterpret_cast<HDC>(wparam));
+    case WM_MEASUREITEM:
+      // The folder lists fit their entries to their font once it is set.
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = 18;
+      return TRUE;
+    case WM_DRAWITEM:
+      OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+      return TRUE;
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wparam) != WA_INACTIVE);
+      return 0;
+    case WM_SETFOCUS:
+      if (focus_ && IsWindow(focus_)) SetFocus(focus_);
+      return 0;
+    case WM_SETCURSOR:
+      if (OnSetCursor()) return TRUE;
+      break;
+    case kPicture1MouseDown:
+      OnPicture1MouseDown();
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void MainWindow::OnCommand(int id, int code) {
+  switch (id) {
+    case IDC_DIR1: dir1_.OnNotify(code); break;
+    case IDC_DIR2: dir2_.OnNotify(code); break;
+    case IDC_DRIVE1: drive1_.OnNotify(code); break;
+    case IDC_DRIVE2: drive2_.OnNotify(code); break;
+    case IDC_COMMAND1: if (code == BN_CLICKED) OnCommand1Click(); break;
+    case IDC_COMMAND2: if (code == BN_CLICKED) OnCommand2Click(); break;
+  }
+}
+
+LRESULT MainWindow::OnControlColour(HDC dc) {
+  SetBkColor(dc, kGrey);
+  return reinterpret_cast<LRESULT>(grey_);
+}
+
+void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.CtlID == IDC_DIR1) dir1_.DrawItem(item);
+  if (item.CtlID == IDC_DIR2) dir2_.DrawItem(item);
+}
+
+void MainWindow::OnActivate(bool active) {
+  // Keep the control that had the focus, and give it back when the window
+  // is active again (after a message box, for example).
+  if (!active) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(hwnd_, focus)) focus_ = focus;
+  } else if (focus_ && IsWindow(focus_)) {
+    SetFocus(focus_);
+  }
+}
+
+bool MainWindow::OnSetCursor() {
+  if (!busy_) return false;
+  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  return true;
+}
+
+void MainWindow::OnClose() {
+  // A run holds the window until it ends; closing in the middle of it would
+  // pull the window away from under the run.
+  if (!running_) DestroyWindow(hwnd_);
+}
+
+// ---- the handlers of the controls' events --------------------------------------
+
+void MainWindow::OnDir1Change() {
+  SetWindowTextW(Control(IDC_TEXT1), dir1_.Path().c_str());
+  Fs().ChangeFolder(dir1_.Path());
+}
+
+void MainWindow::OnDir2Change() {
+  SetWindowTextW(Control(IDC_TEXT2), dir2_.Path().c_str());
+  Fs().ChangeFolder(dir2_.Path());
+}
+
+// Each step that fails puts the last good drive back (which runs this
+// handler again for it), says nothing, and the next step goes on.
+void MainWindow::OnDrive1Change() {
+  auto return_to_last_good = [this] { drive1_.SetListIndex(last_good_dest_drive_); };
+  if (!dir1_.SetPath(drive1_.Drive().substr(0, 2))) return_to_last_good();
+  last_good_dest_drive_ = drive1_.ListIndex();
+  const std::wstring drive = drive1_.Drive();
+  if (drive.empty() || !Fs().ChangeDrive(drive[0])) return_to_last_good();
+}
+
+// Each step that fails says so and the next step goes on; the folder list
+// keeps showing what it showed.
+void MainWindow::OnDrive2Change() {
+  const std::wstring drive = drive2_.Drive().substr(0, 2);
+  auto say_no_ganban = [this] {
+    ShowMessage(kNoGanbanMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
+  };
+  if (!dir2_.SetPath(drive + L"\\ganban")) say_no_ganban();
+  if (drive.empty() || !Fs().ChangeDrive(drive[0])) say_no_ganban();
+}
+
+void MainWindow::OnCommand1Click() {
+  // The run lets pending events through once; a second click arriving then
+  // must not start a run inside the run.
+  if (running_) return;
+  running_ = true;
+  try {
+    RunConversion(*this);
+  } catch (const std::exception& failure) {
+    // The run reports its own failures; anything that still escapes it is
+    // reported the same way, and the window stays ready for another run.
+    SetBusyPointer(false);
+    SetMessageLine(L"");
+    std::wstring text = L"変換中にエラーが発生しました。\n";
+    if (auto* file_failure = dynamic_cast<const FileError*>(&failure)) {
+      text += file_failure->path() + L"\n" + file_failure->ReasonText();
+    } else {
+      text += Utf8ToWide(failure.what());
+    }
+    ShowMessage(text, kApplicationTitle, MessageButtons::kOk, MessageIcon::kExclamation);
+  }
+  running_ = false;
+}
+
+void MainWindow::OnCommand2Click() { OnClose(); }
+
+void MainWindow::OnPicture1MouseDown() {
+  if (Shared().message_shown != 1) return;
+  SetWindowTextW(Control(IDC_LABEL3), L"");
+  Shared().message_shown = 0;
+}
+
+// ---- the view of a conversion run ----------------------------------------------
+
+std::wstring MainWindow::PathText(PathBox box) {
+  return WindowText(Control(box == PathBox::kSource ? IDC_TEXT2 : IDC_TEXT1));
+}
+
+void MainWindow::FocusAndSelect(PathBox box) {
+  HWND text_box = Control(box == PathBox::kSource ? IDC_TEXT2 : IDC_TEXT1);
+  focus_ = text_box;
+  SetFocus(text_box);
+  SendMessageW(text_box, EM_SETSEL, 0, -1);
+}
+
+void MainWindow::SetMessageLine(const std::wstring& text) {
+  SetWindowTextW(Control(IDC_LABEL3), text.c_str());
+}
+
+Answer MainWindow::ShowMessage(const std::wstring& text, const std::wstring& title,
+                               MessageButtons buttons, MessageIcon icon) {
+  HWND owner = hwnd_ && IsWindowVisible(hwnd_) ? hwnd_ : nullptr;
+  switch (MessageBoxW(owner, text.c_str(), title.c_str(), MessageBoxFlags(buttons, icon))) {
+    case IDYES: return Answer::kYes;
+    case IDNO: return Answer::kNo;
+    default: return Answer::kOk;
+  }
+}
+
+void MainWindow::SetBusyPointer(bool busy) {
+  busy_ = busy;
+  SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+}
+
+void MainWindow::ProcessPendingEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // leave it for the main loop
+      return;
+    }
+    if (!HandleDialogKeys(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+}  // namespace mobu

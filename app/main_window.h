@@ -1,0 +1,83 @@
+#pragma once
+// The one window of the program, Form1: its controls, the handlers of their
+// events, and the view through which a conversion run reports.
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "app/drive_list.h"
+#include "app/folder_list.h"
+#include "common/view.h"
+
+namespace mobu {
+
+inline const std::wstring kWindowCaption = L"StravoR1 -> Ordal 変換プログラム";
+
+class MainWindow final : public View {
+ public:
+  MainWindow() = default;
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Creates the window with all its controls, not yet shown.
+  bool Create(HINSTANCE instance);
+  void Show(int show_command);
+  HWND hwnd() const { return hwnd_; }
+  // Tab and the other keys that move between controls; true when the
+  // message was used up.
+  bool HandleDialogKeys(MSG& message);
+
+  // The parts of the load step.
+  void CentreOnScreen();
+  DriveList& Drive2() { return drive2_; }
+  FolderList& Dir2() { return dir2_; }
+
+  // View
+  std::wstring PathText(PathBox box) override;
+  void FocusAndSelect(PathBox box) override;
+  void SetMessageLine(const std::wstring& text) override;
+  Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
+                     MessageIcon icon) override;
+  void SetBusyPointer(bool busy) override;
+  void ProcessPendingEvents() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void CreateControls();
+  HWND Control(int id) const;
+
+  void OnCommand(int id, int code);
+  LRESULT OnControlColour(HDC dc);
+  void OnActivate(bool active);
+  bool OnSetCursor();
+  void OnDrawItem(const DRAWITEMSTRUCT& item);
+  void OnClose();
+
+  // The handlers of the controls' events.
+  void OnDir1Change();
+  void OnDir2Change();
+  void OnDrive1Change();
+  void OnDrive2Change();
+  void OnCommand1Click();
+  void OnCommand2Click();
+  void OnPicture1MouseDown();
+
+  HWND hwnd_ = nullptr;
+  std::map<int, HWND> controls_;  // by control id
+  HINSTANCE instance_ = nullptr;
+  HFONT font_ = nullptr;
+  HBRUSH grey_ = nullptr;
+  HWND focus_ = nullptr;  // the control to give the focus back to on activation
+  DriveList drive1_, drive2_;
+  FolderList dir1_, dir2_;
+  int last_good_dest_drive_ = 0;
+  bool busy_ = false;
+  bool running_ = false;
+};
+
+}  // namespace mobu

@@ -1,0 +1,57 @@
+#include "app/startup.h"
+
+#include <exception>
+
+#include "common/folder_setting.h"
+#include "common/shared_state.h"
+
+namespace mobu {
+
+namespace {
+
+std::wstring ReadPatdatFolder() {
+  // The load step goes on whatever fails: a settings file that cannot be
+  // read names no folder.
+  try {
+    return ReadFolderSetting(L"Patdat32.ini");
+  } catch (const std::exception&) {
+    return std::wstring();
+  }
+}
+
+}  // namespace
+
+bool LoadForm1(MainWindow& window) {
+  window.CentreOnScreen();
+  Shared().patdat_folder = ReadPatdatFolder();
+  if (Shared().patdat_folder.empty()) {
+    window.ShowMessage(L" PATDAT の設定がありません.", kApplicationTitle, MessageButtons::kOk,
+                       MessageIcon::kNone);
+    return false;
+  }
+  Shared().message_shown = 0;
+  // No data folder on the current drive: the source fields stay empty.
+  window.Dir2().SetPath(window.Drive2().Drive().substr(0, 2) + L"\\ganban");
+  return true;
+}
+
+int RunProgram(HINSTANCE instance, int show_command) {
+  MainWindow window;
+  if (!window.Create(instance)) return 1;
+  if (!LoadForm1(window)) return 0;
+  window.Show(show_command);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!window.HandleDialogKeys(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace mobu
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+  return mobu::RunProgram(instance, show_command);
+}

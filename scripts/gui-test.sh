@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The GUI end-to-end test: the window program of a Windows x86_64 build runs
+# in a real window (Xvfb, Wine with a virtual desktop) and the driver program
+# works it as a user would. Exits non-zero when a check fails.
+#
+#   scripts/gui-test.sh [BUILD_DIR]        (default: build-win64)
+#
+# The test has a Wine prefix of its own ($MOBU_WINEPREFIX, else
+# BUILD_DIR/wineprefix-gui), since it gives the prefix drives D: to F: and a
+# settings file. The screenshot it takes is left at BUILD_DIR/gui-test/window.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=$(cd "${1:-build-win64}" && pwd)
+for program in mobu.exe mobu_gui_driver.exe; do
+  [ -f "$build/$program" ] || { echo "gui-test: $build/$program is missing" >&2; exit 2; }
+done
+export MOBU_WINEPREFIX=${MOBU_WINEPREFIX:-$build/wineprefix-gui}
+source scripts/wine-env.sh
+wine_prefix_ready
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+
+scratch=$build/gui-test
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+# ---- a display: Xvfb picks a free one and tells its number ----------------
+xvfb_pid=""
+shot_pid=""
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$shot_pid" ] && kill "$shot_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { echo "gui-test: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=:$(head -n1 "$scratch/display")
+
+# ---- Wine: one server, its services started detached, a virtual desktop ----
+# (without a window manager, windows would have no title bar).
+wineserver -k 2>/dev/null || true
+wineserver -p
+wineboot </dev/null >/dev/null 2>&1 || true
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
+wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
+
+# ---- the drives and the settings file ---------------------------------------
+# D: a data folder GANBAN (with two subfolders) and the PATDAT folder;
+# E: no GANBAN; F: a folder the driver removes to make the drive not ready.
+mkdir -p "$scratch/d/GANBAN/SUB1" "$scratch/d/GANBAN/SUB2" "$scratch/d/PATDAT" "$scratch/e" "$scratch/f"
+printf '1,0.00,1.00\r\n' >"$scratch/d/GANBAN/D10B.TXT"
+printf '1,1.00,2.00\r\n' >"$scratch/d/GANBAN/D12.TXT"
+for drive in d e f; do ln -sfn "$scratch/$drive" "$WINEPREFIX/dosdevices/$drive:"; done
+printf 'PATDAT\r\nD:\\PATDAT\\\r\n' >"$WINEPREFIX/drive_c/windows/system32/Patdat32.ini"
+
+# ---- the screenshot, taken when the driver asks for it ----------------------
+sync=$scratch/shot
+(
+  for _ in $(seq 600); do
+    if [ -f "$sync.ready" ]; then
+      import -window root "$scratch/window.png"
+      touch "$sync.done"
+      exit 0
+    fi
+    sleep 0.1
+  done
+) &
+shot_pid=$!
+
+windows_path() { winepath -w "$1" 2>/dev/null; }
+start=$(date +%s)
+status=0
+timeout 300 wine "$build/mobu_gui_driver.exe" \
+  --program "$(windows_path "$build/mobu.exe")" \
+  --gone-folder "$(windows_path "$scratch/f")" \
+  --screenshot-sync "$(windows_path "$sync")" </dev/null || status=$?
+echo "gui-test: $(( $(date +%s) - start )) s, screenshot: $scratch/window.png"
+exit $status

@@ -1,0 +1,612 @@
+// Drives the window program in a real window (under Xvfb and Wine in the
+// test script): starts it, checks the window against the layout, works its
+// controls as a user would and reads back every text and message box.
+//
+//   mobu_gui_driver --program X:\...\mobu.exe --gone-folder X:\...\f
+//                   [--screenshot-sync X:\...\shot]
+//
+// The drives are prepared by the caller: D: with D:\GANBAN (D10B.TXT with
+// data, D12.TXT, subfolders SUB1 and SUB2) and D:\PATDAT, E: without a
+// GANBAN folder, F: an empty folder that the driver removes (--gone-folder)
+// to make the drive not ready; Patdat32.ini in the system directory names
+// D:\PATDAT\. Exit status: the number of failed checks.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/resource.h"
+#include "tests/gui/probe.h"
+
+namespace mobu::gui_test {
+namespace {
+
+const std::wstring kCaption = L"StravoR1 -> Ordal 変換プログラム";
+const std::wstring kTitle = L"StravoTR Mobu";
+const std::wstring kNoGanban = L" ＳｔｒａｖｏＲ１のﾌｫﾙﾀﾞ（\\GANBAN）がありません.";
+const std::wstring kNoPatdat = L" PATDAT の設定がありません.";
+const std::wstring kDriveName =
+    L"規定値のドライブ名が正しくありません。ドライブ名は１文字のアルファベットと \":\" "
+    L"でなければいけません。  例 \"C:\", \"D:\"...";
+const std::wstring kBadPath = L"指定されたパスは正しくありません。";
+const std::wstring kCompleted = L"変換が正常に終了しました。";
+
+// ---- reporting -----------------------------------------------------------------
+
+int failures = 0;
+
+void Print(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+  std::fwrite(bytes.c_str(), 1, bytes.size() - 1, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+bool Expect(bool condition, const std::wstring& what) {
+  if (!condition) {
+    ++failures;
+    Print(L"  FAIL: " + what);
+  }
+  return condition;
+}
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+bool ExpectText(const std::wstring& actual, const std::wstring& expected, const std::wstring& what) {
+  return Expect(actual == expected, what + L": " + Quoted(actual) + L", expected " + Quoted(expected));
+}
+
+std::wstring Joined(const std::vector<std::wstring>& items) {
+  std::wstring text;
+  for (const auto& item : items) text += (text.empty() ? L"" : L" | ") + item;
+  return text;
+}
+
+// ---- the window's layout, as the design gives it ---------------------------------
+
+enum class Kind { kPicture, kLabel, kTextBox, kFrame, kFolderList, kDriveList, kButton };
+
+struct Expected {
+  int id;
+  const wchar_t* name;
+  int container;  // 0: the window
+  Kind kind;
+  const wchar_t* caption;  // nullptr: not checked here
+  int left, top, width, height;  // twips
+  int tab_index;
+};
+
+// clang-format off
+const Expected kLayout[] = {
+  {IDC_PICTURE1, L"Picture1", 0,            Kind::kPicture,    L"",                    0,    0, 9075, 6495,  0},
+  {IDC_LABEL2,   L"Label2",   IDC_PICTURE1, Kind::kLabel,      L"変換元ﾌｫﾙﾀﾞ名 ：",    240,  300, 2235,  315, 11},
+  {IDC_TEXT2,    L"Text2",    IDC_PICTURE1, Kind::kTextBox,    nullptr,             2400,  240, 6255,  405, 12},
+  {IDC_LABEL1,   L"Label1",   IDC_PICTURE1, Kind::kLabel,      L"変換先ﾌｫﾙﾀﾞ名 ：",    240,  900, 2235,  315, 10},
+  {IDC_TEXT1,    L"Text1",    IDC_PICTURE1, Kind::kTextBox,    L"",                 2400,  840, 6255,  405,  9},
+  {IDC_FRAME2,   L"Frame2",   IDC_PICTURE1, Kind::kFrame,      L"変換元ﾌｫﾙﾀﾞ名選択",  1230, 1620, 3135, 2895,  4},
+  {IDC_DIR2,     L"Dir2",     IDC_FRAME2,   Kind::kFolderList, L"",                  240,  420, 2595, 1530,  5},
+  {IDC_DRIVE2,   L"Drive2",   IDC_FRAME2,   Kind::kDriveList,  nullptr,              240, 2220, 2595,  390,  6},
+  {IDC_FRAME1,   L"Frame1",   IDC_PICTURE1, Kind::kFrame,      L"変換先ﾌｫﾙﾀﾞ名選択",  4980, 1620, 2895, 2895,  1},
+  {IDC_DIR1,     L"Dir1",     IDC_FRAME1,   Kind::kFolderList, L"",                  240,  420, 2415, 1530,  2},
+  {IDC_DRIVE1,   L"Drive1",   IDC_FRAME1,   Kind::kDriveList,  nullptr,              240, 2220, 2415,  390,  3},
+  {IDC_COMMAND1, L"Command1", IDC_PICTURE1, Kind::kButton,     L"実  行",             2520, 5580, 1935,  555,  7},
+  {IDC_COMMAND2, L"Command2", IDC_PICTURE1, Kind::kButton,     L"終  了",             5160, 5580, 2055,  555,  8},
+  {IDC_FRAME3,   L"Frame3",   IDC_PICTURE1, Kind::kFrame,      L"メッセージ",           240, 4740, 8475,  675, 13},
+  {IDC_LABEL3,   L"Label3",   IDC_FRAME3,   Kind::kLabel,      L"",                  180,  240, 8175,  315, 14},
+};
+// clang-format on
+
+bool IsKind(HWND hwnd, Kind kind) {
+  const std::wstring class_name = ClassOf(hwnd);
+  const LONG style = StyleOf(hwnd);
+  switch (kind) {
+    case Kind::kPicture: return class_name == L"MobuPanel";
+    case Kind::kLabel: return class_name == L"Static" && (style & SS_TYPEMASK) == SS_LEFT;
+    case Kind::kTextBox: return class_name == L"Edit" && !(style & (ES_MULTILINE | ES_READONLY));
+    case Kind::kFrame: return class_name == L"Button" && (style & BS_TYPEMASK) == BS_GROUPBOX;
+    case Kind::kFolderList: return class_name == L"ListBox" && (style & LBS_NOTIFY);
+    case Kind::kDriveList: return class_name == L"ComboBox" && (style & 3) == CBS_DROPDOWNLIST;
+    case Kind::kButton:
+      return class_name == L"Button" && ((style & BS_TYPEMASK) == BS_PUSHBUTTON ||
+                                         (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+  }
+  return false;
+}
+
+bool TakesFocus(Kind kind) {
+  return kind == Kind::kTextBox || kind == Kind::kFolderList || kind == Kind::kDriveList ||
+         kind == Kind::kButton;
+}
+
+// ---- the program under test -------------------------------------------------------
+
+struct Options {
+  std::wstring program;
+  std::wstring gone_folder;
+  std::wstring screenshot_sync;
+};
+
+class Session {
+ public:
+  Session(const Options& options) : options_(options) {}
+  ~Session() { Close(); }
+
+  bool Start() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    std::wstring command = L"\"" + options_.program + L"\"";
+    if (!CreateProcessW(options_.program.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, L"D:\\", &startup, &process_)) {
+      return Expect(false, L"the program starts: " + options_.program);
+    }
+    return true;
+  }
+
+  DWORD thread() const { return process_.dwThreadId; }
+  HANDLE process() const { return process_.hProcess; }
+
+  bool WaitForWindow() {
+    WaitUntil([&] {
+      form_ = FindTopWindow(thread(), kCaption);
+      return form_ && IsWindowVisible(form_) && FindControl(IDC_LABEL3);
+    }, 15000);
+    if (!Expect(form_ && IsWindowVisible(form_), L"the window shows with its caption")) return false;
+    for (const Expected& row : kLayout) controls_[row.id] = FindControl(row.id);
+    return true;
+  }
+
+  HWND form() const { return form_; }
+  HWND operator[](int id) const { return controls_.at(id); }
+
+  bool WaitForExit(int milliseconds, DWORD* exit_code = nullptr) {
+    if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(milliseconds)) != WAIT_OBJECT_0) {
+      return false;
+    }
+    if (exit_code) GetExitCodeProcess(process_.hProcess, exit_code);
+    return true;
+  }
+
+  void Close() {
+    if (!process_.hProcess) return;
+    if (!WaitForExit(0)) TerminateProcess(process_.hProcess, 99);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    process_ = {};
+  }
+
+ private:
+  HWND FindControl(int id) const {
+    struct Search {
+      int id;
+      HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        form_,
+        [](HWND hwnd, LPARAM data) -> BOOL {
+          auto* search = reinterpret_cast<Search*>(data);
+          if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
+          search->found = hwnd;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
+  const Options& options_;
+  PROCESS_INFORMATION process_{};
+  HWND form_ = nullptr;
+  std::map<int, HWND> controls_;
+};
+
+// A message box the program should show next, and the button to answer it with.
+struct ExpectedBox {
+  std::wstring text;
+  std::wstring title;
+  std::vector<int> buttons;
+  bool icon;
+  int answer;
+};
+
+// Reads and answers the boxes in turn; then no further box may come.
+void ExpectBoxes(Session& session, const std::vector<ExpectedBox>& boxes, const std::wstring& when) {
+  for (const ExpectedBox& expected : boxes) {
+    auto box = WaitForMessageBox(session.thread());
+    if (!Expect(box.has_value(), when + L": a message box " + Quoted(expected.text))) return;
+    ExpectText(box->text, expected.text, when + L": message text");
+    ExpectText(box->title, expected.title, when + L": message title");
+    Expect(box->buttons == expected.buttons, when + L": message buttons");
+    Expect(box->has_icon == expected.icon,
+           when + L": message icon " + (expected.icon ? L"shown" : L"not shown"));
+    Expect(Answer(*box, expected.answer), when + L": the message box closes");
+  }
+  for (int round = 0; round < 2; ++round) {
+    Sleep(100);
+    Settle(session.form());
+  }
+  auto extra = FindMessageBox(session.thread());
+  if (!Expect(!extra.has_value(), when + L": no further message box")) return;
+  if (extra) Answer(*extra, extra->buttons.empty() ? IDOK : extra->buttons.front());
+}
+
+std::vector<std::wstring> FolderEntries(Session& session, int id) { return ListBoxItems(session[id]); }
+
+int IndexOf(const std::vector<std::wstring>& items, const std::wstring& item) {
+  auto found = std::find(items.begin(), items.end(), item);
+  return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// ---- the checks ----------------------------------------------------------------------
+
+void CheckVersionResource(const Options& options) {
+  Print(L"version resource");
+  // Loaded by hand: the driver needs nothing from version.dll but these two.
+  HMODULE version = LoadLibraryW(L"version.dll");
+  using SizeFunction = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
+  using InfoFunction = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
+  using QueryFunction = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
+  auto function = [version](const char* name) {
+    return reinterpret_cast<void (*)()>(GetProcAddress(version, name));
+  };
+  auto size_of = reinterpret_cast<SizeFunction>(function("GetFileVersionInfoSizeW"));
+  auto info_of = reinterpret_cast<InfoFunction>(function("GetFileVersionInfoW"));
+  auto query = reinterpret_cast<QueryFunction>(function("VerQueryValueW"));
+  if (!Expect(size_of && info_of && query, L"version.dll can be used")) return;
+  std::vector<char> data(size_of(options.program.c_str(), nullptr));
+  if (!Expect(!data.empty() && info_of(options.program.c_str(), 0, static_cast<DWORD>(data.size()),
+                                       data.data()),
+              L"the program has a version resource")) {
+    return;
+  }
+  WORD* translation = nullptr;
+  UINT length = 0;
+  query(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length);
+  if (!Expect(translation && length >= 4 && translation[0] == 0x0411 &&
+                  (translation[1] == 932 || translation[1] == 1200),
+              L"the version resource is Japanese")) {
+    return;
+  }
+  wchar_t block[64];
+  swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", translation[0], translation[1]);
+  const std::pair<const wchar_t*, const wchar_t*> fields[] = {
+      {L"ProductName", L"StravoTR Mobu"}, {L"InternalName", L"mobu"},
+      {L"OriginalFilename", L"mobu.exe"}, {L"FileVersion", L"1.00"},
+      {L"ProductVersion", L"1.00"}};
+  for (const auto& [name, value] : fields) {
+    wchar_t* text = nullptr;
+    std::wstring key = std::wstring(block) + name;
+    query(data.data(), key.c_str(), reinterpret_cast<void**>(&text), &length);
+    ExpectText(text ? text : L"(none)", value, std::wstring(L"version field ") + name);
+  }
+}
+
+void CheckStartUp(Session& session) {
+  Print(L"start-up");
+  RECT outer;
+  GetWindowRect(session.form(), &outer);
+  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  Expect(std::abs(outer.left - left) <= 1 && std::abs(outer.top - top) <= 1,
+         L"the window is centred on the screen");
+  ExpectText(TextOf(session[IDC_TEXT2]), L"D:\\GANBAN", L"Text2 after start-up");
+  ExpectText(TextOf(session[IDC_TEXT1]), L"", L"Text1 after start-up");
+  ExpectText(TextOf(session[IDC_LABEL3]), L"", L"Label3 after start-up");
+  ExpectText(ComboSelection(session[IDC_DRIVE2]).substr(0, 2), L"d:", L"Drive2 shows the current drive");
+  ExpectText(ComboSelection(session[IDC_DRIVE1]).substr(0, 2), L"d:", L"Drive1 shows the current drive");
+  const auto dir2 = FolderEntries(session, IDC_DIR2);
+  ExpectText(Joined(dir2), L"D:\\ | GANBAN | SUB1 | SUB2", L"Dir2 entries");
+  Expect(ListBoxSelection(session[IDC_DIR2]) == 1, L"Dir2 has GANBAN open");
+  ExpectText(Joined(FolderEntries(session, IDC_DIR1)).substr(0, 12), L"D:\\ | GANBAN",
+             L"Dir1 shows the current folder of the start");
+}
+
+void CheckLayout(Session& session) {
+  Print(L"layout");
+  HDC screen = GetDC(nullptr);
+  const int dpi_x = GetDeviceCaps(screen, LOGPIXELSX), dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  auto x = [&](int twips) { return MulDiv(twips, dpi_x, 1440); };
+  auto y = [&](int twips) { return MulDiv(twips, dpi_y, 1440); };
+
+  RECT client;
+  GetClientRect(session.form(), &client);
+  Expect(client.right == x(9090) && client.bottom == y(6495),
+         L"client area " + std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom));
+  ExpectText(ClassOf(session.form()), L"MobuMainWindow", L"window class");
+
+  for (const Expected& row : kLayout) {
+    HWND control = session[row.id];
+    const std::wstring name = row.name;
+    if (!Expect(control != nullptr, name + L" exists")) continue;
+    HWND container = row.container ? session[row.container] : session.form();
+    Expect(GetParent(control) == container, name + L" sits in its container");
+    Expect(IsKind(control, row.kind), name + L" is of its kind (class " + ClassOf(control) + L")");
+    if (row.caption) ExpectText(TextOf(control), row.caption, name + L" caption");
+    const RECT rect = RectIn(control, container);
+    const RECT expected{x(row.left), y(row.top), x(row.left + row.width) - 0, y(row.top + row.height)};
+    auto text = [](const RECT& r) {
+      return std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L" " +
+             std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top);
+    };
+    Expect(rect.left == x(row.left) && rect.top == y(row.top) &&
+               rect.right - rect.left == x(row.width) && rect.bottom - rect.top == y(row.height),
+           name + L" rectangle " + text(rect) + L", expected " + text(expected));
+  }
+}
+
+void CheckTabOrder(Session& session) {
+  Print(L"tab order");
+  std::vector<Expected> rows(std::begin(kLayout), std::end(kLayout));
+  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.tab_index < b.tab_index; });
+  std::vector<const Expected*> order;
+  for (const Expected& row : rows) {
+    if (TakesFocus(row.kind)) order.push_back(&row);
+  }
+  if (!Expect(WaitUntil([&] { return FocusIn(session.form()) == session[order[0]->id]; }),
+              std::wstring(L"the focus starts on ") + order[0]->name)) {
+    return;
+  }
+  for (size_t step = 1; step <= order.size(); ++step) {
+    const Expected& next = *order[step % order.size()];
+    PostKey(FocusIn(session.form()), VK_TAB);
+    if (!Expect(WaitUntil([&] { return FocusIn(session.form()) == session[next.id]; }),
+                std::wstring(L"Tab moves the focus to ") + next.name)) {
+      return;
+    }
+  }
+}
+
+void CheckFolderLists(Session& session) {
+  Print(L"folder lists");
+  HWND dir2 = session[IDC_DIR2];
+  SendDoubleClick(dir2, IndexOf(ListBoxItems(dir2), L"SUB1"));
+  ExpectText(TextOf(session[IDC_TEXT2]), L"D:\\GANBAN\\SUB1", L"Text2 follows Dir2 into SUB1");
+  ExpectText(Joined(ListBoxItems(dir2)), L"D:\\ | GANBAN | SUB1", L"Dir2 entries in SUB1");
+  SendDoubleClick(dir2, 0);
+  ExpectText(TextOf(session[IDC_TEXT2]), L"D:\\", L"Text2 follows Dir2 up to the root");
+  const auto root = ListBoxItems(dir2);
+  Expect(IndexOf(root, L"GANBAN") > 0 && IndexOf(root, L"PATDAT") > 0,
+         L"the root lists its folders: " + Joined(root));
+  SendDoubleClick(dir2, IndexOf(root, L"GANBAN"));
+  ExpectText(TextOf(session[IDC_TEXT2]), L"D:\\GANBAN", L"Text2 follows Dir2 back to GANBAN");
+
+  // Typing a path moves no folder list.
+  const auto dir1_before = ListBoxItems(session[IDC_DIR1]);
+  SendText(session[IDC_TEXT1], L"D:\\GANBAN\\SUB2");
+  SendText(session[IDC_TEXT2], L"D:\\GANBAN\\SUB2");
+  Expect(ListBoxItems(session[IDC_DIR1]) == dir1_before, L"typing into Text1 leaves Dir1");
+  ExpectText(Joined(ListBoxItems(dir2)), L"D:\\ | GANBAN | SUB1 | SUB2", L"typing into Text2 leaves Dir2");
+  SendText(session[IDC_TEXT2], L"D:\\GANBAN");
+  SendText(session[IDC_TEXT1], L"");
+}
+
+// Picks a drive in a drive list by typing its letter, as the keyboard does.
+void PickDrive(Session& session, int id, wchar_t letter) { PostChar(session[id], letter); }
+
+void CheckDriveLists(Session& session, const Options& options) {
+  Print(L"drive lists");
+  const ExpectedBox no_ganban{kNoGanban, kTitle, {IDOK}, false, IDOK};
+
+  // A source drive without GANBAN: one message, Text2 and Dir2 stay.
+  PickDrive(session, IDC_DRIVE2, L'e');
+  ExpectBoxes(session, {no_ganban}, L"Drive2 on E: without GANBAN");
+  ExpectText(ComboSelection(session[IDC_DRIVE2]).substr(0, 2), L"e:", L"Drive2 shows E:");
+  ExpectText(TextOf(session[IDC_TEXT2]), L"D:\\GANBAN", L"Text2 stays");
+  ExpectText(Joined(ListBoxItems(session[IDC_DIR2])), L"D:\\ | GANBAN | SUB1 | SUB2", L"Dir2 stays");
+
+  // The destination drive E: is shown with its current folder.
+  PickDrive(session, IDC_DRIVE1, L'e');
+  Expect(WaitUntil([&] { return TextOf(session[IDC_TEXT1]) == L"E:\\"; }),
+         L"Drive1 on E: puts E:\\ into Text1: " + Quoted(TextOf(session[IDC_TEXT1])));
+  ExpectText(Joined(ListBoxItems(session[IDC_DIR1])).substr(0, 3), L"E:\\", L"Dir1 shows E:");
+
+  // F: goes away: the destination list silently returns to E:, the source
+  // list says so once for each step.
+  Expect(RemoveDirectoryW(options.gone_folder.c_str()) != 0, L"the folder of F: can be removed");
+  PickDrive(session, IDC_DRIVE1, L'f');
+  ExpectBoxes(session, {}, L"Drive1 on F: not ready");
+  ExpectText(ComboSelection(session[IDC_DRIVE1]).substr(0, 2), L"e:", L"Drive1 returns to E:");
+  ExpectText(TextOf(session[IDC_TEXT1]), L"E:\\", L"Text1 stays");
+
+  PickDrive(session, IDC_DRIVE2, L'f');
+  ExpectBoxes(session, {no_ganban, no_ganban}, L"Drive2 on F: not ready");
+  ExpectText(TextOf(session[IDC_TEXT2]), L"D:\\GANBAN", L"Text2 stays");
+
+  // Back on D: the source list still shows D:\GANBAN.
+  PickDrive(session, IDC_DRIVE2, L'd');
+  ExpectBoxes(session, {}, L"Drive2 on D:");
+  ExpectText(TextOf(session[IDC_TEXT2]), L"D:\\GANBAN", L"Text2 on D:");
+}
+
+struct ExecuteCase {
+  const wchar_t* name;
+  std::wstring source, destination;
+  std::vector<ExpectedBox> boxes;
+  std::wstring message_line;
+  int focused;  // the path box that ends with the focus and its text selected; 0: not checked
+};
+
+void Execute(Session& session, const ExecuteCase& run) {
+  SendText(session[IDC_TEXT2], run.source);
+  SendText(session[IDC_TEXT1], run.destination);
+  PostClick(session[IDC_COMMAND1]);
+  ExpectBoxes(session, run.boxes, run.name);
+  Expect(WaitUntil([&] { return TextOf(session[IDC_LABEL3]) == run.message_line; }),
+         std::wstring(run.name) + L": message line " + Quoted(TextOf(session[IDC_LABEL3])) +
+             L", expected " + Quoted(run.message_line));
+  if (run.focused) {
+    HWND box = session[run.focused];
+    Expect(FocusIn(session.form()) == box, std::wstring(run.name) + L": the path box has the focus");
+    const auto selection = static_cast<DWORD>(SendMessageW(box, EM_GETSEL, 0, 0));
+    Expect(LOWORD(selection) == 0 && HIWORD(selection) == TextOf(box).size(),
+           std::wstring(run.name) + L": its whole text is selected");
+  }
+}
+
+void CheckExecute(Session& session, const Options& options) {
+  Print(L"execute");
+  const ExpectedBox drive_name{kDriveName, kTitle, {IDOK}, true, IDOK};
+  auto refused = [](std::wstring text, std::wstring title) {
+    return ExpectedBox{std::move(text), std::move(title), {IDOK}, true, IDOK};
+  };
+  auto question = [](int answer) {
+    return ExpectedBox{L"ﾌｫﾙﾀﾞがありません。新規作成しますか？", kTitle, {IDYES, IDNO}, true, answer};
+  };
+  const ExecuteCase cases[] = {
+      {L"blank source", L"  ", L"D:\\OUT", {drive_name, refused(kBadPath, L"")}, L"", IDC_TEXT2},
+      {L"blank destination", L"D:\\GANBAN", L"", {drive_name, refused(kBadPath, L"")}, L"", IDC_TEXT1},
+      {L"destination ending with \\", L"D:\\GANBAN", L"D:\\OUT\\",
+       {refused(L"最後のﾌｫﾙﾀﾞに「￥」は要りません。", L"D:\\GANBAN\\")}, L"", 0},
+      {L"source without data", L"D:\\GANBAN\\SUB1", L"D:\\OUT",
+       {refused(L"データがありません。", L"D:\\GANBAN\\SUB1\\")}, L"", 0},
+      {L"same folder", L"D:\\GANBAN", L"d:\\ganban",
+       {refused(L"変換元と変換先に同じフォルダは指定できません。", L"D:\\GANBAN\\")}, L"", 0},
+      {L"new destination, answered No", L"D:\\GANBAN", L"D:\\OUT\\B-1", {question(IDNO)}, L"", 0},
+  };
+  for (const ExecuteCase& run : cases) Execute(session, run);
+  Expect(!FileExists(L"D:\\GANBAN\\SUB1\\D10B.TXT") && !FileExists(L"D:\\GANBAN\\SUB1\\G10.TXT"),
+         L"the data check leaves no file in the source");
+  Expect(!FileExists(L"D:\\OUT"), L"No makes no folder");
+
+  Execute(session, {L"new destination, answered Yes", L"D:\\GANBAN", L"D:\\OUT\\B-1",
+                    {question(IDYES)}, kCompleted, 0});
+  Expect(FileExists(L"D:\\OUT\\B-1"), L"Yes makes both folders");
+  Expect(FileExists(L"D:\\OUT\\B-1\\N4.TXT"), L"the run wrote N4.TXT (D12.TXT renamed)");
+}
+
+void TakeScreenshot(const Options& options) {
+  if (options.screenshot_sync.empty()) return;
+  const std::wstring ready = options.screenshot_sync + L".ready", done = options.screenshot_sync + L".done";
+  CloseHandle(CreateFileW(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  Expect(WaitUntil([&] { return FileExists(done); }, 20000), L"the screenshot is taken");
+}
+
+void CheckMessageLineClears(Session& session) {
+  Print(L"message line");
+  // Picture1's background, left of the path boxes.
+  SendMousePress(session[IDC_PICTURE1], 4, 4, WM_LBUTTONDOWN);
+  ExpectText(TextOf(session[IDC_LABEL3]), L"", L"a press on the background clears the message line");
+  SendText(session[IDC_LABEL3], L"x");  // stands for any text the run did not leave
+  SendMousePress(session[IDC_PICTURE1], 4, 4, WM_RBUTTONDOWN);
+  ExpectText(TextOf(session[IDC_LABEL3]), L"x", L"a second press leaves the message line");
+  SendText(session[IDC_LABEL3], L"");
+}
+
+void CheckExit(Session& session) {
+  Print(L"exit");
+  PostClick(session[IDC_COMMAND2]);
+  DWORD exit_code = 1;
+  Expect(session.WaitForExit(5000, &exit_code), L"Exit ends the program");
+  Expect(exit_code == 0, L"exit code 0");
+}
+
+// ---- the settings file -----------------------------------------------------------------
+
+std::wstring SettingsPath() {
+  wchar_t folder[MAX_PATH];
+  GetSystemDirectoryW(folder, MAX_PATH);
+  return std::wstring(folder) + L"\\Patdat32.ini";
+}
+
+std::optional<std::string> ReadBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes(GetFileSize(file, nullptr), '\0');
+  DWORD read = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::optional<std::string>& bytes) {
+  if (!bytes) {
+    DeleteFileW(path.c_str());
+    return;
+  }
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, bytes->data(), static_cast<DWORD>(bytes->size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+void CheckMissingSetting(const Options& options) {
+  Print(L"no PATDAT setting");
+  const std::wstring path = SettingsPath();
+  const auto original = ReadBytes(path);
+  struct Case {
+    const wchar_t* name;
+    std::optional<std::string> content;
+  };
+  const Case cases[] = {
+      {L"missing Patdat32.ini", std::nullopt},
+      {L"empty Patdat32.ini", std::string()},
+      {L"one line only", std::string("PATDAT\r\n")},
+      {L"blank second line", std::string("PATDAT\r\n   \r\nD:\\PATDAT\\\r\n")},
+  };
+  for (const Case& setting : cases) {
+    WriteBytes(path, setting.content);
+    Session session(options);
+    if (!session.Start()) continue;
+    auto box = WaitForMessageBox(session.thread(), 15000);
+    if (Expect(box.has_value(), std::wstring(setting.name) + L": a message box")) {
+      ExpectText(box->text, kNoPatdat, std::wstring(setting.name) + L": message text");
+      ExpectText(box->title, kTitle, std::wstring(setting.name) + L": message title");
+      Expect(box->buttons == std::vector<int>{IDOK} && !box->has_icon,
+             std::wstring(setting.name) + L": OK only, no icon");
+      HWND form = FindTopWindow(session.thread(), kCaption);
+      Expect(!form || !IsWindowVisible(form), std::wstring(setting.name) + L": the window is not shown");
+      Answer(*box, IDOK);
+    }
+    Expect(session.WaitForExit(5000), std::wstring(setting.name) + L": the program ends");
+    Expect(ReadBytes(path) == setting.content,
+           std::wstring(setting.name) + L": the system directory keeps its settings file as it was");
+  }
+  WriteBytes(path, original);
+}
+
+int Run(const Options& options) {
+  CheckVersionResource(options);
+  {
+    Session session(options);
+    if (session.Start() && session.WaitForWindow()) {
+      CheckStartUp(session);
+      CheckLayout(session);
+      CheckTabOrder(session);
+      CheckFolderLists(session);
+      CheckDriveLists(session, options);
+      CheckExecute(session, options);
+      TakeScreenshot(options);
+      CheckMessageLineClears(session);
+      CheckExit(session);
+    }
+  }
+  CheckMissingSetting(options);
+  Print(failures == 0 ? L"GUI test passed" : std::to_wstring(failures) + L" GUI check(s) failed");
+  return failures;
+}
+
+}  // namespace
+}  // namespace mobu::gui_test
+
+int wmain(int argc, wchar_t** argv) {
+  mobu::gui_test::Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::wstring flag = argv[i];
+    if (flag == L"--program") options.program = argv[i + 1];
+    else if (flag == L"--gone-folder") options.gone_folder = argv[i + 1];
+    else if (flag == L"--screenshot-sync") options.screenshot_sync = argv[i + 1];
+  }
+  if (options.program.empty() || options.gone_folder.empty()) {
+    std::fputs("usage: mobu_gui_driver --program MOBU.EXE --gone-folder FOLDER [--screenshot-sync PATH]\n",
+               stderr);
+    return 64;
+  }
+  return mobu::gui_test::Run(options);
+}

@@ -1,0 +1,201 @@
+#include "tests/gui/probe.h"
+
+#include <algorithm>
+
+namespace mobu::gui_test {
+
+namespace {
+
+constexpr UINT kSendTimeout = 5000;
+
+LRESULT SendWaiting(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(hwnd, message, wparam, lparam, SMTO_NORMAL, kSendTimeout, &result);
+  return static_cast<LRESULT>(result);
+}
+
+struct ThreadWindows {
+  std::vector<HWND> windows;
+};
+
+std::vector<HWND> TopWindowsOf(DWORD thread_id) {
+  ThreadWindows found;
+  EnumThreadWindows(
+      thread_id,
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        reinterpret_cast<ThreadWindows*>(data)->windows.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.windows;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount64() > end) return false;
+    Sleep(20);
+  }
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[256] = {};
+  GetClassNameW(hwnd, name, 256);
+  return name;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  const auto length = SendWaiting(hwnd, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const auto copied =
+      SendWaiting(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, length)));
+  return text;
+}
+
+RECT RectIn(HWND control, HWND container) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(HWND_DESKTOP, container, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+LONG StyleOf(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE); }
+
+HWND FocusIn(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+std::vector<std::wstring> ListBoxItems(HWND listbox) {
+  std::vector<std::wstring> items;
+  const auto count = SendWaiting(listbox, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const auto length = SendWaiting(listbox, LB_GETTEXTLEN, i, 0);
+    std::wstring item(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+    SendWaiting(listbox, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    item.resize(wcslen(item.c_str()));
+    items.push_back(item);
+  }
+  return items;
+}
+
+int ListBoxSelection(HWND listbox) { return static_cast<int>(SendWaiting(listbox, LB_GETCURSEL, 0, 0)); }
+
+std::wstring ComboSelection(HWND combo) {
+  const auto index = SendWaiting(combo, CB_GETCURSEL, 0, 0);
+  if (index < 0) return std::wstring();
+  const auto length = SendWaiting(combo, CB_GETLBTEXTLEN, index, 0);
+  std::wstring item(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+  SendWaiting(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
+  item.resize(wcslen(item.c_str()));
+  return item;
+}
+
+bool Settle(HWND hwnd) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, kSendTimeout, &result) != 0;
+}
+
+std::optional<MessageBoxSeen> FindMessageBox(DWORD thread_id) {
+  for (HWND hwnd : TopWindowsOf(thread_id)) {
+    if (ClassOf(hwnd) != L"#32770" || !IsWindowVisible(hwnd)) continue;
+    MessageBoxSeen box;
+    box.hwnd = hwnd;
+    box.title = TextOf(hwnd);
+    std::vector<std::pair<LONG, int>> buttons;  // left edge, id
+    for (HWND child : ChildrenOf(hwnd)) {
+      const std::wstring child_class = ClassOf(child);
+      const int id = GetDlgCtrlID(child);
+      if (child_class == L"Static" && id == 0xFFFF) box.text = TextOf(child);
+      if (child_class == L"Static" && (StyleOf(child) & SS_TYPEMASK) == SS_ICON &&
+          IsWindowVisible(child)) {
+        box.has_icon = true;
+      }
+      if (child_class == L"Button" && IsWindowVisible(child)) {
+        RECT rect;
+        GetWindowRect(child, &rect);
+        buttons.emplace_back(rect.left, id);
+      }
+    }
+    std::sort(buttons.begin(), buttons.end());
+    for (const auto& button : buttons) box.buttons.push_back(button.second);
+    return box;
+  }
+  return std::nullopt;
+}
+
+std::optional<MessageBoxSeen> WaitForMessageBox(DWORD thread_id, int milliseconds) {
+  std::optional<MessageBoxSeen> box;
+  WaitUntil([&] { return (box = FindMessageBox(thread_id)).has_value(); }, milliseconds);
+  // The box is drawn after it is created; give its controls their texts.
+  if (box) {
+    WaitUntil([&] { return !(box = FindMessageBox(thread_id)) || !box->text.empty(); }, 1000);
+  }
+  return box;
+}
+
+bool Answer(const MessageBoxSeen& box, int button_id) {
+  HWND button = GetDlgItem(box.hwnd, button_id);
+  PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(button_id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+  return WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); });
+}
+
+HWND FindTopWindow(DWORD thread_id, const std::wstring& caption) {
+  for (HWND hwnd : TopWindowsOf(thread_id)) {
+    if (ClassOf(hwnd) != L"#32770" && TextOf(hwnd) == caption) return hwnd;
+  }
+  return nullptr;
+}
+
+void PostClick(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+void PostKey(HWND hwnd, UINT virtual_key) {
+  const UINT scan = MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC);
+  PostMessageW(hwnd, WM_KEYDOWN, virtual_key, 1 | (scan << 16));
+  PostMessageW(hwnd, WM_KEYUP, virtual_key, 1 | (scan << 16) | (3u << 30));
+}
+
+void PostChar(HWND hwnd, wchar_t character) { PostMessageW(hwnd, WM_CHAR, character, 1); }
+
+void SendMousePress(HWND hwnd, int x, int y, UINT down_message) {
+  const UINT up_message = down_message == WM_RBUTTONDOWN   ? WM_RBUTTONUP
+                          : down_message == WM_MBUTTONDOWN ? WM_MBUTTONUP
+                                                           : WM_LBUTTONUP;
+  const WPARAM keys = down_message == WM_RBUTTONDOWN   ? MK_RBUTTON
+                      : down_message == WM_MBUTTONDOWN ? MK_MBUTTON
+                                                       : MK_LBUTTON;
+  SendWaiting(hwnd, down_message, keys, MAKELPARAM(x, y));
+  SendWaiting(hwnd, up_message, 0, MAKELPARAM(x, y));
+}
+
+void SendDoubleClick(HWND listbox, int index) {
+  const auto top = SendWaiting(listbox, LB_GETTOPINDEX, 0, 0);
+  const auto height = SendWaiting(listbox, LB_GETITEMHEIGHT, 0, 0);
+  const int x = 20;
+  const int y = static_cast<int>((index - top) * height + height / 2);
+  SendWaiting(listbox, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  SendWaiting(listbox, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  SendWaiting(listbox, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+  SendWaiting(listbox, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void SendText(HWND hwnd, const std::wstring& text) {
+  SendWaiting(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+}  // namespace mobu::gui_test

@@ -1,0 +1,59 @@
+#pragma once
+// Looking at and working the window of another process, as a user would:
+// reading texts, rectangles and the focus, pressing keys, buttons and the
+// mouse, answering message boxes.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mobu::gui_test {
+
+// Polls until the condition holds or the time is up; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
+
+std::wstring ClassOf(HWND hwnd);
+std::wstring TextOf(HWND hwnd);
+// A control's rectangle in its container's client coordinates, in pixels.
+RECT RectIn(HWND control, HWND container);
+LONG StyleOf(HWND hwnd);
+// The control that has the keyboard focus in the thread of a window.
+HWND FocusIn(HWND window);
+
+std::vector<std::wstring> ListBoxItems(HWND listbox);
+int ListBoxSelection(HWND listbox);
+std::wstring ComboSelection(HWND combo);
+
+// Returns once the window's thread has handled everything sent to it
+// before; false when it is stuck (inside a handler that never returns).
+bool Settle(HWND hwnd);
+
+// A message box of the given process, and what it shows.
+struct MessageBoxSeen {
+  HWND hwnd = nullptr;
+  std::wstring title;
+  std::wstring text;
+  std::vector<int> buttons;  // IDOK, IDYES, IDNO ... from left to right
+  bool has_icon = false;
+};
+std::optional<MessageBoxSeen> FindMessageBox(DWORD thread_id);
+std::optional<MessageBoxSeen> WaitForMessageBox(DWORD thread_id, int milliseconds = 5000);
+// Presses one of the box's buttons and waits until the box has gone.
+bool Answer(const MessageBoxSeen& box, int button_id);
+
+// The top-level window of a thread with this caption, visible or not.
+HWND FindTopWindow(DWORD thread_id, const std::wstring& caption);
+
+// Input. The Post forms go through the program's own message loop (keys
+// that move the focus need that); the Send forms return when the control
+// has handled the input.
+void PostClick(HWND button);
+void PostKey(HWND hwnd, UINT virtual_key);
+void PostChar(HWND hwnd, wchar_t character);
+void SendMousePress(HWND hwnd, int x, int y, UINT down_message);
+void SendDoubleClick(HWND listbox, int index);
+void SendText(HWND hwnd, const std::wstring& text);
+
+}  // namespace mobu::gui_test
