@@ -98,6 +98,15 @@ bool Exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Windows refuses to write over, replace or delete a read-only file. Asked
+// here as well, because a compatibility layer run by the host's superuser
+// lets such writes through.
+bool IsReadOnlyFile(const std::wstring& path) {
+  DWORD bits = ::GetFileAttributesW(path.c_str());
+  return bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_READONLY) &&
+         !(bits & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 FileAttributes AttributesOf(DWORD bits) {
   FileAttributes attributes;
   attributes.directory = (bits & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -343,7 +352,9 @@ class Win32FileSystem : public FileSystem {
     // the end, even while another program appends to the same file.
     DWORD access = append ? FILE_APPEND_DATA | SYNCHRONIZE : GENERIC_WRITE;
     DWORD share = append ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
-    Handle file(::CreateFileW(Clean(path).c_str(), access, share, nullptr, OPEN_ALWAYS,
+    std::wstring clean = Clean(path);
+    if (IsReadOnlyFile(clean)) throw FileError(path, FailureReason::kCannotWrite);
+    Handle file(::CreateFileW(clean.c_str(), access, share, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     // Emptied rather than created anew, so that a hidden file can be rewritten.
     if (!file.valid() || (!append && !::SetEndOfFile(file.get()))) {
@@ -355,7 +366,7 @@ class Win32FileSystem : public FileSystem {
   void ReplaceFile(const std::wstring& path, std::string_view bytes) override {
     std::wstring target = Clean(path);
     std::wstring temp;
-    Handle file = CreateTempFile(target, temp);
+    Handle file = IsReadOnlyFile(target) ? Handle() : CreateTempFile(target, temp);
     if (!file.valid()) throw FileError(path, FailureReason::kCannotWrite);
     bool ok = WriteAll(file.get(), bytes) && ::FlushFileBuffers(file.get());
     ok = file.Close() && ok;
@@ -375,7 +386,7 @@ class Win32FileSystem : public FileSystem {
     auto target_id = IdentityOf(target);
     // A file copied onto itself would be lost.
     bool onto_itself = source_id && target_id && SameEntry(*source_id, *target_id);
-    if (onto_itself || !::CopyFileW(source.c_str(), target.c_str(), FALSE)) {
+    if (onto_itself || IsReadOnlyFile(target) || !::CopyFileW(source.c_str(), target.c_str(), FALSE)) {
       throw FileError(from, CopyFailure(source, onto_itself));
     }
     // Windows copies the read-only mark too; a copy from read-only media must
@@ -387,7 +398,9 @@ class Win32FileSystem : public FileSystem {
   }
 
   void DeleteFile(const std::wstring& path) override {
-    if (!::DeleteFileW(Clean(path).c_str())) {
+    std::wstring clean = Clean(path);
+    if (IsReadOnlyFile(clean)) throw FileError(path, FailureReason::kCannotWrite);
+    if (!::DeleteFileW(clean.c_str())) {
       throw FileError(path, IsMissing(::GetLastError()) ? FailureReason::kMissing
                                                          : FailureReason::kCannotWrite);
     }
@@ -442,7 +455,7 @@ class Win32FileSystem : public FileSystem {
   }
 
   static FailureReason CopyFailure(const std::wstring& source, bool onto_itself) {
-    if (onto_itself) return FailureReason::kCannotWrite;
+    if (onto_itself) return FailureReason::kCannotWrite;  // the target's fault, not the source's
     if (!Exists(source)) return FailureReason::kMissing;
     Handle readable(::CreateFileW(source.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -451,9 +464,31 @@ class Win32FileSystem : public FileSystem {
 
   static void Move(const std::wstring& from, const std::wstring& to, DWORD flags) {
     std::wstring source = Clean(from);
-    if (!::MoveFileExW(source.c_str(), Clean(to).c_str(), flags)) {
-      throw FileError(from, Exists(source) ? FailureReason::kCannotWrite : FailureReason::kMissing);
+    std::wstring target = Clean(to);
+    if (!Exists(source)) throw FileError(from, FailureReason::kMissing);
+    auto source_id = IdentityOf(source);
+    auto target_id = IdentityOf(target);
+    bool moved;
+    if (source_id && target_id && SameEntry(*source_id, *target_id)) {
+      moved = ChangeLetterCase(source, target);
+    } else {
+      bool refused = (flags & MOVEFILE_REPLACE_EXISTING) && IsReadOnlyFile(target);
+      moved = !refused && ::MoveFileExW(source.c_str(), target.c_str(), flags);
     }
+    if (!moved) throw FileError(from, FailureReason::kCannotWrite);
+  }
+
+  // Renames an entry to another spelling of its own name. Through a name of
+  // its own, because not every implementation of Windows renames in place
+  // when only the letter case differs.
+  static bool ChangeLetterCase(const std::wstring& source, const std::wstring& target) {
+    if (FileNamePart(source) == FileNamePart(target)) return true;
+    std::wstring temp = FolderPart(source) + L"~mobu" +
+                        std::to_wstring(::GetCurrentProcessId()) + L".ren";
+    if (!::MoveFileExW(source.c_str(), temp.c_str(), 0)) return false;
+    if (::MoveFileExW(temp.c_str(), target.c_str(), 0)) return true;
+    ::MoveFileExW(temp.c_str(), source.c_str(), 0);
+    return false;
   }
 };
 
