@@ -62,6 +62,8 @@ std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), 
 template <typename T>
 std::wstring NumberText(T value, int significant) {
   const wchar_t* sign = std::signbit(value) && value != 0 ? L"-" : L" ";
+  // No text read or computed here is infinite or NaN; should one arrive, it
+  // gets a readable marker rather than digits that would pass for a number.
   if (std::isnan(value)) return L" NaN";
   if (std::isinf(value)) return std::wstring(sign) + L"Inf";
   if (value == 0) return L" 0";
