@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -438,6 +439,43 @@ TEST_F(NativeFileSystemTest, ChangeFolderSetsTheDrivesCurrentFolder) {
   EXPECT_EQ(fs_->ReadFile(std::wstring{drive, L':'} + L"REL.TXT"), "relative");
   EXPECT_EQ(fs_->FindFiles(L"*.TXT").size(), 1u);
 }
+
+#ifdef _WIN32
+// Windows keeps one current folder a drive; leaving a drive and coming back
+// finds its folder again.
+TEST_F(NativeFileSystemTest, AnotherDriveLeavesThisDrivesFolderInPlace) {
+  const wchar_t here = base_[0];
+  fs_->MakeFolder(P(L"Work"));
+  ASSERT_TRUE(fs_->ChangeDrive(here));
+  ASSERT_TRUE(fs_->ChangeFolder(P(L"Work")));
+  const std::wstring work = fs_->CurrentFolder(here);
+  wchar_t other = 0;
+  for (wchar_t drive : fs_->Drives()) {
+    if (drive != here && fs_->ChangeFolder(std::wstring{drive, L':', L'\\'})) {
+      other = drive;
+      break;
+    }
+  }
+  if (!other) GTEST_SKIP() << "no second drive";
+  EXPECT_EQ(fs_->CurrentDrive(), here);
+  EXPECT_EQ(fs_->CurrentFolder(other), (std::wstring{other, L':', L'\\'}));
+  ASSERT_TRUE(fs_->ChangeDrive(other));
+  EXPECT_EQ(fs_->CurrentDrive(), other);
+  EXPECT_EQ(fs_->CurrentFolder(here), work);
+  ASSERT_TRUE(fs_->ChangeDrive(here));
+  EXPECT_EQ(fs_->CurrentFolder(here), work);
+  Write(L"BACK.TXT", false, {"back"});
+  EXPECT_EQ(Get(L"Work\\BACK.TXT"), "back");
+  wchar_t missing = 0;
+  auto drives = fs_->Drives();
+  for (wchar_t drive = L'Z'; drive >= L'A' && !missing; --drive) {
+    if (std::find(drives.begin(), drives.end(), drive) == drives.end()) missing = drive;
+  }
+  ASSERT_NE(missing, 0);
+  EXPECT_FALSE(fs_->ChangeDrive(missing));
+  EXPECT_EQ(fs_->CurrentDrive(), here);
+}
+#endif
 
 TEST_F(NativeFileSystemTest, JapaneseNamesRoundTrip) {
   const std::wstring name = L"地質データ.TXT";
