@@ -6,7 +6,14 @@
 // The POSIX backend also takes an absolute host path ("/opt/mobu/") as it is,
 // which is what ProgramFolder gives there.
 //
-// Every operation that the file system refuses throws FileError naming the path.
+// Every operation that the file system refuses throws FileError naming the path
+// (for a copy or a rename, the file being copied or renamed): kMissing when
+// there is no such file, kCannotRead when it cannot be read, kCannotWrite for
+// every refused write, create, replace, copy, delete or rename, and
+// kCannotMakeFolder. Read-only files are never written over, replaced or deleted.
+//
+// <windows.h> defines CopyFile, DeleteFile and ReplaceFile as macros: a file
+// that includes it must #undef them before calling these members.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,9 +86,12 @@ class FileSystem {
   // new one, never neither.
   virtual void ReplaceFile(const std::wstring& path, std::string_view bytes) = 0;
 
-  virtual void CopyFile(const std::wstring& from, const std::wstring& to) = 0;  // replacing
+  // Replaces the target; the copy is never read-only, so that files copied
+  // from read-only media can be rewritten. A file is not copied onto itself.
+  virtual void CopyFile(const std::wstring& from, const std::wstring& to) = 0;
   virtual void DeleteFile(const std::wstring& path) = 0;
-  // The target must not exist.
+  // The target must not exist (it may be the same file spelled otherwise:
+  // then only the letter case of its name changes).
   virtual void RenameFile(const std::wstring& from, const std::wstring& to) = 0;
   // Like RenameFile, but replaces an existing target in one step.
   virtual void RenameReplacing(const std::wstring& from, const std::wstring& to) = 0;
