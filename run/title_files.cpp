@@ -1,6 +1,5 @@
 #include "run/title_files.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -36,7 +35,9 @@ class TitleLines {
 
   const std::wstring& operator[](std::size_t n) const { return lines_.at(n); }
   // A line followed by the next one without its leading blanks.
-  std::wstring Joined(std::size_t n) const { return lines_.at(n) + TrimLeftBlanks(lines_.at(n + 1)); }
+  std::wstring Joined(std::size_t n) const {
+    return lines_.at(n) + TrimLeftBlanks(lines_.at(n + 1));
+  }
   // The trimmed line right-aligned in width characters, cut on the left.
   std::wstring Aligned(std::size_t n, std::size_t width) const {
     return AlignRight(TrimBlanks(lines_.at(n)), width);

@@ -82,7 +82,8 @@ std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name
   const std::optional<std::string> bytes = TableBytes(path);
   TextInput input(path, bytes.value_or(std::string()));
 
-  // The highest code is taken over the records read up to the match.
+  // A name found returns at once; a new code follows the highest of the
+  // whole table.
   std::optional<double> highest;
   while (!input.AtEnd()) {
     input.BeginRecord();
