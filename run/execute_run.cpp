@@ -8,6 +8,8 @@
 #include "common/shared_state.h"
 #include "platform/file_system.h"
 #include "run/copy_rename.h"
+#include "run/count_file.h"
+#include "run/title_files.h"
 #include "run/run_state.h"
 
 namespace mobu {
@@ -96,6 +98,9 @@ std::wstring ComponentsAsFolder(const std::vector<std::wstring>& components, int
 void ConvertCopies(RunState& run) {
   Shared().destination_folder = run.destination_path;
   CopySourceFiles(run.source_path, run.destination_path);
+  ReadCountFile(run);
+  WriteCountFile(run);
+  ConvertTitleFiles();
   RenameSourceFiles(run.destination_path);
 }
 
