@@ -1,5 +1,5 @@
 #pragma once
-// The drive list: a drop-down list of every drive as its letter and colon,
+// The drive list: an owner-drawn drop-down list of every drive as its letter and colon,
 // with the volume label in brackets where there is one ("d: [DATA]"). The
 // change event comes when the drive shown becomes another one, whether the
 // user picked it or the program set it.
@@ -26,8 +26,10 @@ class DriveList {
 
   // A CBN_ notification from the combo box.
   void OnNotify(int code);
-  // Makes the closed combo box this many pixels high.
+  // Makes the closed combo box this many pixels high, and the entries of
+  // the open list fit the font.
   void FitHeight(int pixels);
+  void DrawItem(const DRAWITEMSTRUCT& item) const;
 
  private:
   void Fill();

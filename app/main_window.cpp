@@ -90,7 +90,8 @@ ControlClass ClassFor(ControlKind kind) {
                   LBS_NOINTEGRALHEIGHT,
               WS_EX_CLIENTEDGE};
     case ControlKind::kDriveList:
-      return {L"ComboBox", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0};
+      return {L"ComboBox",
+              WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 0};
     case ControlKind::kPushButton:
       return {L"Button", WS_TABSTOP | BS_PUSHBUTTON, 0};
   }
@@ -330,7 +331,8 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORBTN:
       return OnControlColour(reinterpret_cast<HDC>(wparam));
     case WM_MEASUREITEM:
-      // The folder lists fit their entries to their font once it is set.
+      // The drive and folder lists fit their entries to their font and
+      // size once they are made.
       reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = 18;
       return TRUE;
     case WM_DRAWITEM:
@@ -377,6 +379,8 @@ LRESULT MainWindow::OnControlColour(HDC dc) {
 void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
   if (item.CtlID == IDC_DIR1) dir1_.DrawItem(item);
   if (item.CtlID == IDC_DIR2) dir2_.DrawItem(item);
+  if (item.CtlID == IDC_DRIVE1) drive1_.DrawItem(item);
+  if (item.CtlID == IDC_DRIVE2) drive2_.DrawItem(item);
 }
 
 void MainWindow::OnActivate(bool active) {

@@ -39,23 +39,24 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { echo "gui-test: Xvfb did not start" >&2; exit 2; }
 export DISPLAY=:$(head -n1 "$scratch/display")
 
-# ---- Wine: one server, its services started detached, a virtual desktop ----
-# (without a window manager, windows would have no title bar).
-wineserver -k 2>/dev/null || true
-wineserver -p
-wineboot </dev/null >/dev/null 2>&1 || true
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
-wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
-
 # ---- the drives and the settings file ---------------------------------------
 # D: a data folder GANBAN (with two subfolders) and the PATDAT folder;
 # E: no GANBAN; F: a folder the driver removes to make the drive not ready.
+# (Made before the Wine server starts, which then sees every drive.)
+wineserver -k 2>/dev/null || true
 mkdir -p "$scratch/d/GANBAN/SUB1" "$scratch/d/GANBAN/SUB2" "$scratch/d/PATDAT" "$scratch/e" "$scratch/f"
 printf '1,0.00,1.00\r\n' >"$scratch/d/GANBAN/D10B.TXT"
 printf '1,1.00,2.00\r\n' >"$scratch/d/GANBAN/D12.TXT"
 for drive in d e f; do ln -sfn "$scratch/$drive" "$WINEPREFIX/dosdevices/$drive:"; done
 printf 'PATDAT\r\nD:\\PATDAT\\\r\n' >"$WINEPREFIX/drive_c/windows/system32/Patdat32.ini"
+
+# ---- Wine: one server, its services started detached, a virtual desktop ----
+# (without a window manager, windows would have no title bar).
+wineserver -p
+wineboot </dev/null >/dev/null 2>&1 || true
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
+wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
 # ---- the screenshot, taken when the driver asks for it ----------------------
 sync=$scratch/shot

@@ -180,20 +180,19 @@ class Session {
   }
 
  private:
+  struct Search {
+    int id;
+    HWND found;
+  };
+  static BOOL CALLBACK MatchControl(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+  }
   HWND FindControl(int id) const {
-    struct Search {
-      int id;
-      HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        form_,
-        [](HWND hwnd, LPARAM data) -> BOOL {
-          auto* search = reinterpret_cast<Search*>(data);
-          if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
-          search->found = hwnd;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search search{id, nullptr};
+    EnumChildWindows(form_, MatchControl, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
 
@@ -392,6 +391,11 @@ void PickDrive(Session& session, int id, wchar_t letter) { PostChar(session[id],
 
 void CheckDriveLists(Session& session, const Options& options) {
   Print(L"drive lists");
+  for (int id : {IDC_DRIVE1, IDC_DRIVE2}) {
+    std::wstring letters;
+    for (const std::wstring& entry : ComboItems(session[id])) letters += entry.substr(0, 2);
+    Expect(letters.find(L"d:e:f:") != std::wstring::npos, L"the drive lists hold d:, e: and f: " + letters);
+  }
   const ExpectedBox no_ganban{kNoGanban, kTitle, {IDOK}, false, IDOK};
 
   // A source drive without GANBAN: one message, Text2 and Dir2 stay.
@@ -417,6 +421,7 @@ void CheckDriveLists(Session& session, const Options& options) {
 
   PickDrive(session, IDC_DRIVE2, L'f');
   ExpectBoxes(session, {no_ganban, no_ganban}, L"Drive2 on F: not ready");
+  ExpectText(ComboSelection(session[IDC_DRIVE2]).substr(0, 2), L"f:", L"Drive2 shows F:");
   ExpectText(TextOf(session[IDC_TEXT2]), L"D:\\GANBAN", L"Text2 stays");
 
   // Back on D: the source list still shows D:\GANBAN.

@@ -18,15 +18,14 @@ struct ThreadWindows {
   std::vector<HWND> windows;
 };
 
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM data) {
+  reinterpret_cast<ThreadWindows*>(data)->windows.push_back(hwnd);
+  return TRUE;
+}
+
 std::vector<HWND> TopWindowsOf(DWORD thread_id) {
   ThreadWindows found;
-  EnumThreadWindows(
-      thread_id,
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        reinterpret_cast<ThreadWindows*>(data)->windows.push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(thread_id, CollectWindow, reinterpret_cast<LPARAM>(&found));
   return found.windows;
 }
 
@@ -95,14 +94,24 @@ std::vector<std::wstring> ListBoxItems(HWND listbox) {
 
 int ListBoxSelection(HWND listbox) { return static_cast<int>(SendWaiting(listbox, LB_GETCURSEL, 0, 0)); }
 
-std::wstring ComboSelection(HWND combo) {
-  const auto index = SendWaiting(combo, CB_GETCURSEL, 0, 0);
-  if (index < 0) return std::wstring();
+static std::wstring ComboItem(HWND combo, LRESULT index) {
   const auto length = SendWaiting(combo, CB_GETLBTEXTLEN, index, 0);
   std::wstring item(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
   SendWaiting(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
   item.resize(wcslen(item.c_str()));
   return item;
+}
+
+std::wstring ComboSelection(HWND combo) {
+  const auto index = SendWaiting(combo, CB_GETCURSEL, 0, 0);
+  return index < 0 ? std::wstring() : ComboItem(combo, index);
+}
+
+std::vector<std::wstring> ComboItems(HWND combo) {
+  std::vector<std::wstring> items;
+  const auto count = SendWaiting(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) items.push_back(ComboItem(combo, i));
+  return items;
 }
 
 bool Settle(HWND hwnd) {
@@ -122,7 +131,7 @@ std::optional<MessageBoxSeen> FindMessageBox(DWORD thread_id) {
       const int id = GetDlgCtrlID(child);
       if (child_class == L"Static" && id == 0xFFFF) box.text = TextOf(child);
       if (child_class == L"Static" && (StyleOf(child) & SS_TYPEMASK) == SS_ICON &&
-          IsWindowVisible(child)) {
+          IsWindowVisible(child) && SendWaiting(child, STM_GETICON, 0, 0) != 0) {
         box.has_icon = true;
       }
       if (child_class == L"Button" && IsWindowVisible(child)) {

@@ -25,6 +25,7 @@ HWND FocusIn(HWND window);
 std::vector<std::wstring> ListBoxItems(HWND listbox);
 int ListBoxSelection(HWND listbox);
 std::wstring ComboSelection(HWND combo);
+std::vector<std::wstring> ComboItems(HWND combo);
 
 // Returns once the window's thread has handled everything sent to it
 // before; false when it is stuck (inside a handler that never returns).
