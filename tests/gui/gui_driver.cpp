@@ -304,6 +304,12 @@ void CheckStartUp(Session& session) {
   Expect(ListBoxSelection(session[IDC_DIR2]) == 1, L"Dir2 has GANBAN open");
   ExpectText(Joined(FolderEntries(session, IDC_DIR1)).substr(0, 12), L"D:\\ | GANBAN",
              L"Dir1 shows the current folder of the start");
+
+  // No run has left its text yet: a press on the background leaves the line.
+  SendText(session[IDC_LABEL3], L"x");
+  SendMousePress(session[IDC_PICTURE1], 4, 4, WM_LBUTTONDOWN);
+  ExpectText(TextOf(session[IDC_LABEL3]), L"x", L"a press before any run leaves the message line");
+  SendText(session[IDC_LABEL3], L"");
 }
 
 void CheckLayout(Session& session) {
