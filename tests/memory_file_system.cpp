@@ -184,10 +184,14 @@ void MemoryFileSystem::ReplaceFile(const std::wstring& path, std::string_view by
 void MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   auto* source = FindFile(from);
   if (!source) throw FileError(from, FailureReason::kMissing);
+  if (Key(from) == Key(to)) throw FileError(to, FailureReason::kCannotWrite);
   std::string bytes = source->bytes;
   FileAttributes attributes = source->attributes;
   auto& target = MakeFileEntry(to, FailureReason::kCannotWrite);
   target.bytes = std::move(bytes);
+  // Like the real backends: a copy is never read-only, so that copies from
+  // read-only media can be rewritten.
+  attributes.read_only = false;
   target.attributes = attributes;
 }
 

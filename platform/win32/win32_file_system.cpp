@@ -249,9 +249,9 @@ class Win32FileSystem : public FileSystem {
 
   bool ChangeDrive(wchar_t drive) override {
     drive = Upper(drive);
-    if (drive < L'A' || drive > L'Z' || !(::GetLogicalDrives() & (1u << (drive - L'A')))) {
-      return false;
-    }
+    // Whether the drive exists and is ready is decided by entering it, not by
+    // the drive mask, which a long-running Wine server does not refresh.
+    if (drive < L'A' || drive > L'Z') return false;
     RememberCurrentFolder();
     std::wstring folder = DriveVariable(drive);
     if (!folder.empty() && ::SetCurrentDirectoryW(folder.c_str())) return true;
