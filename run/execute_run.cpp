@@ -10,6 +10,7 @@
 #include "run/copy_rename.h"
 #include "run/count_file.h"
 #include "run/title_files.h"
+#include "testrecords/test_record_run.h"
 #include "run/run_state.h"
 
 namespace mobu {
@@ -102,6 +103,11 @@ void ConvertCopies(RunState& run) {
   WriteCountFile(run);
   ConvertTitleFiles();
   RenameSourceFiles(run.destination_path);
+  // BuildD10B.
+  // N7 rework.
+  // Layer property file upgrade.
+  // N4 rework.
+  ConvertTestRecords();
 }
 
 // The name of a file as the run names it, with doubled separators collapsed.
@@ -161,6 +167,8 @@ RunOutcome RunConversion(View& view) {
     run.destination_component5 = destination[5];
     auto source = PathComponentsOf(run.source_path, separators);
     run.source_base_folder = ComponentsAsFolder(source, 1, 4);
+
+    // LoadSoilCodeTables with the source base folder, LoadKonnyuTable.
 
     view.SetBusyPointer(true);
     Shared().message_shown = 1;

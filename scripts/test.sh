@@ -20,5 +20,11 @@ LANG=ja_JP.UTF-8 wineboot </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir build-win64 --output-on-failure
 
+trap - EXIT
+wineserver -k 2>/dev/null || true
+
+echo "== the window under Xvfb and Wine"
+scripts/gui-test.sh build-win64
+
 scripts/check-windows-imports.sh build-win32 build-win64
 echo "== all tests passed"

@@ -1,0 +1,55 @@
+#include "testrecords/test_record_run.h"
+
+#include "common/record_reader.h"
+#include "common/shared_state.h"
+#include "common/strings.h"
+#include "platform/number_text.h"
+#include "platform/text_output.h"
+
+namespace mobu {
+
+std::wstring DestinationFile(const std::wstring& name) {
+  return Shared().destination_folder + L"\\" + name;
+}
+
+std::wstring LineNumberField(long counter) { return AlignRight(WholeText(counter), 3); }
+
+std::wstring DepthField(const std::wstring& depth) { return AlignRight(depth, 7); }
+
+void RunRecordStep(const RecordStep& step) {
+  int missing = 0;
+  OpenSourceRecords(DestinationFile(step.source), missing);
+  if (missing == 1 && !step.always_write) return;
+  auto output = TextOutput::Create(DestinationFile(step.output));
+  if (step.begin) step.begin();
+  auto& shared = Shared();
+  long counter = 0;
+  for (;;) {
+    ReadRecordFields(step.fields, 0);
+    if (shared.record_marks[0] == -999) break;
+    std::wstring line = LineNumberField(counter + 1) + L"," + DepthField(shared.record_fields[2]);
+    for (const auto& field : step.fields_after_depth()) line += L"," + field;
+    ++counter;
+    output.WriteLine(line);
+  }
+  if (step.end) step.end();
+  CloseSourceRecords();
+  output.Close();
+}
+
+void ConvertTestRecords() {
+  // Step 1: X1.txt from D10B.TXT.
+  // Step 2: X4.txt from N4.TXT.
+  // Step 3: X11.txt from N11.TXT.
+  // Step 4: X3.txt from N3.TXT with N3_1.txt.
+  // Step 5: X12.TXT from N12.TXT through the depth text joiner.
+  // Step 6: X5.txt from N5.TXT, then X5.hed and X5.hd2.
+  // Step 7: R30.txt to R35.txt from G30.TXT to G35.TXT.
+  // Step 8: R41.txt from G41.TXT with G41A.txt and G41B.txt.
+  // Step 9: R72.txt from G72.TXT.
+  // Step 10: R13.txt from N13.TXT.
+  // Step 11: X6.txt.
+  // Step 12: X7.txt.
+}
+
+}  // namespace mobu
