@@ -1,0 +1,81 @@
+#include "run/rework_n7.h"
+
+#include <array>
+
+#include "common/byte_cuts.h"
+#include "common/presence.h"
+#include "common/shared_state.h"
+#include "common/strings.h"
+#include "platform/file_system.h"
+#include "platform/number_text.h"
+#include "platform/text_input.h"
+#include "platform/text_output.h"
+
+namespace mobu {
+namespace {
+
+constexpr int kFields = 7;
+
+struct CodeRange {
+  int first;
+  int last;
+  const wchar_t* literal;  // nullptr: the code minus offset, as plain digits
+  int offset;
+};
+
+// Tried in this order; the first range that holds the code decides.
+constexpr CodeRange kCodeTable[] = {
+    {10, 10, L"12", 0},    {11, 12, nullptr, 10}, {16, 16, L" 9", 0},   {17, 17, L"16", 0},
+    {20, 20, L"17", 0},    {21, 21, L" 3", 0},    {22, 22, L" 6", 0},   {23, 23, L"18", 0},
+    {24, 24, L" 4", 0},    {25, 29, nullptr, 6},  {40, 44, nullptr, 16}, {45, 45, L"11", 0},
+    {46, 48, nullptr, 17}, {60, 65, nullptr, 28}, {80, 85, nullptr, 42}, {90, 90, L"44", 0},
+};
+
+std::wstring RightAligned(const std::wstring& text, long bytes) {
+  return RightBytes(std::wstring(static_cast<std::size_t>(bytes), L' ') + TrimBlanks(text), bytes);
+}
+
+std::wstring LeftAligned(const std::wstring& text, long bytes) {
+  return LeftBytes(text + std::wstring(static_cast<std::size_t>(bytes), L' '), bytes);
+}
+
+std::wstring ReworkedLine(const std::array<std::wstring, 101>& fields) {
+  return RightAligned(fields[1], 3) + L"," + LeftAligned(fields[2], 6) + L"," +
+         TranslateN7Code(fields[3]) + L"," + RightAligned(fields[4], 7) + L"," +
+         RightAligned(fields[5], 7) + L"," + LeftAligned(fields[6], 8) + L"," +
+         LeftAligned(fields[7], 8);
+}
+
+}  // namespace
+
+std::wstring TranslateN7Code(const std::wstring& field) {
+  std::wstring code = LeftBytes(field + L"  ", 2);
+  double value = NumericValue(code);
+  for (const auto& range : kCodeTable) {
+    if (value < range.first || value > range.last) continue;
+    if (range.literal) return range.literal;
+    // Two bytes hold no fraction that could fall inside a range of several
+    // codes, so the value is a whole number here.
+    return std::to_wstring(static_cast<int>(value) - range.offset);
+  }
+  return code;
+}
+
+void ReworkN7(const std::wstring& destination_path) {
+  const std::wstring path = destination_path + L"N7.TXT";
+  const std::wstring work_path = destination_path + L"N7_WK.TXT";
+  if (!HoldsData(path)) return;
+  TextOutput output = TextOutput::Create(work_path);
+  TextInput input = TextInput::Open(path);
+  auto& fields = Shared().record_fields;
+  while (!input.AtEnd()) {
+    input.BeginRecord();
+    for (int f = 1; f <= kFields; ++f) fields[static_cast<std::size_t>(f)] = input.ReadField().text;
+    output.WriteLine(ReworkedLine(fields));
+  }
+  output.Close();
+  // N7.TXT is never missing: the finished work file replaces it in one step.
+  Fs().RenameReplacing(work_path, path);
+}
+
+}  // namespace mobu

@@ -1,0 +1,15 @@
+#pragma once
+// The N7 rework: N7.TXT of the destination folder rewritten as records of
+// fixed byte widths, its class code translated to the target's numbering.
+#include <string>
+
+namespace mobu {
+
+// Rewrites N7.TXT (when it holds data) through N7_WK.TXT, which then takes
+// its place in one step. The destination path ends with "\".
+void ReworkN7(const std::wstring& destination_path);
+
+// Output field 3: the class code of input field 3 in the target's numbering.
+std::wstring TranslateN7Code(const std::wstring& field);
+
+}  // namespace mobu

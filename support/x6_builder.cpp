@@ -1,0 +1,252 @@
+#include "support/x6_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/folder_setting.h"
+#include "common/shared_state.h"
+#include "common/strings.h"
+#include "common/two_decimals.h"
+#include "platform/file_system.h"
+#include "platform/number_text.h"
+#include "platform/text_input.h"
+#include "platform/text_output.h"
+
+namespace mobu {
+namespace {
+
+constexpr std::size_t kPositions = 15;  // property flags of a layer record
+constexpr std::size_t kColumns = 20;    // property columns of the table
+constexpr std::size_t kLayerFields = 8;
+constexpr std::size_t kTableFields = 68;
+const std::wstring kHasProperty = L"        1";
+const std::wstring kLacksProperty = L"         ";
+
+// Fields 1 to 8 of a layer record, as read; entry 0 is unused.
+using LayerRecord = std::array<std::wstring, kLayerFields + 1>;
+
+struct LayerSource {
+  std::wstring path;
+  std::vector<std::wstring> property_texts;  // positions 1 to 15, from 0
+  std::vector<LayerRecord> records;          // in file order; none when absent
+};
+
+// Field 2 of each of the first 15 records of L9.txt or L22.txt; a table with
+// fewer records is cut short.
+std::vector<std::wstring> ReadPropertyTexts(const std::wstring& path) {
+  TextInput input = TextInput::Open(path);
+  std::vector<std::wstring> texts;
+  for (std::size_t p = 0; p < kPositions; ++p) {
+    input.BeginRecord();
+    input.ReadField();
+    texts.push_back(input.ReadField().text);
+  }
+  return texts;
+}
+
+// Field 2 of every record: the text of code j is entry j - 1.
+std::vector<std::wstring> ReadNumberedProperties(const std::wstring& path) {
+  TextInput input = TextInput::Open(path);
+  std::vector<std::wstring> texts;
+  while (!input.AtEnd()) {
+    input.BeginRecord();
+    input.ReadField();
+    texts.push_back(input.ReadField().text);
+  }
+  return texts;
+}
+
+std::vector<LayerRecord> ReadLayerRecords(const std::wstring& path) {
+  TextInput input = TextInput::Open(path);
+  std::vector<LayerRecord> records;
+  while (!input.AtEnd()) {
+    input.BeginRecord();
+    LayerRecord record;
+    for (std::size_t f = 1; f <= kLayerFields; ++f) record[f] = input.ReadField().text;
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+std::wstring FlagString(const std::wstring& field) { return AlignLeft(TrimBlanks(field), kPositions); }
+
+// The code of the first numbered property whose text contains the given
+// property text; 0 when none does.
+long FindPropertyCode(const std::wstring& property_text, const std::vector<std::wstring>& numbered) {
+  for (std::size_t j = 0; j < numbered.size(); ++j) {
+    if (numbered[j].find(property_text) != std::wstring::npos) return static_cast<long>(j + 1);
+  }
+  return 0;
+}
+
+// The code of each flagged position of a record, 0 where there is none.
+std::array<long, kPositions> PositionCodes(const std::wstring& flags,
+                                           const std::vector<std::wstring>& property_texts,
+                                           const std::vector<std::wstring>& numbered) {
+  std::array<long, kPositions> codes{};
+  for (std::size_t p = 0; p < kPositions; ++p) {
+    if (flags[p] == L'1') codes[p] = FindPropertyCode(property_texts[p], numbered);
+  }
+  return codes;
+}
+
+// Adds the codes of one record to the columns in the order of its positions,
+// as long as there is room.
+void CollectCodes(const std::wstring& flags, const std::vector<std::wstring>& property_texts,
+                  const std::vector<std::wstring>& numbered, std::vector<long>& columns) {
+  for (long code : PositionCodes(flags, property_texts, numbered)) {
+    if (code == 0) continue;
+    if (columns.size() >= kColumns) return;
+    if (std::find(columns.begin(), columns.end(), code) == columns.end()) columns.push_back(code);
+  }
+}
+
+float Single(const std::wstring& text) { return static_cast<float>(NumericValue(text)); }
+
+// Field 2 of the first L23.txt record whose key equals the code; empty text
+// when none does. The table is read afresh for every record written.
+std::wstring LookupLayerName(const std::wstring& path, const std::wstring& code) {
+  double key = NumericValue(code);
+  TextInput input = TextInput::Open(path);
+  while (!input.AtEnd()) {
+    input.BeginRecord();
+    double record_key = input.ReadNumber();
+    std::wstring name = input.ReadField().text;
+    input.ReadField();
+    input.ReadField();
+    if (record_key == key) return name;
+  }
+  return std::wstring();
+}
+
+std::wstring TwoDecimals(float value) {
+  std::wstring text;
+  FormatTwoDecimals(7, value, text);
+  return text;
+}
+
+struct TableContext {
+  std::wstring name_table;  // L23.txt
+  std::vector<std::wstring> numbered;
+  std::vector<long> columns;
+};
+
+std::wstring TableLine(const TableContext& table, const LayerSource& source,
+                       const LayerRecord& record, long number) {
+  std::array<std::wstring, kTableFields + 1> row;
+  for (std::size_t c = 1; c <= kColumns; ++c) row[48 + c] = kLacksProperty;
+  auto codes = PositionCodes(FlagString(record[8]), source.property_texts, table.numbered);
+  row[1] = AlignRight(WholeText(number), 3);
+  row[2] = record[2];
+  row[3] = record[3];
+  row[4] = LookupLayerName(table.name_table, record[3]);
+  row[5] = TwoDecimals(Single(record[4]));
+  row[6] = TwoDecimals(Single(record[5]));
+  row[7] = AlignRight(SingleText(Single(record[6])), 3);
+  row[8] = AlignRight(SingleText(Single(record[7])), 3);
+  for (std::size_t c = 1; c <= table.columns.size(); ++c) {
+    long code = table.columns[c - 1];
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) continue;
+    row[8 + c] = AlignRight(SingleText(static_cast<float>(code)), 2);
+    row[28 + c] = table.numbered[static_cast<std::size_t>(code - 1)];
+    row[48 + c] = kHasProperty;
+  }
+  std::wstring line = row[1];
+  for (std::size_t f = 2; f <= kTableFields; ++f) line += L"," + row[f];
+  return line;
+}
+
+// A source's records in ascending order of depth, file order kept among
+// equal depths, so that a record out of order is written at its depth
+// instead of holding back the rest of its file.
+std::vector<const LayerRecord*> InDepthOrder(const LayerSource& source) {
+  std::vector<const LayerRecord*> ordered;
+  for (const auto& record : source.records) ordered.push_back(&record);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const LayerRecord* a, const LayerRecord* b) {
+    return Single((*a)[4]) < Single((*b)[4]);
+  });
+  return ordered;
+}
+
+// Lengths of both layer files; the random-access open makes the missing ones.
+bool EitherHoldsData(const std::array<LayerSource, 2>& sources) {
+  std::uint64_t total = 0;
+  for (const auto& source : sources) total += Fs().OpenCreatingLength(source.path);
+  return total > 0;
+}
+
+void WriteTable(const std::wstring& path, const TableContext& table,
+                const std::array<LayerSource, 2>& sources) {
+  std::vector<float> depths;
+  for (const auto& source : sources) {
+    for (const auto& record : source.records) depths.push_back(Single(record[4]));
+  }
+  std::vector<float> distinct;
+  SortDistinct(depths, distinct);
+
+  std::array<std::vector<const LayerRecord*>, 2> ordered{InDepthOrder(sources[0]),
+                                                         InDepthOrder(sources[1])};
+  std::array<std::size_t, 2> next{0, 0};
+  TextOutput output = TextOutput::Create(path);
+  long number = 0;
+  for (float depth : distinct) {
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+      while (next[s] < ordered[s].size() && Single((*ordered[s][next[s]])[4]) == depth) {
+        output.WriteLine(TableLine(table, sources[s], *ordered[s][next[s]], ++number));
+        ++next[s];
+      }
+    }
+  }
+  output.Close();
+}
+
+}  // namespace
+
+void SortDistinct(std::vector<float>& values, std::vector<float>& distinct) {
+  std::sort(values.begin(), values.end());
+  distinct.clear();
+  for (float value : values) {
+    if (distinct.empty() || distinct.back() != value) distinct.push_back(value);
+  }
+}
+
+void BuildX6() {
+  auto& shared = Shared();
+  const std::wstring& folder = shared.destination_folder;
+  std::array<LayerSource, 2> sources;
+  sources[0].path = folder + L"D40.txt";
+  sources[1].path = folder + L"G40.txt";
+  if (!EitherHoldsData(sources)) {
+    for (const auto& source : sources) Fs().DeleteFile(source.path);
+    return;
+  }
+
+  shared.patdat_ini_folder = ReadFolderSetting(L"Patdat.ini");
+  if (shared.patdat_ini_folder.empty()) return;
+
+  sources[0].property_texts = ReadPropertyTexts(shared.patdat_ini_folder + L"L9.txt");
+  sources[1].property_texts = ReadPropertyTexts(shared.patdat_ini_folder + L"L22.txt");
+  TableContext table;
+  table.name_table = shared.patdat_folder + L"L23.txt";
+  table.numbered = ReadNumberedProperties(shared.patdat_folder + L"L100.txt");
+
+  for (auto& source : sources) {
+    if (Fs().FileLength(source.path).value_or(0) == 0) {
+      Fs().DeleteFile(source.path);
+      continue;
+    }
+    source.records = ReadLayerRecords(source.path);
+    for (const auto& record : source.records) {
+      CollectCodes(FlagString(record[8]), source.property_texts, table.numbered, table.columns);
+    }
+  }
+  std::sort(table.columns.begin(), table.columns.end());
+
+  WriteTable(folder + L"X6.txt", table, sources);
+}
+
+}  // namespace mobu
