@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "run/copy_rename.h"
 #include "run/count_file.h"
+#include "run/layer_upgrade.h"
 #include "run/title_files.h"
 #include "testrecords/test_record_run.h"
 #include "run/run_state.h"
@@ -106,6 +107,7 @@ void ConvertCopies(RunState& run) {
   // BuildD10B.
   // N7 rework.
   // Layer property file upgrade.
+  UpgradeLayerPropertyFiles(run.destination_path);
   // N4 rework.
   ConvertTestRecords();
 }

@@ -5,6 +5,11 @@
 #include "common/strings.h"
 #include "platform/number_text.h"
 #include "platform/text_output.h"
+#include "support/depth_text_joiner.h"
+#include "testrecords/coded_names.h"
+#include "testrecords/combined_records.h"
+#include "testrecords/layer_properties.h"
+#include "testrecords/n_values.h"
 
 namespace mobu {
 
@@ -41,13 +46,21 @@ void ConvertTestRecords() {
   // Step 1: X1.txt from D10B.TXT.
   // Step 2: X4.txt from N4.TXT.
   // Step 3: X11.txt from N11.TXT.
+  WriteX11();
   // Step 4: X3.txt from N3.TXT with N3_1.txt.
+  WriteX3();
   // Step 5: X12.TXT from N12.TXT through the depth text joiner.
+  WriteX12();
   // Step 6: X5.txt from N5.TXT, then X5.hed and X5.hd2.
+  WriteX5();
   // Step 7: R30.txt to R35.txt from G30.TXT to G35.TXT.
+  WriteLayerPropertyRecords();
   // Step 8: R41.txt from G41.TXT with G41A.txt and G41B.txt.
+  WriteR41();
   // Step 9: R72.txt from G72.TXT.
+  WriteR72();
   // Step 10: R13.txt from N13.TXT.
+  WriteR13();
   // Step 11: X6.txt.
   // Step 12: X7.txt.
 }

@@ -1,0 +1,60 @@
+#include "run/layer_upgrade.h"
+
+#include <algorithm>
+
+#include "common/byte_cuts.h"
+#include "common/presence.h"
+#include "platform/codec.h"
+#include "platform/file_system.h"
+#include "platform/text_input.h"
+#include "support/formatters.h"
+
+namespace mobu {
+namespace {
+
+constexpr const wchar_t* kLayerFiles[] = {L"G31.TXT", L"G32.TXT", L"G33.TXT", L"G34.TXT",
+                                          L"G35.TXT"};
+
+bool InOlderLayout(const std::wstring& path) {
+  auto input = TextInput::Open(path);
+  // A file of blanks and line ends only has no first record to judge by.
+  if (input.AtEnd()) return false;
+  std::wstring first_line = input.ReadLine();
+  return std::count(first_line.begin(), first_line.end(), L',') == 2;
+}
+
+// One record in the current layout: the number, the number again as it
+// prints between blanks, the aligned depth, the code cut to 2 bytes, and an
+// empty second code of two blanks.
+std::wstring CurrentLayoutLine(long number, std::wstring depth, const std::wstring& code) {
+  std::wstring digits = std::to_wstring(number);
+  AlignDecimalText(depth, 4, 2);
+  return digits + L" " + digits + L" ," + depth + L"," + LeftBytes(code + L"  ", 2) + L",  ";
+}
+
+void Upgrade(const std::wstring& path) {
+  auto input = TextInput::Open(path);
+  std::wstring content;
+  for (long number = 1; !input.AtEnd(); ++number) {
+    std::wstring fields[3];
+    for (auto& field : fields) {
+      auto read = input.TryReadField();
+      if (!read) break;  // the last record cut short: its missing fields stay empty
+      field = std::move(read->text);
+    }
+    content += CurrentLayoutLine(number, fields[1], fields[2]) + L"\r\n";
+  }
+  Fs().ReplaceFile(path, EncodeCp932(content));
+}
+
+}  // namespace
+
+void UpgradeLayerPropertyFiles(const std::wstring& destination_path) {
+  for (const wchar_t* name : kLayerFiles) {
+    std::wstring path = destination_path + name;
+    if (!HoldsData(path) || !InOlderLayout(path)) continue;
+    Upgrade(path);
+  }
+}
+
+}  // namespace mobu

@@ -1,0 +1,56 @@
+#pragma once
+// Records whose numeric codes the target system wants spelled out: the
+// three-level codes of N11.TXT (named from l10.txt) and the packed two-digit
+// codes of N3.TXT and N13.TXT (named from L4.txt). Also the reading of a
+// companion file in step with its main file, which R41.txt shares.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text_input.h"
+
+namespace mobu {
+
+// Reads a name table of the PATDAT folder from its beginning, records of
+// the given number of fields: the first is the key (its numeric reading),
+// the last the name, any between them is skipped. visit gets each record in
+// turn and returns false to stop reading. A missing table throws kMissing; a
+// record cut short by the end of the data throws kShortRecord.
+void ReadNameTable(const std::wstring& table, int fields,
+                   const std::function<bool(double key, const std::wstring& name)>& visit);
+
+// The names of the hundreds level, the tens level and the full code of a
+// three-level code, concatenated in this order. A level that is 0 or has no
+// entry in l10.txt adds nothing; of two entries with one key the later wins.
+std::wstring LookupL10Names(const std::wstring& code_text);
+
+struct L4Names {
+  std::wstring field3;  // the names of field 3's codes, in piece order
+  std::wstring field4;
+};
+// Pads or cuts both fields to exactly 6 characters in place, splits each
+// into three 2-character codes and names them from L4.txt.
+L4Names LookupL4Names(std::wstring& field3, std::wstring& field4);
+
+// A file whose record k belongs to record k of a main file. An empty file is
+// deleted by the presence test and counts as absent, like a missing one.
+class CompanionFile {
+ public:
+  explicit CompanionFile(const std::wstring& path);
+  // The next record's fields. Every field is empty when the file is absent,
+  // when its records have run out, and from a record cut short on (that
+  // record's missing fields and every later record).
+  std::vector<std::wstring> NextRecord(int fields);
+
+ private:
+  std::optional<TextInput> input_;
+};
+
+// The steps of the test-record run: X11.txt from N11.TXT, X3.txt from N3.TXT
+// with N3_1.txt, R13.txt from N13.TXT.
+void WriteX11();
+void WriteX3();
+void WriteR13();
+
+}  // namespace mobu

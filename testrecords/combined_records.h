@@ -1,0 +1,17 @@
+#pragma once
+// G41.TXT merged with its companions G41A.txt and G41B.txt into R41.txt, and
+// G72.TXT with its codes and a name from L18b.txt into R72.txt.
+#include <string>
+
+namespace mobu {
+
+// The L18b.txt name of the code in field 5 of the current record (its
+// numeric reading; 0 names nothing; the first matching record wins),
+// followed by three blanks and cut to its first 3 bytes of Shift-JIS.
+std::wstring LookupL18bName();
+
+// The steps of the test-record run.
+void WriteR41();
+void WriteR72();
+
+}  // namespace mobu

@@ -1,0 +1,24 @@
+#pragma once
+// The layer property records: G30.TXT to G35.TXT, two property codes per
+// depth, into R30.txt to R35.txt with the codes and their names.
+#include <string>
+
+namespace mobu {
+
+struct LayerNames {
+  std::wstring field3;
+  std::wstring field4;
+};
+
+// Pads or cuts both fields to exactly 6 characters in place and names their
+// codes (each field's numeric reading rounded to a whole number) from the
+// table of the conversion's order number: 1 L19.txt, 2 L13.txt, 3 L16.txt,
+// 4 L17.txt (whose second field is skipped), 5 L14.txt, 6 L15.txt. A code of
+// 0 has no name; of several matching records the last wins.
+LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, int order);
+
+// The step of the test-record run: R30.txt, R31.txt, R34.txt, R35.txt,
+// R32.txt and R33.txt in this order, each from its G file when that holds data.
+void WriteLayerPropertyRecords();
+
+}  // namespace mobu
