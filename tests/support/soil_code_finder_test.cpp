@@ -1,0 +1,179 @@
+#include "support/soil_code_finder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "common/shared_state.h"
+#include "memory_file_system.h"
+#include "platform/codec.h"
+
+namespace mobu {
+namespace {
+
+constexpr wchar_t kMain[] = L"D:\\PATDAT\\KISHITU.TXT";
+constexpr wchar_t kAdded[] = L"D:\\PATDAT\\XKISHITU.TXT";
+constexpr wchar_t kMarker[] = L"C:\\MOBU\\PATADD.txt";
+
+const std::wstring kMainList =
+    L"0100,砂,    ,    ,    ,0000\r\n"
+    L"0200,シルト,    ,    ,    ,0000\r\n"
+    L"0300,砂礫,,,,0000\r\n"
+    L"0301,砂礫,,,,0000\r\n";
+
+class SoilCodeFinderTest : public ::testing::Test {
+ protected:
+  SoilCodeFinderTest() : fs_(L"CD"), scoped_(fs_) {
+    fs_.PutFolder(L"C:\\MOBU");
+    fs_.PutFolder(L"D:\\PATDAT");
+    Shared().patdat_folder = L"D:\\PATDAT\\";
+  }
+  void PutLists(const std::wstring& main, const std::wstring& added) {
+    fs_.PutFile(kMain, EncodeCp932(main));
+    fs_.PutFile(kAdded, EncodeCp932(added));
+  }
+  std::wstring ContentOf(const wchar_t* path) { return DecodeCp932(fs_.Content(path).value()); }
+
+  test::MemoryFileSystem fs_;
+  test::ScopedFileSystem scoped_;
+};
+
+struct FinderCase {
+  const char* what;
+  std::wstring main;
+  std::wstring added;
+  std::wstring name;
+  int number;
+  KishituStatus status;
+  std::wstring code;
+  std::wstring main_after;   // empty: unchanged
+  std::wstring added_after;  // empty: unchanged
+};
+
+TEST_F(SoilCodeFinderTest, FindsOrAddsTheName) {
+  const FinderCase cases[] = {
+      {"exact match in the main list", kMainList, L"", L"シルト", 0, KishituStatus::kFound,
+       L"0200", L"", L""},
+      {"blanks around the name are not part of it", kMainList, L"", L"  砂 ", 0,
+       KishituStatus::kFound, L"0100", L"", L""},
+      {"of two equal names the first wins", kMainList, L"", L"砂礫", 0, KishituStatus::kFound,
+       L"0300", L"", L""},
+      {"a part of the name is no match: a new entry", kMainList, L"", L"砂質シルト", 0,
+       KishituStatus::kNewEntry, L"1000", kMainList + L"1000,砂質シルト,    ,    ,    ,0000\r\n",
+       L"1000,砂質シルト,    ,    ,    ,0000\r\n"},
+      {"exact match in the added list: its fields appended to the main list", kMainList,
+       L"1000,礫混り砂,    ,    ,    ,0000\r\n1001,砂質シルト,    ,    ,    ,0000\r\n",
+       L"砂質シルト", 0, KishituStatus::kFromAdded, L"1001",
+       kMainList + L"1001,砂質シルト,,,,0000\r\n", L""},
+      {"inserted before the first code of 4000 or more, numbered after the last below",
+       kMainList,
+       L"1000,礫混り砂,,,,0000\r\n1001,有機質シルト,,,,0000\r\n4001,手入力の名前,,,,0000\r\n",
+       L"火山灰質粘性土と砂の互層", 7, KishituStatus::kNewEntry, L"1002",
+       kMainList + L"1002,火山灰質粘性土と砂の互層,    ,    ,    ,0007\r\n",
+       L"1000,礫混り砂,,,,0000\r\n1001,有機質シルト,,,,0000\r\n"
+       L"1002,火山灰質粘性土と砂の互層,    ,    ,    ,0007\r\n4001,手入力の名前,,,,0000\r\n"},
+      {"every code 4000 or more: the new entry comes first with 1000", kMainList,
+       L"4001,手入力の名前,,,,0000\r\n4000,別の名前,,,,0000\r\n", L"礫混り砂", 0,
+       KishituStatus::kNewEntry, L"1000", kMainList + L"1000,礫混り砂,    ,    ,    ,0000\r\n",
+       L"1000,礫混り砂,    ,    ,    ,0000\r\n4001,手入力の名前,,,,0000\r\n"
+       L"4000,別の名前,,,,0000\r\n"},
+      {"codes below 1000 count as 999; a last line without its line end", kMainList,
+       L"0005,古い名前,,,,0000", L"礫混り砂", 0, KishituStatus::kNewEntry, L"1000",
+       kMainList + L"1000,礫混り砂,    ,    ,    ,0000\r\n",
+       L"0005,古い名前,,,,0000\r\n1000,礫混り砂,    ,    ,    ,0000\r\n"},
+      {"a main list without its last line end is not joined to", L"0100,砂,,,,0000",
+       L"", L"礫", 0, KishituStatus::kNewEntry, L"1000",
+       L"0100,砂,,,,0000\r\n1000,礫,    ,    ,    ,0000\r\n", L"1000,礫,    ,    ,    ,0000\r\n"},
+  };
+  for (const auto& c : cases) {
+    PutLists(c.main, c.added);
+    if (fs_.Content(kMarker)) fs_.DeleteFile(kMarker);
+    std::wstring code = L"old";
+    EXPECT_EQ(FindKishituCode(c.name, c.number, code), c.status) << c.what;
+    EXPECT_EQ(code, c.code) << c.what;
+    EXPECT_EQ(ContentOf(kMain), c.main_after.empty() ? c.main : c.main_after) << c.what;
+    EXPECT_EQ(ContentOf(kAdded), c.added_after.empty() ? c.added : c.added_after) << c.what;
+    EXPECT_EQ(fs_.Content(kMarker).has_value(), c.status != KishituStatus::kFound) << c.what;
+    EXPECT_FALSE(fs_.Content(L"D:\\PATDAT\\XKISHITU.TMP")) << c.what;
+  }
+}
+
+TEST_F(SoilCodeFinderTest, ANameTakenFromTheAddedListIsFoundInTheMainListNextTime) {
+  PutLists(kMainList, L"1000,礫混り砂,    ,    ,    ,0000\r\n");
+  std::wstring code;
+  EXPECT_EQ(FindKishituCode(L"礫混り砂", 0, code), KishituStatus::kFromAdded);
+  EXPECT_EQ(FindKishituCode(L"礫混り砂", 0, code), KishituStatus::kFound);
+  EXPECT_EQ(code, L"1000");
+  EXPECT_EQ(ContentOf(kMain), kMainList + L"1000,礫混り砂,,,,0000\r\n");
+}
+
+TEST_F(SoilCodeFinderTest, NewNamesInARowGetNextCodes) {
+  PutLists(kMainList, L"");
+  std::wstring first, second, again;
+  FindKishituCode(L"礫混り砂", 0, first);
+  FindKishituCode(L"砂質シルト", 0, second);
+  EXPECT_EQ(FindKishituCode(L"礫混り砂", 0, again), KishituStatus::kFound);
+  EXPECT_EQ(first, L"1000");
+  EXPECT_EQ(second, L"1001");
+  EXPECT_EQ(again, L"1000");
+}
+
+TEST_F(SoilCodeFinderTest, ABlankNameReadsNothingAndKeepsTheCode) {
+  std::wstring code = L"0100";
+  EXPECT_EQ(FindKishituCode(L"   ", 0, code), KishituStatus::kFound);
+  EXPECT_EQ(code, L"0100");
+  EXPECT_FALSE(fs_.Content(kMain));
+  EXPECT_FALSE(fs_.Content(kMarker));
+}
+
+TEST_F(SoilCodeFinderTest, AMarkerThatCannotBeMadeIsNoFailure) {
+  test::MemoryFileSystem no_program_drive(L"D");
+  test::ScopedFileSystem scoped(no_program_drive);
+  no_program_drive.PutFile(kMain, "");
+  no_program_drive.PutFile(kAdded, "");
+  std::wstring code;
+  EXPECT_EQ(FindKishituCode(L"砂", 0, code), KishituStatus::kNewEntry);
+  EXPECT_EQ(code, L"1000");
+  EXPECT_EQ(no_program_drive.Content(kMain), EncodeCp932(L"1000,砂,    ,    ,    ,0000\r\n"));
+}
+
+TEST_F(SoilCodeFinderTest, MissingListsAndRecordsCutShortStopTheRun) {
+  const struct {
+    const char* what;
+    const wchar_t* name;
+    std::optional<std::wstring> main;
+    std::optional<std::wstring> added;
+    const wchar_t* path;
+    FailureReason reason;
+    long record;
+  } cases[] = {
+      {"no main list", L"砂", std::nullopt, L"", kMain, FailureReason::kMissing, 0},
+      {"no added list", L"礫", kMainList, std::nullopt, kAdded, FailureReason::kMissing, 0},
+      {"main list cut short after an exact match", L"砂", L"0100,砂,,,,0000\r\n0200,シルト,,", L"",
+       kMain, FailureReason::kShortRecord, 2},
+      {"added list cut short", L"礫", kMainList, L"1000,礫,,,,0000\r\n1001", kAdded,
+       FailureReason::kShortRecord, 2},
+  };
+  for (const auto& c : cases) {
+    for (const wchar_t* path : {kMain, kAdded}) {
+      if (fs_.Content(path)) fs_.DeleteFile(path);
+    }
+    if (c.main) fs_.PutFile(kMain, EncodeCp932(*c.main));
+    if (c.added) fs_.PutFile(kAdded, EncodeCp932(*c.added));
+    std::wstring code;
+    try {
+      FindKishituCode(c.name, 0, code);
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), c.path) << c.what;
+      EXPECT_EQ(error.reason(), c.reason) << c.what;
+      EXPECT_EQ(error.record(), c.record) << c.what;
+    }
+    if (c.main) EXPECT_EQ(fs_.Content(kMain), EncodeCp932(*c.main)) << c.what;
+    if (c.added) EXPECT_EQ(fs_.Content(kAdded), EncodeCp932(*c.added)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mobu
