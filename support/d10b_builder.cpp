@@ -1,0 +1,68 @@
+#include "support/d10b_builder.h"
+
+#include <array>
+#include <optional>
+
+#include "common/presence.h"
+#include "platform/number_text.h"
+#include "platform/text_input.h"
+#include "platform/text_output.h"
+
+namespace mobu {
+namespace {
+
+using LayerRecord = std::array<std::wstring, 20>;
+
+// Where each G10.TXT field goes in the 20-field record (from 0).
+constexpr std::array<std::size_t, 4> kG10Places = {0, 1, 10, 13};
+
+// The file open for reading when it holds data; a file of blanks and line
+// ends only holds none.
+std::optional<TextInput> OpenWithData(const std::wstring& path) {
+  if (!HoldsData(path)) return std::nullopt;
+  TextInput input = TextInput::Open(path);
+  if (input.AtEnd()) return std::nullopt;
+  return input;
+}
+
+void WriteRecord(TextOutput& output, const LayerRecord& record) {
+  for (const auto& field : record) output.WriteLine(field);
+}
+
+LayerRecord ReadG10Record(TextInput& input) {
+  LayerRecord record;
+  input.BeginRecord();
+  for (std::size_t place : kG10Places) record[place] = input.ReadField().text;
+  return record;
+}
+
+}  // namespace
+
+void BuildD10B(const std::wstring& destination) {
+  const std::wstring g10_path = destination + L"G10.TXT";
+  const std::wstring d10a_path = destination + L"D10A.TXT";
+  std::optional<TextInput> g10 = OpenWithData(g10_path);
+  std::optional<TextInput> d10a = OpenWithData(d10a_path);
+
+  // The D10A.TXT records stop where the G10.TXT records begin.
+  std::optional<double> limit;
+  if (g10) limit = NumericValue(ReadG10Record(*g10)[1]);
+
+  TextOutput output = TextOutput::Create(destination + L"D10B.TXT");
+  if (d10a) {
+    while (!d10a->AtEnd()) {
+      d10a->BeginRecord();
+      LayerRecord record;
+      for (auto& field : record) field = d10a->ReadField().text;
+      if (limit && NumericValue(record[1]) >= *limit) break;
+      WriteRecord(output, record);
+    }
+  }
+  if (g10) {
+    TextInput again = TextInput::Open(g10_path);
+    while (!again.AtEnd()) WriteRecord(output, ReadG10Record(again));
+  }
+  output.Close();
+}
+
+}  // namespace mobu
