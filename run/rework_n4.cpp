@@ -1,0 +1,57 @@
+#include "run/rework_n4.h"
+
+#include "common/presence.h"
+#include "common/strings.h"
+#include "platform/codec.h"
+#include "platform/file_system.h"
+#include "platform/number_text.h"
+#include "platform/text_input.h"
+
+namespace mobu {
+namespace {
+
+// Field 4 is read as a value of any type: empty is 0, a number is itself, and
+// any other text cannot be written as the number the record needs.
+double ReadCode(TextInput& input) {
+  AnyValue value = input.ReadAny();
+  switch (value.kind) {
+    case AnyValue::Kind::kEmpty: return 0;
+    case AnyValue::Kind::kNumber: return value.number;
+    case AnyValue::Kind::kText: break;
+  }
+  if (IsNumericText(value.text)) return NumericValue(value.text);
+  throw FileError(input.path(), FailureReason::kNotNumeric, input.record());
+}
+
+// One record in fixed widths.
+std::wstring FixedWidthN4Line(const std::wstring& field1, std::wstring field2,
+                              std::wstring field3, double field4) {
+  field2 = TrimBlanks(field2);
+  field3 = TrimBlanks(field3);
+  // A lone value in field 3 belongs in field 2.
+  if (field2.empty() && !field3.empty()) field2.swap(field3);
+  // The number text without its sign place (blank or minus).
+  std::wstring number = DoubleText(field4).substr(1);
+  return AlignRight(TrimBlanks(field1), 3) + L"," + AlignRight(field2, 7) + L"," +
+         AlignRight(field3, 7) + L"," + RightChars(L"000" + number, 3);
+}
+
+}  // namespace
+
+void ReworkN4(const std::wstring& destination) {
+  const std::wstring path = destination + L"N4.TXT";
+  if (!HoldsData(path)) return;
+  TextInput input = TextInput::Open(path);
+  std::wstring lines;
+  while (!input.AtEnd()) {
+    input.BeginRecord();
+    std::wstring field1 = input.ReadField().text;
+    std::wstring field2 = input.ReadField().text;
+    std::wstring field3 = input.ReadField().text;
+    double field4 = ReadCode(input);
+    lines += FixedWidthN4Line(field1, field2, field3, field4) + L"\r\n";
+  }
+  Fs().ReplaceFile(path, EncodeCp932(lines));
+}
+
+}  // namespace mobu
