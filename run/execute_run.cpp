@@ -10,7 +10,10 @@
 #include "run/copy_rename.h"
 #include "run/count_file.h"
 #include "run/layer_upgrade.h"
+#include "run/rework_n4.h"
 #include "run/title_files.h"
+#include "support/d10b_builder.h"
+#include "tables/soil_code_tables.h"
 #include "testrecords/test_record_run.h"
 #include "run/run_state.h"
 
@@ -104,11 +107,11 @@ void ConvertCopies(RunState& run) {
   WriteCountFile(run);
   ConvertTitleFiles();
   RenameSourceFiles(run.destination_path);
-  // BuildD10B.
+  BuildD10B(run.destination_path);
   // N7 rework.
   // Layer property file upgrade.
   UpgradeLayerPropertyFiles(run.destination_path);
-  // N4 rework.
+  ReworkN4(run.destination_path);
   ConvertTestRecords();
 }
 
@@ -171,6 +174,8 @@ RunOutcome RunConversion(View& view) {
     run.source_base_folder = ComponentsAsFolder(source, 1, 4);
 
     // LoadSoilCodeTables with the source base folder, LoadKonnyuTable.
+    LoadSoilCodeTables(run.source_base_folder);
+    LoadKonnyuTable(Shared().patdat_folder);
 
     view.SetBusyPointer(true);
     Shared().message_shown = 1;

@@ -10,6 +10,8 @@
 #include "testrecords/combined_records.h"
 #include "testrecords/layer_properties.h"
 #include "testrecords/n_values.h"
+#include "testrecords/soil_layers.h"
+#include "testrecords/soil_types.h"
 
 namespace mobu {
 
@@ -44,7 +46,9 @@ void RunRecordStep(const RecordStep& step) {
 
 void ConvertTestRecords() {
   // Step 1: X1.txt from D10B.TXT.
+  ConvertSoilLayers();
   // Step 2: X4.txt from N4.TXT.
+  ConvertSoilTypes();
   // Step 3: X11.txt from N11.TXT.
   WriteX11();
   // Step 4: X3.txt from N3.TXT with N3_1.txt.

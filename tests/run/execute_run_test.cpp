@@ -27,8 +27,11 @@ const ShownMessage kQuestion{kCreate, L"StravoTR Mobu", MessageButtons::kYesNo,
 class ExecuteRunTest : public ::testing::Test {
  protected:
   ExecuteRunTest() : fs_(L"CDE"), scoped_(fs_) {
-    fs_.PutFile(L"D:\\GANBAN\\G10.TXT", "1,2.5,300\r\n");
+    fs_.PutFile(L"D:\\GANBAN\\G10.TXT", "1,2.5,300,600\r\n");
     fs_.PutFolder(L"D:\\DATA");
+    fs_.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
+    fs_.PutFile(L"D:\\PATDAT\\KISHITU.TXT", "");
+    fs_.PutFile(L"D:\\PATDAT\\XKISHITU.TXT", "");
     Shared().patdat_folder = L"D:\\PATDAT\\";
     Shared().message_shown = 0;
     view_.source_text = L"D:\\GANBAN";
@@ -90,7 +93,7 @@ TEST_F(ExecuteRunTest, MissingLevelsAreMadeFromTheTopAfterOneQuestion) {
   EXPECT_EQ(Run(), RunOutcome::kCompleted);
   EXPECT_EQ(view_.messages, std::vector<ShownMessage>{kQuestion});
   EXPECT_TRUE(fs_.Attributes(L"D:\\DATA\\SITE1\\B-1"));
-  EXPECT_EQ(fs_.Content(L"D:\\DATA\\SITE1\\B-1\\G10.TXT"), "1,2.5,300\r\n");
+  EXPECT_EQ(fs_.Content(L"D:\\DATA\\SITE1\\B-1\\G10.TXT"), "1,2.5,300,600\r\n");
   EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, kCompleted}));
   EXPECT_EQ(view_.busy_pointer, (std::vector<bool>{true, false}));
   EXPECT_EQ(Shared().message_shown, 1);
@@ -115,14 +118,14 @@ TEST_F(ExecuteRunTest, AnExistingDestinationAsksNothing) {
 TEST_F(ExecuteRunTest, ABareDriveIsAUsableDestination) {
   view_.destination_text = L"E:";
   EXPECT_EQ(Run(), RunOutcome::kCompleted);
-  EXPECT_EQ(fs_.Content(L"E:\\G10.TXT"), "1,2.5,300\r\n");
+  EXPECT_EQ(fs_.Content(L"E:\\G10.TXT"), "1,2.5,300,600\r\n");
 }
 
 TEST_F(ExecuteRunTest, CopiesPlainFilesOnlyAndRenamesTheNineFiles) {
   fs_.PutFile(L"D:\\GANBAN\\G50.TXT", "g50");
   fs_.PutFile(L"D:\\GANBAN\\N7.TXT", "old n7");
   fs_.PutFile(L"D:\\GANBAN\\N2.TXT", "own n2");
-  fs_.PutFile(L"D:\\GANBAN\\D12.TXT", "d12");
+  fs_.PutFile(L"D:\\GANBAN\\D12.TXT", "1,3.45,,5\r\n");
   fs_.PutFile(L"D:\\GANBAN\\D30.TXT", "");
   fs_.PutFile(L"D:\\GANBAN\\SECRET.TXT", "x", FileAttributes{false, true, false, false});
   fs_.PutFile(L"D:\\GANBAN\\SUB\\IN.TXT", "x");
@@ -133,7 +136,7 @@ TEST_F(ExecuteRunTest, CopiesPlainFilesOnlyAndRenamesTheNineFiles) {
   const std::wstring out = L"D:\\DATA\\B-1\\";
   EXPECT_EQ(fs_.Content(out + L"N7.TXT"), "g50");
   EXPECT_FALSE(fs_.Content(out + L"G50.TXT"));
-  EXPECT_EQ(fs_.Content(out + L"N4.TXT"), "d12");
+  EXPECT_EQ(fs_.Content(out + L"N4.TXT"), "  1,   3.45,       ,005\r\n");  // reworked
   EXPECT_EQ(fs_.Content(out + L"N2.TXT"), "own n2");
   EXPECT_EQ(fs_.Content(out + L"D11.TXT"), "");  // left by the presence test
   EXPECT_EQ(fs_.Content(out + L"D30.TXT"), "");
