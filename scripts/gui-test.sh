@@ -46,7 +46,8 @@ export DISPLAY=:$(head -n1 "$scratch/display")
 wineserver -k 2>/dev/null || true
 mkdir -p "$scratch/d/GANBAN/SUB1" "$scratch/d/GANBAN/SUB2" "$scratch/d/PATDAT" "$scratch/e" "$scratch/f"
 printf '1,0.00,1.00\r\n' >"$scratch/d/GANBAN/D10B.TXT"
-printf '1,1.00,2.00\r\n' >"$scratch/d/GANBAN/D12.TXT"
+printf '1,1.00,2.00,3\r\n' >"$scratch/d/GANBAN/D12.TXT"
+printf '3,SAND,,,0,0\r\n' >"$scratch/d/PATDAT/KONNYU.TXT"
 for drive in d e f; do ln -sfn "$scratch/$drive" "$WINEPREFIX/dosdevices/$drive:"; done
 printf 'PATDAT\r\nD:\\PATDAT\\\r\n' >"$WINEPREFIX/drive_c/windows/system32/Patdat32.ini"
 
