@@ -1,0 +1,47 @@
+// The steps from X11.txt to R13.txt as the test-record run takes them, on
+// one small boring.
+#include <gtest/gtest.h>
+
+#include "testrecords/destination_fixture.h"
+#include "testrecords/test_record_run.h"
+
+namespace mobu {
+namespace {
+
+using test::Lines;
+
+class TestRecordRunFixture : public test::DestinationFixture {};
+
+TEST_F(TestRecordRunFixture, WritesEveryFileOfItsSources) {
+  PutTable(L"l10.txt", {L"100,粘性土", L"120,シルト"});
+  PutTable(L"L4.txt", {L"1,礫", L"2,砂"});
+  PutTable(L"L13.txt", {L"3,黄褐"});
+  PutTable(L"L18b.txt", {L"4,ア"});
+  PutDest(L"N11.TXT", {L"1,0.50,120,表土"});
+  PutDest(L"N3.TXT", {L"1,0.50,0102,02"});
+  PutDest(L"N12.TXT", {L"1,1.20,湧水", L"2,,あり"});
+  PutDest(L"N5.TXT", {L"1,1.15,6,30,2,2,2,,,"});
+  PutDestBytes(L"N5.hed", "hed\r\n");
+  PutDest(L"G31.TXT", {L"1,1.00,3,0"});
+  PutDest(L"G41.TXT", {L"1,2.00,1,2,3"});
+  PutDest(L"G41A.txt", {L"1,2.00,4,5,6,7"});
+  PutDest(L"G72.TXT", {L"1,3.00,1,2,4,記事"});
+  PutDest(L"N13.TXT", {L"1,4.00,02"});
+
+  ConvertTestRecords();
+
+  EXPECT_EQ(Dest(L"X11.txt"), Lines({L"  1,   0.50,120,粘性土シルト,表土"}));
+  EXPECT_EQ(Dest(L"X3.txt"), Lines({L"  1,   0.50,0102  ,礫砂,02    ,砂,"}));
+  EXPECT_EQ(Dest(L"X12.TXT"), Lines({L"  1,   1.20,\"湧水あり\""}));
+  EXPECT_EQ(Dest(L"X5.txt"), Lines({L"  1,   1.15,  6,  6, 30,  2,  2,  2,   ,   ,   "}));
+  EXPECT_EQ(Dest(L"X5.hed"), "hed\r\n");
+  EXPECT_FALSE(Dest(L"X5.hd2"));
+  EXPECT_EQ(Dest(L"R31.txt"), Lines({L"  1,   1.00, 3,黄褐, 0,"}));
+  EXPECT_FALSE(Dest(L"R30.txt"));
+  EXPECT_EQ(Dest(L"R41.txt"), Lines({L"  1,   2.00,  1,  2,  3,   ,   ,  4,  5,  6,  7"}));
+  EXPECT_EQ(Dest(L"R72.txt"), Lines({L"  1,   3.00,  1,002,,004,ア ,記事"}));
+  EXPECT_EQ(Dest(L"R13.txt"), Lines({L"  1,   4.00,02    ,砂"}));
+}
+
+}  // namespace
+}  // namespace mobu

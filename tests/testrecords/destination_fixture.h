@@ -1,0 +1,54 @@
+#pragma once
+// A destination folder and a PATDAT folder on an in-memory drive, with files
+// written and compared as the lines of Shift-JIS text they hold.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/record_reader.h"
+#include "common/shared_state.h"
+#include "memory_file_system.h"
+#include "platform/codec.h"
+
+namespace mobu::test {
+
+inline constexpr wchar_t kDestination[] = L"D:\\OUT\\B-1\\";
+inline constexpr wchar_t kPatdat[] = L"D:\\PATDAT\\";
+
+// Lines as a file holds them: Shift-JIS, each ended by CR LF.
+inline std::string Lines(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const auto& line : lines) text += line + L"\r\n";
+  return EncodeCp932(text);
+}
+
+class DestinationFixture : public ::testing::Test {
+ protected:
+  DestinationFixture() : fs_(L"D"), scoped_(fs_) {
+    fs_.PutFolder(kDestination);
+    fs_.PutFolder(kPatdat);
+    Shared().destination_folder = kDestination;
+    Shared().patdat_folder = kPatdat;
+  }
+  ~DestinationFixture() override { CloseSourceRecords(); }
+
+  void PutDest(const std::wstring& name, const std::vector<std::wstring>& lines) {
+    fs_.PutFile(kDestination + name, Lines(lines));
+  }
+  void PutDestBytes(const std::wstring& name, const std::string& bytes) {
+    fs_.PutFile(kDestination + name, bytes);
+  }
+  void PutTable(const std::wstring& name, const std::vector<std::wstring>& lines) {
+    fs_.PutFile(kPatdat + name, Lines(lines));
+  }
+  std::optional<std::string> Dest(const std::wstring& name) const {
+    return fs_.Content(kDestination + name);
+  }
+
+  MemoryFileSystem fs_;
+  ScopedFileSystem scoped_;
+};
+
+}  // namespace mobu::test
