@@ -160,18 +160,6 @@ std::wstring TableLine(const TableContext& table, const LayerSource& source,
   return line;
 }
 
-// A source's records in ascending order of depth, file order kept among
-// equal depths, so that a record out of order is written at its depth
-// instead of holding back the rest of its file.
-std::vector<const LayerRecord*> InDepthOrder(const LayerSource& source) {
-  std::vector<const LayerRecord*> ordered;
-  for (const auto& record : source.records) ordered.push_back(&record);
-  std::stable_sort(ordered.begin(), ordered.end(), [](const LayerRecord* a, const LayerRecord* b) {
-    return Single((*a)[4]) < Single((*b)[4]);
-  });
-  return ordered;
-}
-
 // Lengths of both layer files; the random-access open makes the missing ones.
 bool EitherHoldsData(const std::array<LayerSource, 2>& sources) {
   std::uint64_t total = 0;
@@ -188,15 +176,17 @@ void WriteTable(const std::wstring& path, const TableContext& table,
   std::vector<float> distinct;
   SortDistinct(depths, distinct);
 
-  std::array<std::vector<const LayerRecord*>, 2> ordered{InDepthOrder(sources[0]),
-                                                         InDepthOrder(sources[1])};
+  // For each distinct depth, ascending, each source writes its current record
+  // when that record lies at this depth; a record whose depth does not ascend
+  // never matches a later depth and so holds back the rest of its file.
   std::array<std::size_t, 2> next{0, 0};
   TextOutput output = TextOutput::Create(path);
   long number = 0;
   for (float depth : distinct) {
     for (std::size_t s = 0; s < sources.size(); ++s) {
-      while (next[s] < ordered[s].size() && Single((*ordered[s][next[s]])[4]) == depth) {
-        output.WriteLine(TableLine(table, sources[s], *ordered[s][next[s]], ++number));
+      const auto& records = sources[s].records;
+      if (next[s] < records.size() && Single(records[next[s]][4]) == depth) {
+        output.WriteLine(TableLine(table, sources[s], records[next[s]], ++number));
         ++next[s];
       }
     }
