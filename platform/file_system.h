@@ -45,6 +45,13 @@ class WritableFile {
   virtual void Close() = 0;
 };
 
+// An operating-system lock on a lock file, held until this object goes; the
+// system releases it when the process ends, so a run that died never blocks.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -105,6 +112,11 @@ class FileSystem {
 
   // Whether two paths name the same folder on disk, however spelled.
   virtual bool SameFolder(const std::wstring& a, const std::wstring& b) = 0;
+
+  // Takes the lock of a lock file (made when missing) without waiting:
+  // nothing while another holder, in this process or another, has it.
+  // Throws kCannotWrite when the lock file cannot be made or opened.
+  virtual std::unique_ptr<FileLock> TryLock(const std::wstring& path) = 0;
 };
 
 // The file system the program works on: the backend of the build unless a

@@ -241,6 +241,27 @@ std::vector<DirEntry> MemoryFileSystem::FindFiles(const std::wstring& pattern) {
   return found;
 }
 
+namespace {
+class MemoryFileLock : public FileLock {
+ public:
+  MemoryFileLock(std::set<std::wstring>& locked, std::wstring key)
+      : locked_(locked), key_(std::move(key)) {}
+  ~MemoryFileLock() override { locked_.erase(key_); }
+
+ private:
+  std::set<std::wstring>& locked_;
+  std::wstring key_;
+};
+}  // namespace
+
+std::unique_ptr<FileLock> MemoryFileSystem::TryLock(const std::wstring& path) {
+  auto key = Key(path);
+  if (locked_.count(key)) return nullptr;
+  if (!FindFile(path)) MakeFileEntry(path, FailureReason::kCannotWrite);
+  locked_.insert(key);
+  return std::make_unique<MemoryFileLock>(locked_, key);
+}
+
 bool MemoryFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) {
   return Key(a) == Key(b);
 }

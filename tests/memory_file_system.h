@@ -48,6 +48,9 @@ class MemoryFileSystem : public FileSystem {
   void MakeFolder(const std::wstring& path) override;
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
   bool SameFolder(const std::wstring& a, const std::wstring& b) override;
+  std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
+  // Test set-up: a lock held by some other program.
+  void HoldLock(const std::wstring& path) { locked_.insert(Key(path)); }
 
  private:
   struct Entry {
@@ -71,6 +74,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<wchar_t, std::wstring> current_folders_;
   std::map<std::wstring, Entry> entries_;
   std::set<std::wstring> unreadable_;
+  std::set<std::wstring> locked_;
 };
 
 // Puts a file system in place for the life of a scope.

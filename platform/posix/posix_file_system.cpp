@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,14 @@ class Fd {
 
  private:
   int fd_;
+};
+
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(Fd fd) : fd_(std::move(fd)) {}
+
+ private:
+  Fd fd_;  // closing it releases the lock
 };
 
 class Dir {
@@ -461,6 +470,20 @@ class PosixFileSystem : public FileSystem {
       if (st) found.push_back({std::move(wide), AttributesOf(*st, name)});
     }
     return found;
+  }
+
+  std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    if (!entry) throw FileError(path, FailureReason::kCannotWrite);
+    Fd fd(::open(entry->host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd.valid()) throw FileError(path, FailureReason::kCannotWrite);
+    // flock belongs to the open file, so two holders in one process exclude
+    // each other too.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK || errno == EINTR) return nullptr;
+      throw FileError(path, FailureReason::kCannotWrite);
+    }
+    return std::make_unique<PosixFileLock>(std::move(fd));
   }
 
   bool SameFolder(const std::wstring& a, const std::wstring& b) override {

@@ -201,6 +201,14 @@ Handle CreateTempFile(const std::wstring& target, std::wstring& name) {
   return Handle();
 }
 
+class Win32FileLock : public FileLock {
+ public:
+  explicit Win32FileLock(Handle file) : file_(std::move(file)) {}
+
+ private:
+  Handle file_;  // closing it releases the lock
+};
+
 class Win32WritableFile : public WritableFile {
  public:
   Win32WritableFile(Handle file, std::wstring path) : file_(std::move(file)), path_(std::move(path)) {}
@@ -436,6 +444,17 @@ class Win32FileSystem : public FileSystem {
       found.push_back({std::move(name), AttributesOf(data.dwFileAttributes)});
     } while (::FindNextFileW(search.get(), &data));
     return found;
+  }
+
+  std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
+    // A file opened without sharing is exclusive on local disks and network
+    // shares alike, and Windows closes it when the process ends.
+    Handle file(::CreateFileW(Clean(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid()) return std::make_unique<Win32FileLock>(std::move(file));
+    DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return nullptr;
+    throw FileError(path, FailureReason::kCannotWrite);
   }
 
   bool SameFolder(const std::wstring& a, const std::wstring& b) override {
