@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks that every Windows program is of its build's machine type and imports
-# nothing but Windows' own DLLs (the C++ runtime is linked in).
+# Checks that every Windows program is an image of its build's machine type
+# (objdump calls PE images "pei-") and imports nothing but Windows' own DLLs
+# (the C++ runtime is linked in).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,8 +9,8 @@ allowed='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|advapi32|ole32|oleaut
 status=0
 for dir in "$@"; do
   case $dir in
-    *win32) objdump=i686-w64-mingw32-objdump; want='pe-i386' ;;
-    *) objdump=x86_64-w64-mingw32-objdump; want='pe-x86-64' ;;
+    *win32) objdump=i686-w64-mingw32-objdump; want='pei-i386' ;;
+    *) objdump=x86_64-w64-mingw32-objdump; want='pei-x86-64' ;;
   esac
   for exe in "$dir"/*.exe; do
     [ -e "$exe" ] || continue
