@@ -7,6 +7,7 @@
 #include "common/record_reader.h"
 #include "common/shared_state.h"
 #include "common/strings.h"
+#include "common/table_lock.h"
 #include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
@@ -79,6 +80,9 @@ void LookupTitleName(const TitleTable& table, std::wstring& value) {
 std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name) {
   const std::wstring path = TablePath(table);
   const std::wstring wanted = TrimBlanks(name);
+  // Held from the read to the append, so that two runs never give one code
+  // to two names or add one name twice.
+  auto lock = LockTable(path, LockFileOf(path));
   const std::optional<std::string> bytes = TableBytes(path);
   TextInput input(path, bytes.value_or(std::string()));
 

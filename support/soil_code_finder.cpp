@@ -5,6 +5,7 @@
 
 #include "common/shared_state.h"
 #include "common/strings.h"
+#include "common/table_lock.h"
 #include "platform/codec.h"
 #include "platform/file_system.h"
 #include "platform/number_text.h"
@@ -115,7 +116,12 @@ KishituStatus FindKishituCode(const std::wstring& name, int number, std::wstring
   const std::wstring wanted = TrimBlanks(name);
   if (wanted.empty()) return KishituStatus::kFound;
 
-  auto main_best = FindBestRecord(ListPath(L"KISHITU.TXT"), wanted);
+  // The two lists are one unit: another run must not add between our read
+  // and our write, or a name could be added twice or a code given twice.
+  const std::wstring main_list = ListPath(L"KISHITU.TXT");
+  auto lock = LockTable(main_list, LockFileOf(main_list));
+
+  auto main_best = FindBestRecord(main_list, wanted);
   if (main_best && main_best->exact) {
     code = main_best->fields[0];
     return KishituStatus::kFound;

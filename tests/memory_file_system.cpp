@@ -244,12 +244,22 @@ std::vector<DirEntry> MemoryFileSystem::FindFiles(const std::wstring& pattern) {
 namespace {
 class MemoryFileLock : public FileLock {
  public:
-  MemoryFileLock(std::set<std::wstring>& locked, std::wstring key)
-      : locked_(locked), key_(std::move(key)) {}
-  ~MemoryFileLock() override { locked_.erase(key_); }
+  MemoryFileLock(MemoryFileSystem& fs, std::set<std::wstring>& locked, std::wstring path,
+                 std::wstring key)
+      : fs_(fs), locked_(locked), path_(std::move(path)), key_(std::move(key)) {}
+  // Like the real backends, the lock file goes with the lock.
+  ~MemoryFileLock() override {
+    locked_.erase(key_);
+    try {
+      fs_.DeleteFile(path_);
+    } catch (const FileError&) {
+    }
+  }
 
  private:
+  MemoryFileSystem& fs_;
   std::set<std::wstring>& locked_;
+  std::wstring path_;
   std::wstring key_;
 };
 }  // namespace
@@ -259,7 +269,7 @@ std::unique_ptr<FileLock> MemoryFileSystem::TryLock(const std::wstring& path) {
   if (locked_.count(key)) return nullptr;
   if (!FindFile(path)) MakeFileEntry(path, FailureReason::kCannotWrite);
   locked_.insert(key);
-  return std::make_unique<MemoryFileLock>(locked_, key);
+  return std::make_unique<MemoryFileLock>(*this, locked_, path, key);
 }
 
 bool MemoryFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) {

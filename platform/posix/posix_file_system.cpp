@@ -56,11 +56,24 @@ class Fd {
 
 class PosixFileLock : public FileLock {
  public:
-  explicit PosixFileLock(Fd fd) : fd_(std::move(fd)) {}
+  PosixFileLock(Fd fd, std::string host) : fd_(std::move(fd)), host_(std::move(host)) {}
+  // The lock file goes while the lock is still held, so that no stray file
+  // stays beside the tables; a holder that opened it before checks that it
+  // still has the file the path names.
+  ~PosixFileLock() override { ::unlink(host_.c_str()); }
 
  private:
   Fd fd_;  // closing it releases the lock
+  std::string host_;
 };
+
+// Whether the open file is still the one the path names: a holder may have
+// removed it between our open and our lock.
+bool StillNamedBy(int fd, const std::string& host) {
+  struct stat open_file {}, named {};
+  return ::fstat(fd, &open_file) == 0 && ::stat(host.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
 
 class Dir {
  public:
@@ -483,7 +496,8 @@ class PosixFileSystem : public FileSystem {
       if (errno == EWOULDBLOCK || errno == EINTR) return nullptr;
       throw FileError(path, FailureReason::kCannotWrite);
     }
-    return std::make_unique<PosixFileLock>(std::move(fd));
+    if (!StillNamedBy(fd.get(), entry->host)) return nullptr;
+    return std::make_unique<PosixFileLock>(std::move(fd), entry->host);
   }
 
   bool SameFolder(const std::wstring& a, const std::wstring& b) override {

@@ -448,9 +448,11 @@ class Win32FileSystem : public FileSystem {
 
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
     // A file opened without sharing is exclusive on local disks and network
-    // shares alike, and Windows closes it when the process ends.
-    Handle file(::CreateFileW(Clean(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // shares alike; Windows closes it when the process ends, and removes it
+    // then, so no stray file stays beside the tables.
+    Handle file(::CreateFileW(Clean(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                              nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (file.valid()) return std::make_unique<Win32FileLock>(std::move(file));
     DWORD error = ::GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return nullptr;

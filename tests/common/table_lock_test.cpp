@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "memory_file_system.h"
 #include "test_support.h"
 
@@ -43,6 +45,7 @@ TEST(TableLock, TheNativeLockExcludesASecondHolderUntilReleased) {
   ASSERT_TRUE(first);
   EXPECT_FALSE(native->TryLock(lock_path));
   first.reset();
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "KISHITU.LCK"));  // no stray file
   EXPECT_TRUE(native->TryLock(lock_path));
 }
 
