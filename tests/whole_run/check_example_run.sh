@@ -2,8 +2,12 @@
 # Converts the sample boring with the headless converter and compares every
 # file of the destination folder and of the reference folder, byte for byte,
 # with the expected files derived by hand (tests/expected/example/).
-#   check_example_run.sh native build/mobu-convert
-#   check_example_run.sh wine   build-win64/mobu-convert.exe
+#   check_example_run.sh native   build/mobu-convert
+#   check_example_run.sh wine     build-win64/mobu-convert.exe
+#   check_example_run.sh readonly build/mobu-convert
+# The readonly mode runs the converter as an unprivileged user to whom the
+# source folder (its own base folder) and the system directory are read-only:
+# it must convert exactly the same (needs root to set up; skipped otherwise).
 set -euo pipefail
 mode=$1 converter=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,6 +29,15 @@ if [ "$mode" = wine ]; then
   cleanup_wine() { rm -f "$system32/Patdat32.ini" "$system32/Patdat.ini" "$WINEPREFIX/dosdevices/d:"; rm -rf "$scratch"; }
   trap cleanup_wine EXIT
   run() { "$repo/scripts/wine-run" "$converter" "$@"; }
+elif [ "$mode" = readonly ]; then
+  [ "$(id -u)" -eq 0 ] || { echo "needs root to run the converter as another user"; exit 77; }
+  nobody=65534
+  chmod 755 "$scratch"
+  # The user owns D: and the reference folder; the source folder, the system
+  # directory and the program's folder stay root's.
+  chown "$nobody:$nobody" "$d"
+  chown -R "$nobody:$nobody" "$d/PATDAT"
+  run() { setpriv --reuid=$nobody --regid=$nobody --clear-groups env MOBU_ROOT="$scratch/root" "$converter" "$@"; }
 else
   run() { MOBU_ROOT=$scratch/root "$converter" "$@"; }
 fi
@@ -37,12 +50,16 @@ if [ $status -ne 0 ]; then
 fi
 printf '[StravoTR Mobu] ﾌｫﾙﾀﾞがありません。新規作成しますか？\nはい\n' >"$scratch/want-stderr"
 printf '変換が正常に終了しました。\n' >"$scratch/want-stdout"
-if [ "$mode" = native ]; then
+if [ "$mode" != wine ]; then
   cmp -s "$scratch/stderr" "$scratch/want-stderr" || { echo "standard error differs:"; cat "$scratch/stderr"; failed=1; }
   cmp -s "$scratch/stdout" "$scratch/want-stdout" || { echo "standard output differs:"; cat "$scratch/stdout"; failed=1; }
+fi
+if [ "$mode" = readonly ] && [ "$(stat -c %u "$d/DATA")" != "$nobody" ]; then
+  echo "the converter did not run as the unprivileged user"; failed=1
 fi
 diff -r "$expected/DATA" "$d/DATA" || failed=1
 diff -r "$expected/PATDAT" "$d/PATDAT" || failed=1
 diff -r "$repo/examples/GANBAN" "$d/GANBAN" || { echo "the source folder changed"; failed=1; }
+diff -r "$repo/examples/SYSTEM32" "$scratch/root/c/WINDOWS/SYSTEM32" || { echo "the system directory changed"; failed=1; }
 [ $failed -eq 0 ] && echo "every file as expected"
 exit $failed
