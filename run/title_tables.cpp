@@ -62,8 +62,12 @@ std::wstring CodeText(double code) {
 }  // namespace
 
 void LookupTitleName(const TitleTable& table, std::wstring& value) {
+  // An empty table is deleted here: under the lock, so that a record another
+  // run appends in that moment is never deleted with it.
+  const std::wstring path = TablePath(table);
+  auto lock = LockTable(path, LockFileOf(path));
   int missing = 0;
-  OpenSourceRecords(TablePath(table), missing);
+  OpenSourceRecords(path, missing);
   if (missing) {
     value = Blanks(table);
     return;
