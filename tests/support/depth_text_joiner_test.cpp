@@ -30,7 +30,7 @@ TEST_F(DepthTextJoinerTest, JoinsContinuationsAndNumbersTheRemarks) {
   for (const auto& c : cases) {
     PutDest(L"N12.TXT", c.input);
     EXPECT_TRUE(JoinDepthTexts(L"N12")) << c.name;
-    EXPECT_EQ(Dest(L"N12.tmp"), Lines(c.output)) << c.name;
+    EXPECT_EQ(Dest(L"N12.TMP"), Lines(c.output)) << c.name;
   }
 }
 
@@ -38,7 +38,7 @@ TEST_F(DepthTextJoinerTest, AThousandthRemarkShowsItsLastThreeDigits) {
   std::vector<std::wstring> input(1000, L"1,1,x");
   PutDest(L"N12.TXT", input);
   JoinDepthTexts(L"N12");
-  std::string written = Dest(L"N12.tmp").value_or("");
+  std::string written = Dest(L"N12.TMP").value_or("");
   EXPECT_EQ(written.substr(written.size() - 17), "000,   1.00,\"x\"\r\n");
 }
 
@@ -48,11 +48,11 @@ TEST_F(DepthTextJoinerTest, AnInputWithoutDataWritesNothing) {
                             "1,1,x\r\n"}) {
     PutDestBytes(L"N12.TXT", bytes);
     EXPECT_FALSE(JoinDepthTexts(L"N12"));
-    EXPECT_FALSE(Dest(L"N12.tmp"));
+    EXPECT_FALSE(Dest(L"N12.TMP"));
   }
   fs_.DeleteFile(test::kDestination + std::wstring(L"N12.TXT"));
   EXPECT_FALSE(JoinDepthTexts(L"N12"));
-  EXPECT_FALSE(Dest(L"N12.tmp"));
+  EXPECT_FALSE(Dest(L"N12.TMP"));
 }
 
 TEST_F(DepthTextJoinerTest, ALastRecordCutShortStops) {
@@ -70,7 +70,20 @@ TEST_F(DepthTextJoinerTest, X12IsACopyOfTheJoinedFile) {
   PutDest(L"N12.TXT", {L"1,1.5,abc", L"2,,def"});
   WriteX12();
   EXPECT_EQ(Dest(L"X12.TXT"), Lines({L"  1,   1.50,\"abcdef\""}));
-  EXPECT_EQ(Dest(L"N12.tmp"), Dest(L"X12.TXT"));
+  EXPECT_EQ(Dest(L"N12.TMP"), Dest(L"X12.TXT"));
+}
+
+TEST_F(DepthTextJoinerTest, TheWorkFileIsCreatedAsN12Tmp) {
+  PutDest(L"N12.TXT", {L"1,1.5,abc"});
+  WriteX12();
+  // Names are matched without regard to case: look at the name as it was made.
+  std::vector<std::wstring> made;
+  for (const auto& path : fs_.AllPaths()) {
+    std::wstring name = path.substr(path.rfind(L'\\') + 1);
+    bool work_file = name.size() == 7 && name.substr(0, 4) == L"N12." && name != L"N12.TXT";
+    if (work_file) made.push_back(name);
+  }
+  EXPECT_EQ(made, std::vector<std::wstring>{L"N12.TMP"});
 }
 
 TEST_F(DepthTextJoinerTest, X12IsSkippedWithoutData) {
@@ -83,7 +96,7 @@ TEST_F(DepthTextJoinerTest, X12IsSkippedWithoutData) {
   PutDestBytes(L"N12.TXT", "\r\n\r\n");
   WriteX12();
   EXPECT_EQ(Dest(L"X12.TXT"), "older");
-  EXPECT_FALSE(Dest(L"N12.tmp"));
+  EXPECT_FALSE(Dest(L"N12.TMP"));
 }
 
 }  // namespace

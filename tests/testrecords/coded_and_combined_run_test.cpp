@@ -43,5 +43,45 @@ TEST_F(TestRecordRunFixture, WritesEveryFileOfItsSources) {
   EXPECT_EQ(Dest(L"R13.txt"), Lines({L"  1,   4.00,02    ,砂"}));
 }
 
+// The last two steps build the layer and class tables from the folder named
+// in Patdat.ini.
+class LayerTablesRunFixture : public test::DestinationFixture {
+ protected:
+  LayerTablesRunFixture() : DestinationFixture(L"CD") {
+    fs_.PutFile(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini", "[PATDAT]\r\nD:\\LT\\\r\n");
+    std::vector<std::wstring> properties;
+    for (int p = 1; p <= 15; ++p) {
+      properties.push_back(std::to_wstring(p) + L",性状" + std::to_wstring(p));
+    }
+    fs_.PutFile(L"D:\\LT\\L9.txt", Lines(properties));
+    fs_.PutFile(L"D:\\LT\\L22.txt", Lines(properties));
+    fs_.PutFile(L"D:\\LT\\L8.txt", Lines({L"12,表土,T"}));
+    PutTable(L"L100.txt", {L"1,性状2あり"});
+    PutTable(L"L23.txt", {L"3,砂礫,,"});
+  }
+};
+
+TEST_F(LayerTablesRunFixture, EndsWithX6AndX7) {
+  PutDest(L"D40.txt", {L"1,B1,3,1.00,0.5,12,3,01"});
+  PutDest(L"N7.TXT", {L"  1,Bk    ,12,   0.00,   1.20,表土    ,褐色    "});
+
+  ConvertTestRecords();
+
+  std::wstring x6 = L"  1,B1,3,砂礫,   1.00,   0.50, 12,  3, 1";
+  for (int c = 2; c <= 20; ++c) x6 += L",";
+  x6 += L",性状2あり";
+  for (int c = 2; c <= 20; ++c) x6 += L",";
+  x6 += L",        1";
+  for (int c = 2; c <= 20; ++c) x6 += L",         ";
+  EXPECT_EQ(Dest(L"X6.txt"), Lines({x6}));
+  std::wstring x7 = L"  1,Bk    ,  ,,   0.00,   1.20,   ,120,12,12";
+  for (int field = 11; field <= 28; ++field) x7 += L",";
+  x7 += L",表土,表土";
+  for (int field = 31; field <= 48; ++field) x7 += L",";
+  x7 += L",表土    ,褐色    ";
+  for (int field = 51; field <= 68; ++field) x7 += L",";
+  EXPECT_EQ(Dest(L"X7.txt"), Lines({x7}));
+}
+
 }  // namespace
 }  // namespace mobu

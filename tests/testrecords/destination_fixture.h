@@ -26,7 +26,7 @@ inline std::string Lines(const std::vector<std::wstring>& lines) {
 
 class DestinationFixture : public ::testing::Test {
  protected:
-  DestinationFixture() : fs_(L"D"), scoped_(fs_) {
+  explicit DestinationFixture(const wchar_t* drives = L"D") : fs_(drives), scoped_(fs_) {
     fs_.PutFolder(kDestination);
     fs_.PutFolder(kPatdat);
     Shared().destination_folder = kDestination;
