@@ -38,8 +38,8 @@ bool JoinDepthTexts(const std::wstring& base_name) {
   auto input = TextInput::Open(input_path);
   // Only blanks and line ends: no first record to start from.
   if (input.AtEnd()) return false;
-  // Created as N12.TMP, the name under which the work file is known.
-  auto output = TextOutput::Create(DestinationPath(base_name + L".TMP"));
+  // The work file is named as the input with the extension tmp (N12.tmp).
+  auto output = TextOutput::Create(DestinationPath(base_name + L".tmp"));
   Remark remark;
   bool first = true;
   while (first || !input.AtEnd()) {
@@ -66,7 +66,7 @@ void WriteX12() {
   if (missing == 1) return;
   CloseSourceRecords();
   if (JoinDepthTexts(L"N12"))
-    Fs().CopyFile(DestinationPath(L"N12.TMP"), DestinationPath(L"X12.TXT"));
+    Fs().CopyFile(DestinationPath(L"N12.tmp"), DestinationPath(L"X12.TXT"));
 }
 
 }  // namespace mobu

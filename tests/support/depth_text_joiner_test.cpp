@@ -73,7 +73,7 @@ TEST_F(DepthTextJoinerTest, X12IsACopyOfTheJoinedFile) {
   EXPECT_EQ(Dest(L"N12.TMP"), Dest(L"X12.TXT"));
 }
 
-TEST_F(DepthTextJoinerTest, TheWorkFileIsCreatedAsN12Tmp) {
+TEST_F(DepthTextJoinerTest, TheWorkFileIsCreatedWithItsExtensionInLowerCase) {
   PutDest(L"N12.TXT", {L"1,1.5,abc"});
   WriteX12();
   // Names are matched without regard to case: look at the name as it was made.
@@ -83,7 +83,7 @@ TEST_F(DepthTextJoinerTest, TheWorkFileIsCreatedAsN12Tmp) {
     bool work_file = name.size() == 7 && name.substr(0, 4) == L"N12." && name != L"N12.TXT";
     if (work_file) made.push_back(name);
   }
-  EXPECT_EQ(made, std::vector<std::wstring>{L"N12.TMP"});
+  EXPECT_EQ(made, std::vector<std::wstring>{L"N12.tmp"});
 }
 
 TEST_F(DepthTextJoinerTest, X12IsSkippedWithoutData) {
