@@ -11,6 +11,7 @@
 #include "run/count_file.h"
 #include "run/layer_upgrade.h"
 #include "run/rework_n4.h"
+#include "run/rework_n7.h"
 #include "run/title_files.h"
 #include "support/d10b_builder.h"
 #include "tables/soil_code_tables.h"
@@ -108,8 +109,7 @@ void ConvertCopies(RunState& run) {
   ConvertTitleFiles();
   RenameSourceFiles(run.destination_path);
   BuildD10B(run.destination_path);
-  // N7 rework.
-  // Layer property file upgrade.
+  ReworkN7(run.destination_path);
   UpgradeLayerPropertyFiles(run.destination_path);
   ReworkN4(run.destination_path);
   ConvertTestRecords();

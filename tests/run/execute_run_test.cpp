@@ -122,7 +122,7 @@ TEST_F(ExecuteRunTest, ABareDriveIsAUsableDestination) {
 }
 
 TEST_F(ExecuteRunTest, CopiesPlainFilesOnlyAndRenamesTheNineFiles) {
-  fs_.PutFile(L"D:\\GANBAN\\G50.TXT", "g50");
+  fs_.PutFile(L"D:\\GANBAN\\G50.TXT", "1,AB,10,1.5,2.25,X,Y\r\n");
   fs_.PutFile(L"D:\\GANBAN\\N7.TXT", "old n7");
   fs_.PutFile(L"D:\\GANBAN\\N2.TXT", "own n2");
   fs_.PutFile(L"D:\\GANBAN\\D12.TXT", "1,3.45,,5\r\n");
@@ -134,7 +134,9 @@ TEST_F(ExecuteRunTest, CopiesPlainFilesOnlyAndRenamesTheNineFiles) {
   EXPECT_EQ(Run(), RunOutcome::kCompleted);
 
   const std::wstring out = L"D:\\DATA\\B-1\\";
-  EXPECT_EQ(fs_.Content(out + L"N7.TXT"), "g50");
+  // The former G50.TXT, reworked to fixed widths after the renaming.
+  EXPECT_EQ(fs_.Content(out + L"N7.TXT"), "  1,AB    ,12,    1.5,   2.25,X       ,Y       \r\n");
+  EXPECT_FALSE(fs_.Content(out + L"N7_WK.TXT"));
   EXPECT_FALSE(fs_.Content(out + L"G50.TXT"));
   EXPECT_EQ(fs_.Content(out + L"N4.TXT"), "  1,   3.45,       ,005\r\n");  // reworked
   EXPECT_EQ(fs_.Content(out + L"N2.TXT"), "own n2");
@@ -145,7 +147,7 @@ TEST_F(ExecuteRunTest, CopiesPlainFilesOnlyAndRenamesTheNineFiles) {
   EXPECT_FALSE(fs_.Attributes(out + L"SUB"));
   EXPECT_EQ(fs_.Content(out + L"KEEP.TXT"), "kept");
   // The source stays as it was.
-  EXPECT_EQ(fs_.Content(L"D:\\GANBAN\\G50.TXT"), "g50");
+  EXPECT_EQ(fs_.Content(L"D:\\GANBAN\\G50.TXT"), "1,AB,10,1.5,2.25,X,Y\r\n");
   EXPECT_FALSE(fs_.Content(L"D:\\GANBAN\\D11.TXT"));
 }
 
