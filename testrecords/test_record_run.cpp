@@ -6,12 +6,14 @@
 #include "platform/number_text.h"
 #include "platform/text_output.h"
 #include "support/depth_text_joiner.h"
+#include "support/x6_builder.h"
 #include "testrecords/coded_names.h"
 #include "testrecords/combined_records.h"
 #include "testrecords/layer_properties.h"
 #include "testrecords/n_values.h"
 #include "testrecords/soil_layers.h"
 #include "testrecords/soil_types.h"
+#include "testrecords/x7_builder.h"
 
 namespace mobu {
 
@@ -66,7 +68,9 @@ void ConvertTestRecords() {
   // Step 10: R13.txt from N13.TXT.
   WriteR13();
   // Step 11: X6.txt.
+  BuildX6();
   // Step 12: X7.txt.
+  BuildX7();
 }
 
 }  // namespace mobu

@@ -57,5 +57,35 @@ TEST_F(RecordStepTest, TheFirstStepWritesAnEmptyOutputForAMissingSource) {
   EXPECT_EQ(fs_.Content(L"D:\\OUT\\X11.txt"), "");
 }
 
+// The whole run: after its record steps it builds the layer and class tables.
+class TestRecordRunTest : public ::testing::Test {
+ protected:
+  TestRecordRunTest() : fs_(L"CD"), scoped_(fs_) {
+    fs_.PutFolder(L"D:\\OUT");
+    fs_.PutFolder(L"D:\\PATDAT");
+    Shared().destination_folder = L"D:\\OUT\\";
+    Shared().patdat_folder = L"D:\\PATDAT\\";
+    fs_.PutFile(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini", "[PATDAT]\r\nD:\\LT\\\r\n");
+    fs_.PutFile(L"D:\\LT\\L8.txt", "10,SAND,x\r\n");
+  }
+
+  test::MemoryFileSystem fs_;
+  test::ScopedFileSystem scoped_;
+};
+
+TEST_F(TestRecordRunTest, EndsWithTheLayerTableAndTheClassTable) {
+  fs_.PutFile(L"D:\\OUT\\N7.TXT", "  1,a     ,10,   1.00,   2.00,        ,        \r\n");
+  // Empty layer sources: the layer table builder removes them.
+  fs_.PutFile(L"D:\\OUT\\D40.txt", "");
+  fs_.PutFile(L"D:\\OUT\\G40.txt", "");
+  ConvertTestRecords();
+  EXPECT_EQ(fs_.Content(L"D:\\OUT\\X1.txt"), "");
+  std::string x7 = fs_.Content(L"D:\\OUT\\X7.txt").value_or("");
+  EXPECT_EQ(x7.substr(0, 8), "  1,a   ");
+  EXPECT_NE(x7.find(",10,10,"), std::string::npos) << x7;
+  EXPECT_FALSE(fs_.Content(L"D:\\OUT\\D40.txt"));
+  EXPECT_FALSE(fs_.Content(L"D:\\OUT\\G40.txt"));
+}
+
 }  // namespace
 }  // namespace mobu
