@@ -90,7 +90,7 @@ std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name
   TextInput input(path, bytes.value_or(std::string()));
 
   // A name found returns at once; a new code follows the highest of the
-  // whole table, which starts below every code the tables use.
+  // whole table (codes below -999 never count).
   double highest = kNoHighestCode;
   bool any_record = false;
   while (!input.AtEnd()) {
