@@ -51,9 +51,13 @@ std::optional<std::string> TableBytes(const std::wstring& path) {
 }
 
 // A table that another tool wrote may lack its last line end; a record added
-// to it must not be joined to its last one.
+// to it must not be joined to its last one. Blanks alone after the last line
+// end are no record: the reader skips them before the added code.
 bool LacksLastLineEnd(const std::optional<std::string>& bytes) {
-  return bytes && !bytes->empty() && bytes->back() != '\r' && bytes->back() != '\n';
+  if (!bytes) return false;
+  std::size_t last_line_end = bytes->find_last_of("\r\n");
+  std::size_t last_line = last_line_end == std::string::npos ? 0 : last_line_end + 1;
+  return bytes->find_first_not_of(' ', last_line) != std::string::npos;
 }
 
 // The number text of a code, as the table holds it: no leading blank.

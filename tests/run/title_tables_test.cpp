@@ -138,6 +138,10 @@ TEST_F(TitleTablesTest, RegisterFindsTheCodeOfANameOrAddsTheName) {
       {"empty name, no table: none made", kL2Table, std::nullopt, L"", L" ", std::nullopt},
       {"found without a code", kL3Table, ",Q\r\n", L"Q", L" ", ",Q\r\n"},
       {"no last line end", kL1Table, "1,A", L"B", L"2", "1,A\r\n2,B\r\n"},
+      // A line end there would make the blanks a record of an empty code.
+      {"blanks after the last line end", kL1Table, "1,A\r\n  ", L"B", L"2",
+       "1,A\r\n  2,B\r\n"},
+      {"blanks alone", kL3Table, "  ", L"B", L"1", "  1,B\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
