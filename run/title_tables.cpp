@@ -1,5 +1,6 @@
 #include "run/title_tables.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ namespace {
 
 // Codes are numbered up to here; later names get no code.
 constexpr double kLastCode = 99;
+// The highest code before any record is read.
+constexpr double kNoHighestCode = -999;
 
 std::wstring TablePath(const TitleTable& table) {
   return Shared().patdat_folder + table.file_name;
@@ -48,9 +51,13 @@ std::optional<std::string> TableBytes(const std::wstring& path) {
 }
 
 // A table that another tool wrote may lack its last line end; a record added
-// to it must not be joined to its last one.
+// to it must not be joined to its last one. Blanks alone after the last line
+// end are no record: the reader skips them before the added code.
 bool LacksLastLineEnd(const std::optional<std::string>& bytes) {
-  return bytes && !bytes->empty() && bytes->back() != '\r' && bytes->back() != '\n';
+  if (!bytes) return false;
+  std::size_t last_line_end = bytes->find_last_of("\r\n");
+  std::size_t last_line = last_line_end == std::string::npos ? 0 : last_line_end + 1;
+  return bytes->find_first_not_of(' ', last_line) != std::string::npos;
 }
 
 // The number text of a code, as the table holds it: no leading blank.
@@ -91,14 +98,15 @@ std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name
   TextInput input(path, bytes.value_or(std::string()));
 
   // A name found returns at once; a new code follows the highest of the
-  // whole table.
-  std::optional<double> highest;
+  // whole table (codes below -999 never count).
+  double highest = kNoHighestCode;
+  bool any_record = false;
   while (!input.AtEnd()) {
     input.BeginRecord();
+    any_record = true;
     Field code = input.ReadField();
     Field table_name = input.ReadField();
-    double value = NumericValue(code.text);
-    if (!highest || value > *highest) highest = value;
+    highest = std::max(highest, NumericValue(code.text));
     if ((table.trim_table_names ? TrimBlanks(table_name.text) : table_name.text) == wanted) {
       // A matching entry without a code still counts as found: nothing is added.
       return code.text.empty() ? std::wstring(table.no_code) : code.text;
@@ -106,7 +114,7 @@ std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name
   }
 
   // An empty table starts its numbering at 1.
-  double last = highest.value_or(0);
+  double last = any_record ? highest : 0;
   if (last >= kLastCode || wanted.empty()) return table.no_code;
   std::wstring new_code = CodeText(last + 1);
   std::wstring record = new_code + L"," + wanted;

@@ -55,12 +55,15 @@ std::wstring FourDigits(double value) {
 }
 
 // Another tool may have left the list without a last line end; an appended
-// record must not join its last line.
+// record must not join its last line. Blanks alone after the last line end
+// are no record: the reader skips them before the added code.
 bool LacksLastLineEnd(const std::wstring& path) {
   auto length = Fs().FileLength(path);
   if (!length || *length == 0) return false;
   std::string bytes = Fs().ReadFile(path);
-  return bytes.back() != '\r' && bytes.back() != '\n';
+  std::size_t last_line_end = bytes.find_last_of("\r\n");
+  std::size_t last_line = last_line_end == std::string::npos ? 0 : last_line_end + 1;
+  return bytes.find_first_not_of(' ', last_line) != std::string::npos;
 }
 
 void AppendToMainList(const std::wstring& line) {

@@ -134,8 +134,9 @@ TEST_F(ExecuteRunTest, CopiesPlainFilesOnlyAndRenamesTheNineFiles) {
   EXPECT_EQ(Run(), RunOutcome::kCompleted);
 
   const std::wstring out = L"D:\\DATA\\B-1\\";
-  // G50.TXT became N7.TXT, which the run then reworks to fixed widths.
+  // The former G50.TXT, reworked to fixed widths after the renaming.
   EXPECT_EQ(fs_.Content(out + L"N7.TXT"), "  1,AB    ,12,    1.5,   2.25,X       ,Y       \r\n");
+  EXPECT_FALSE(fs_.Content(out + L"N7_WK.TXT"));
   EXPECT_FALSE(fs_.Content(out + L"G50.TXT"));
   EXPECT_EQ(fs_.Content(out + L"N4.TXT"), "  1,   3.45,       ,005\r\n");  // reworked
   EXPECT_EQ(fs_.Content(out + L"N2.TXT"), "own n2");

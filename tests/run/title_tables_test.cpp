@@ -128,11 +128,20 @@ TEST_F(TitleTablesTest, RegisterFindsTheCodeOfANameOrAddsTheName) {
       {"highest 98.5 gives 99.5", kL2Table, "98.5,A\r\n", L"B", L"99.5",
        "98.5,A\r\n99.5,B\r\n"},
       {"negative codes keep their sign", kL2Table, "-5,A\r\n", L"B", L"-4", "-5,A\r\n-4,B\r\n"},
+      // The highest code starts at -999: lower codes never lower it.
+      {"codes below -999 give -998", kL2Table, "-1500,A\r\n", L"B", L"-998",
+       "-1500,A\r\n-998,B\r\n"},
+      {"-999 and lower give -998", kL3Table, "-999,A\r\n-2000,C\r\n", L"B", L"-998",
+       "-999,A\r\n-2000,C\r\n-998,B\r\n"},
       {"blank name adds nothing (L1)", kL1Table, "1,A\r\n", L"        ", L"  ", "1,A\r\n"},
       {"blank name adds nothing (L3)", kL3Table, "1,A\r\n", L"    ", L" ", "1,A\r\n"},
       {"empty name, no table: none made", kL2Table, std::nullopt, L"", L" ", std::nullopt},
       {"found without a code", kL3Table, ",Q\r\n", L"Q", L" ", ",Q\r\n"},
       {"no last line end", kL1Table, "1,A", L"B", L"2", "1,A\r\n2,B\r\n"},
+      // A line end there would make the blanks a record of an empty code.
+      {"blanks after the last line end", kL1Table, "1,A\r\n  ", L"B", L"2",
+       "1,A\r\n  2,B\r\n"},
+      {"blanks alone", kL3Table, "  ", L"B", L"1", "  1,B\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

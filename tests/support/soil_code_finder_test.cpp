@@ -85,6 +85,10 @@ TEST_F(SoilCodeFinderTest, FindsOrAddsTheName) {
       {"a main list without its last line end is not joined to", L"0100,砂,,,,0000",
        L"", L"礫", 0, KishituStatus::kNewEntry, L"1000",
        L"0100,砂,,,,0000\r\n1000,礫,    ,    ,    ,0000\r\n", L"1000,礫,    ,    ,    ,0000\r\n"},
+      {"blanks after the main list's last line end are no record to end", L"0100,砂,,,,0000\r\n  ",
+       L"", L"礫", 0, KishituStatus::kNewEntry, L"1000",
+       L"0100,砂,,,,0000\r\n  1000,礫,    ,    ,    ,0000\r\n",
+       L"1000,礫,    ,    ,    ,0000\r\n"},
   };
   for (const auto& c : cases) {
     PutLists(c.main, c.added);
