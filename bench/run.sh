@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Times the headless converter on large made-up borings (bench/make_boring.py)
+# at several sizes. For each size and repetition it lays the boring out
+# afresh, copies its source folder with cp -r, then converts it, both under
+# /usr/bin/time -v in the same run, and prints the time per record (records of
+# one source record file), the ratio of the conversion to the copy, and the
+# peak memory of the conversion.
+#   bench/run.sh [SCALES] [REPEATS] [CONVERTER]   (default "0.25 0.5 1 2", 3, build/mobu-convert)
+# The borings live in build-bench/ (ignored by git).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/.." && pwd)
+scales=${1:-0.25 0.5 1 2}
+repeats=${2:-3}
+converter=${3:-$repo/build/mobu-convert}
+work=$repo/build-bench
+mkdir -p "$work"
+
+# Elapsed seconds and peak resident kilobytes of a /usr/bin/time -v report.
+elapsed() { awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$1"; }
+peak_kb() { awk -F': ' '/Maximum resident set size/ {print $2}' "$1"; }
+
+printf '%-6s %-3s %9s %9s %9s %8s %11s %8s\n' scale run records convert_s copy_s ratio us/record peak_MiB
+for scale in $scales; do
+  records=$(python3 -c "print(max(1, int(50000 * $scale)))")
+  for run in $(seq 1 "$repeats"); do
+    root=$work/boring-$scale
+    python3 "$here/make_boring.py" "$root" "$scale"
+    /usr/bin/time -v cp -r "$root/d/GANBAN" "$root/d/GANBAN-copy" 2>"$work/copy.time"
+    status=0
+    MOBU_ROOT=$root /usr/bin/time -v "$converter" --yes 'D:\GANBAN' 'D:\DATA\B-1' \
+      >"$work/convert.out" 2>"$work/convert.time" || status=$?
+    if [ $status -ne 0 ]; then
+      echo "scale $scale: the conversion failed (status $status)"; cat "$work/convert.time"; exit 1
+    fi
+    convert=$(elapsed "$work/convert.time")
+    copy=$(elapsed "$work/copy.time")
+    awk -v s="$scale" -v r="$run" -v n="$records" -v c="$convert" -v k="$copy" -v m="$(peak_kb "$work/convert.time")" \
+      'BEGIN { printf "%-6s %-3s %9d %9.2f %9.2f %8.1f %11.2f %8.1f\n", s, r, n, c, k, (k > 0 ? c / k : 0), c / n * 1e6, m / 1024 }'
+  done
+done
