@@ -97,11 +97,13 @@ struct KishituLists::MainList {
   std::size_t saved = 0;  // bytes on disk
   std::size_t stop = 0;   // where the last reading stopped
   long records = 0;
+  bool quoted = false;    // a quote anywhere: a field may run on over line ends
   std::unordered_map<std::wstring, std::wstring> codes;
   std::optional<FileError> cut_short;
 
   explicit MainList(std::wstring list_path)
       : path(std::move(list_path)), bytes(Fs().ReadFile(path)), saved(bytes.size()) {
+    quoted = bytes.find('"') != std::string::npos;
     ReadOn();
   }
 
@@ -135,15 +137,17 @@ struct KishituLists::MainList {
     }
     cut_short.reset();
     bytes += record;
+    quoted = quoted || record.find('"') != std::string::npos;
     ReadOn();
   }
 
   // Whether reading on from the last stop reads the record exactly as a
   // fresh reading of the whole list would: the last reading used up every
   // byte, and its last field ended at a comma or a line end that the record
-  // cannot extend (a CR followed by LF would be one line end).
+  // cannot extend (a CR followed by LF would be one line end; a quoted field
+  // left open runs on over whatever follows).
   bool ReadsOnInto(const std::string& record) const {
-    if (cut_short || stop != bytes.size()) return false;
+    if (cut_short || quoted || stop != bytes.size()) return false;
     if (bytes.empty()) return true;
     char last = bytes.back();
     return last == '\n' || last == ',' || (last == '\r' && record.front() != '\n');
