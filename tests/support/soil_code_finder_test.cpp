@@ -218,13 +218,17 @@ TEST_F(SoilCodeFinderTest, ListsHeldInMemoryGiveWhatEachLookupReadingTheFilesGiv
        EncodeCp932(L"1000,礫混り砂,,\r\n,,0000\r\n1001,粘土,,,,0000\r\n")},
       {"added list with a quoted name", EncodeCp932(kMainList),
        EncodeCp932(L"1000,\"礫混り砂\",,,,0000\r\n4001,盛土,,,,0000\r\n")},
+      {"added list whose records do not follow its lines", EncodeCp932(kMainList),
+       EncodeCp932(L"1000,礫混り砂,,\r\n4001,盛土\r\n")},
+      {"main list hiding what is appended, added list not of one record a line",
+       EncodeCp932(L"0100,砂,,,,0000\r\n") + "\x1A", EncodeCp932(L"1000,礫混り砂,,\r\n4001,盛土\r\n")},
       {"added list with an empty line inside", EncodeCp932(kMainList),
        EncodeCp932(L"1000,礫混り砂,,,,0000\r\n\r\n1001,粘土,,,,0000\r\n")},
       {"added list with an end-of-file mark inside", EncodeCp932(kMainList),
        EncodeCp932(L"1000,礫混り砂,,,,0000\r\n") + "\x1A" + EncodeCp932(L"1001,粘土,,,,0000\r\n")},
   };
   const std::wstring names[] = {L"礫混り砂", L"砂",       L"新しい土", L"礫混り砂",
-                                L"砂,礫",    L"\"粘土\"", L"新しい土", L"  ",
+                                L"新しい土", L"砂,礫",    L"\"粘土\"", L"  ",
                                 L"砂,礫",    L"粘土",     L"シルト混り砂", L"第三の土"};
 
   auto trace = [&](const auto& case_, auto&& lookup, auto&& finish) {
