@@ -16,8 +16,9 @@ converter=${3:-$repo/build/mobu-convert}
 work=$repo/build-bench
 mkdir -p "$work"
 
-# Elapsed seconds and peak resident kilobytes of a /usr/bin/time -v report.
-elapsed() { awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$1"; }
+# Wall-clock seconds from bash's microsecond clock (time -v shows only
+# hundredths, too coarse for the copy), peak resident kilobytes from time -v.
+now() { echo "$EPOCHREALTIME"; }
 peak_kb() { awk -F': ' '/Maximum resident set size/ {print $2}' "$1"; }
 
 printf '%-6s %-3s %9s %9s %9s %8s %11s %8s\n' scale run records convert_s copy_s ratio us/record peak_MiB
@@ -26,16 +27,18 @@ for scale in $scales; do
   for run in $(seq 1 "$repeats"); do
     root=$work/boring-$scale
     python3 "$here/make_boring.py" "$root" "$scale"
+    start=$(now)
     /usr/bin/time -v cp -r "$root/d/GANBAN" "$root/d/GANBAN-copy" 2>"$work/copy.time"
+    copy=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
     status=0
+    start=$(now)
     MOBU_ROOT=$root /usr/bin/time -v "$converter" --yes 'D:\GANBAN' 'D:\DATA\B-1' \
       >"$work/convert.out" 2>"$work/convert.time" || status=$?
+    convert=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
     if [ $status -ne 0 ]; then
       echo "scale $scale: the conversion failed (status $status)"; cat "$work/convert.time"; exit 1
     fi
-    convert=$(elapsed "$work/convert.time")
-    copy=$(elapsed "$work/copy.time")
     awk -v s="$scale" -v r="$run" -v n="$records" -v c="$convert" -v k="$copy" -v m="$(peak_kb "$work/convert.time")" \
-      'BEGIN { printf "%-6s %-3s %9d %9.2f %9.2f %8.1f %11.2f %8.1f\n", s, r, n, c, k, (k > 0 ? c / k : 0), c / n * 1e6, m / 1024 }'
+      'BEGIN { printf "%-6s %-3s %9d %9.3f %9.3f %8.1f %11.2f %8.1f\n", s, r, n, c, k, (k > 0 ? c / k : 0), c / n * 1e6, m / 1024 }'
   done
 done
