@@ -1,7 +1,10 @@
 #include "support/soil_code_finder.h"
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "common/shared_state.h"
 #include "common/strings.h"
@@ -22,53 +25,13 @@ constexpr double kLowestAddedCode = 1000;
 
 using SoilRecord = std::array<std::wstring, 6>;
 
-struct BestRecord {
-  SoilRecord fields;
-  bool exact = false;
-};
-
 std::wstring ListPath(const wchar_t* name) { return Shared().patdat_folder + name; }
-
-// The best record of a list: the first one whose name is contained in the
-// name and longer than every earlier such name. The whole list is read, so a
-// record cut short anywhere stops the run.
-std::optional<BestRecord> FindBestRecord(const std::wstring& list, const std::wstring& name) {
-  TextInput input = TextInput::Open(list);
-  std::optional<BestRecord> best;
-  while (!input.AtEnd()) {
-    input.BeginRecord();
-    SoilRecord record;
-    for (auto& field : record) field = input.ReadField().text;
-    const std::wstring& listed = record[1];
-    if (listed.empty() || name.find(listed) == std::wstring::npos) continue;
-    if (best && listed.size() <= best->fields[1].size()) continue;
-    best = BestRecord{record, listed.size() == name.size()};
-  }
-  return best;
-}
 
 // Four digits with leading zeros: the number text without its leading blank.
 std::wstring FourDigits(double value) {
   std::wstring text = DoubleText(value);
   if (!text.empty() && text.front() == L' ') text.erase(0, 1);
   return RightChars(L"0000" + text, 4);
-}
-
-// Another tool may have left the list without a last line end; an appended
-// record must not join its last line. Blanks alone after the last line end
-// are no record: the reader skips them before the added code.
-bool LacksLastLineEnd(const std::wstring& path) {
-  auto length = Fs().FileLength(path);
-  if (!length || *length == 0) return false;
-  std::string bytes = Fs().ReadFile(path);
-  std::size_t last_line_end = bytes.find_last_of("\r\n");
-  std::size_t last_line = last_line_end == std::string::npos ? 0 : last_line_end + 1;
-  return bytes.find_first_not_of(' ', last_line) != std::string::npos;
-}
-
-void AppendToMainList(const std::wstring& line) {
-  const std::wstring path = ListPath(L"KISHITU.TXT");
-  AppendLineToFile(path, LacksLastLineEnd(path) ? L"\r\n" + line : line);
 }
 
 // Only a hint for other tools: a folder the user cannot write is no failure.
@@ -85,62 +48,257 @@ std::wstring JoinFields(const SoilRecord& record) {
   return line;
 }
 
-// Inserts the new entry into XKISHITU.TXT before the first line whose code is
-// 4000 or more (at the end when there is none) and replaces the list in one
-// step. Returns the entry line; its code follows the last code below 4000
-// before it, and the first added name gets 1000.
-std::wstring InsertNewEntry(const std::wstring& name, int number, std::wstring& code) {
-  const std::wstring path = ListPath(L"XKISHITU.TXT");
-  TextInput input = TextInput::Open(path);
-  std::wstring rewritten;
-  std::wstring entry;
-  double remembered = 0;
-  auto write_entry = [&] {
-    double last = remembered < kLowestAddedCode ? kLowestAddedCode - 1 : remembered;
-    code = FourDigits(last + 1);
-    entry = code + L"," + name + L",    ,    ,    ," + FourDigits(number);
-    rewritten += entry + L"\r\n";
-  };
-  while (!input.AtEnd()) {
-    std::wstring line = input.ReadLine();
-    double line_code = NumericValue(LeftChars(line, 4));
-    if (entry.empty() && line_code >= kFirstReservedCode) write_entry();
-    if (entry.empty()) remembered = line_code;
-    rewritten += line + L"\r\n";
+// Reads the records of a list's bytes from `from` on, handing each to visit.
+// Returns where the reading stopped (nothing but blanks and line ends, or
+// the end of the data, after it). A record cut short throws kShortRecord
+// with its number in the whole list: records_before records precede `from`.
+std::size_t ReadSoilRecords(const std::wstring& path, const std::string& bytes,
+                            std::size_t from, long records_before,
+                            const std::function<void(SoilRecord&&)>& visit) {
+  TextInput input(path, bytes.substr(from));
+  try {
+    while (!input.AtEnd()) {
+      input.BeginRecord();
+      SoilRecord record;
+      for (auto& field : record) field = input.ReadField().text;
+      visit(std::move(record));
+    }
+  } catch (const FileError& error) {
+    throw FileError(path, error.reason(), records_before + error.record());
   }
-  if (entry.empty()) write_entry();
-  Fs().ReplaceFile(path, EncodeCp932(rewritten));
-  return entry;
+  return from + static_cast<std::size_t>(input.Position() - 1);
+}
+
+// A line that is exactly one record: no quotes, six fields that end with it.
+// An added list of such lines reads as its lines, so a line inserted is a
+// record inserted there and nothing else changes.
+std::optional<SoilRecord> RecordOfLine(const std::wstring& line) {
+  if (line.find(L'"') != std::wstring::npos) return std::nullopt;
+  TextInput input(std::wstring(), EncodeCp932(line) + "\r\n");
+  SoilRecord record;
+  for (auto& field : record) {
+    auto read = input.TryReadField();
+    if (!read) return std::nullopt;
+    field = std::move(read->text);
+  }
+  if (input.Position() - 1 != input.Length()) return std::nullopt;
+  return record;
 }
 
 }  // namespace
 
-KishituStatus FindKishituCode(const std::wstring& name, int number, std::wstring& code) {
+// KISHITU.TXT: its bytes as on disk followed by what this holder appended,
+// and the code of the first record of each name. An append is read on from
+// where the last reading stopped when a fresh reading of the whole would
+// reach that point in the same state; otherwise the whole is read again.
+struct KishituLists::MainList {
+  std::wstring path;
+  std::string bytes;
+  std::size_t saved = 0;  // bytes on disk
+  std::size_t stop = 0;   // where the last reading stopped
+  long records = 0;
+  bool quoted = false;    // a quote anywhere: a field may run on over line ends
+  std::unordered_map<std::wstring, std::wstring> codes;
+  std::optional<FileError> cut_short;
+
+  explicit MainList(std::wstring list_path)
+      : path(std::move(list_path)), bytes(Fs().ReadFile(path)), saved(bytes.size()) {
+    quoted = bytes.find('"') != std::string::npos;
+    ReadOn();
+  }
+
+  void ReadOn() {
+    try {
+      stop = ReadSoilRecords(path, bytes, stop, records, [&](SoilRecord&& record) {
+        ++records;
+        codes.try_emplace(std::move(record[1]), std::move(record[0]));
+      });
+    } catch (const FileError& error) {
+      // Every later lookup reads the whole list and so fails here too.
+      cut_short = error;
+    }
+  }
+
+  const std::wstring* CodeOf(const std::wstring& name) const {
+    if (cut_short) throw *cut_short;
+    auto found = codes.find(name);
+    return found == codes.end() ? nullptr : &found->second;
+  }
+
+  // Another tool may have left the list without a last line end; an
+  // appended record must not join its last line. Blanks alone after the last
+  // line end are no record: the reader skips them before the added code.
+  void AppendLine(const std::wstring& line) {
+    std::size_t last_line_end = bytes.find_last_of("\r\n");
+    std::size_t last_line = last_line_end == std::string::npos ? 0 : last_line_end + 1;
+    bool lacks_line_end = bytes.find_first_not_of(' ', last_line) != std::string::npos;
+    std::string record = EncodeCp932(lacks_line_end ? L"\r\n" + line : line) + "\r\n";
+    if (!ReadsOnInto(record)) {
+      stop = 0;
+      records = 0;
+      codes.clear();
+    }
+    cut_short.reset();
+    bytes += record;
+    quoted = quoted || record.find('"') != std::string::npos;
+    ReadOn();
+  }
+
+  // Whether reading on from the last stop reads the record exactly as a
+  // fresh reading of the whole list would: the last reading used up every
+  // byte, and its last field ended at a comma or a line end that the record
+  // cannot extend (a CR followed by LF would be one line end; a quoted field
+  // left open runs on over whatever follows).
+  bool ReadsOnInto(const std::string& record) const {
+    if (cut_short || quoted || stop != bytes.size()) return false;
+    if (bytes.empty()) return true;
+    char last = bytes.back();
+    return last == '\n' || last == ',' || (last == '\r' && record.front() != '\n');
+  }
+
+  void Save() {
+    if (saved == bytes.size()) return;
+    std::unique_ptr<WritableFile> file = Fs().OpenForWriting(path, true);
+    file->Append(std::string_view(bytes).substr(saved));
+    file->Close();
+    saved = bytes.size();
+    MakeMarker();
+  }
+};
+
+// XKISHITU.TXT: its lines as a rewrite keeps them, the first record of each
+// name, and where the next new entry goes: before the first line whose code
+// is 4000 or more, its code following the code of the line before it.
+struct KishituLists::AddedList {
+  std::wstring path;
+  std::vector<std::wstring> lines;
+  std::unordered_map<std::wstring, SoilRecord> records;
+  std::optional<FileError> cut_short;
+  bool lines_are_records = true;
+  std::size_t insert_at = 0;
+  double remembered = 0;
+  bool changed = false;
+
+  explicit AddedList(std::wstring list_path) : path(std::move(list_path)) {
+    std::string bytes = Fs().ReadFile(path);
+    TextInput input(path, bytes);
+    while (!input.AtEnd()) lines.push_back(input.ReadLine());
+    Index(bytes);
+    for (insert_at = 0; insert_at < lines.size(); ++insert_at) {
+      double line_code = CodeOfLine(lines[insert_at]);
+      if (line_code >= kFirstReservedCode) break;
+      remembered = line_code;
+    }
+  }
+
+  static double CodeOfLine(const std::wstring& line) { return NumericValue(LeftChars(line, 4)); }
+
+  void Index(const std::string& bytes) {
+    records.clear();
+    cut_short.reset();
+    std::vector<SoilRecord> in_order;
+    try {
+      ReadSoilRecords(path, bytes, 0, 0, [&](SoilRecord&& record) { in_order.push_back(record); });
+    } catch (const FileError& error) {
+      cut_short = error;
+    }
+    for (auto& record : in_order) records.try_emplace(record[1], record);
+    lines_are_records = !cut_short && in_order.size() == lines.size();
+    for (std::size_t i = 0; lines_are_records && i < lines.size(); ++i) {
+      lines_are_records = RecordOfLine(lines[i]) == in_order[i];
+    }
+  }
+
+  const SoilRecord* RecordOf(const std::wstring& name) const {
+    if (cut_short) throw *cut_short;
+    auto found = records.find(name);
+    return found == records.end() ? nullptr : &found->second;
+  }
+
+  std::wstring Rewritten() const {
+    std::wstring text;
+    for (const auto& line : lines) text += line + L"\r\n";
+    return text;
+  }
+
+  // Inserts the entry of a new name and returns it; the first added name
+  // gets the code 1000.
+  std::wstring Insert(const std::wstring& name, int number, std::wstring& code) {
+    double last = remembered < kLowestAddedCode ? kLowestAddedCode - 1 : remembered;
+    code = FourDigits(last + 1);
+    std::wstring entry = code + L"," + name + L",    ,    ,    ," + FourDigits(number);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), entry);
+    double entry_code = CodeOfLine(entry);
+    if (entry_code < kFirstReservedCode) {
+      ++insert_at;
+      remembered = entry_code;
+    }
+    changed = true;
+    std::optional<SoilRecord> record = RecordOfLine(entry);
+    if (lines_are_records && record && !records.count((*record)[1])) {
+      records.emplace((*record)[1], *record);
+    } else {
+      // The lines do not read as one record each: read the list as it will be.
+      Index(EncodeCp932(Rewritten()));
+    }
+    return entry;
+  }
+
+  void Save() {
+    if (!changed) return;
+    Fs().ReplaceFile(path, EncodeCp932(Rewritten()));
+    changed = false;
+  }
+};
+
+KishituLists::KishituLists() = default;
+KishituLists::~KishituLists() = default;
+
+KishituStatus KishituLists::FindCode(const std::wstring& name, int number, std::wstring& code) {
   const std::wstring wanted = TrimBlanks(name);
   if (wanted.empty()) return KishituStatus::kFound;
 
   // The two lists are one unit: another run must not add between our read
   // and our write, or a name could be added twice or a code given twice.
-  const std::wstring main_list = ListPath(L"KISHITU.TXT");
-  auto lock = LockTable(main_list, LockFileOf(main_list));
+  // The lock is held until Save, as long as the lists are relied on here.
+  const std::wstring main_path = ListPath(L"KISHITU.TXT");
+  if (!lock_) lock_ = LockTable(main_path, LockFileOf(main_path));
+  if (!main_) main_ = std::make_unique<MainList>(main_path);
 
-  auto main_best = FindBestRecord(main_list, wanted);
-  if (main_best && main_best->exact) {
-    code = main_best->fields[0];
+  // A name found only as part of a longer one is no match: only a record
+  // that holds the whole name counts, and the first such record wins.
+  if (const std::wstring* found = main_->CodeOf(wanted)) {
+    code = *found;
     return KishituStatus::kFound;
   }
 
-  auto added_best = FindBestRecord(ListPath(L"XKISHITU.TXT"), wanted);
-  if (added_best && added_best->exact) {
-    code = added_best->fields[0];
-    AppendToMainList(JoinFields(added_best->fields));
-    MakeMarker();
+  if (!added_) added_ = std::make_unique<AddedList>(ListPath(L"XKISHITU.TXT"));
+  if (const SoilRecord* found = added_->RecordOf(wanted)) {
+    code = (*found)[0];
+    main_->AppendLine(JoinFields(*found));
     return KishituStatus::kFromAdded;
   }
 
-  AppendToMainList(InsertNewEntry(wanted, number, code));
-  MakeMarker();
+  main_->AppendLine(added_->Insert(wanted, number, code));
   return KishituStatus::kNewEntry;
+}
+
+void KishituLists::Save() {
+  // The added list first: should the append to the main list then fail, the
+  // new names are still in the added list, where the next lookup finds them
+  // and copies them to the main list.
+  if (added_) added_->Save();
+  if (main_) main_->Save();
+  added_.reset();
+  main_.reset();
+  lock_.reset();
+}
+
+KishituStatus FindKishituCode(const std::wstring& name, int number, std::wstring& code) {
+  KishituLists lists;
+  KishituStatus status = lists.FindCode(name, number, code);
+  lists.Save();
+  return status;
 }
 
 }  // namespace mobu

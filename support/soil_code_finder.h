@@ -3,7 +3,10 @@
 // main list) and XKISHITU.TXT (the names added so far) of the PATDAT folder.
 // A name in neither list gets a new code and is added to both, so later
 // calls and later runs find it in the main list.
+#include <memory>
 #include <string>
+
+#include "platform/file_system.h"
 
 namespace mobu {
 
@@ -17,6 +20,35 @@ enum class KishituStatus {
 // last field of a new entry. Whenever KISHITU.TXT grows, the marker
 // PATADD.txt is left in the program's folder (when it can be made). Throws
 // FileError when a list is missing, a record is cut short, or a write fails.
+// One lookup: the lists are read, and written when the name was added.
 KishituStatus FindKishituCode(const std::wstring& name, int number, std::wstring& code);
+
+// The two lists held in memory for the many lookups of one step, with the
+// same results, the same files and the same failures as FindKishituCode
+// called for each name. Both lists are read at the first lookup of a name
+// that is not blank (XKISHITU.TXT only when a name is missing from
+// KISHITU.TXT), under the lock of the two lists, which is then held until
+// Save. Names added are kept in memory until Save writes them: XKISHITU.TXT
+// replaced in one step, then every record added to KISHITU.TXT appended in
+// one write, then the marker. Without Save nothing is written.
+class KishituLists {
+ public:
+  KishituLists();
+  ~KishituLists();
+  KishituLists(const KishituLists&) = delete;
+  KishituLists& operator=(const KishituLists&) = delete;
+
+  KishituStatus FindCode(const std::wstring& name, int number, std::wstring& code);
+  // Writes what the lookups added and lets go of the lists and their lock;
+  // a later lookup reads them afresh.
+  void Save();
+
+ private:
+  struct MainList;
+  struct AddedList;
+  std::unique_ptr<FileLock> lock_;
+  std::unique_ptr<MainList> main_;
+  std::unique_ptr<AddedList> added_;
+};
 
 }  // namespace mobu

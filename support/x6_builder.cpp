@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/folder_setting.h"
+#include "common/name_table.h"
 #include "common/shared_state.h"
 #include "common/strings.h"
 #include "common/two_decimals.h"
@@ -29,9 +30,13 @@ const std::wstring kLacksProperty = L"         ";
 // Fields 1 to 8 of a layer record, as read; entry 0 is unused.
 using LayerRecord = std::array<std::wstring, kLayerFields + 1>;
 
+// The code of each property position, 0 where there is none.
+using PositionCodes = std::array<long, kPositions>;
+
 struct LayerSource {
   std::wstring path;
   std::vector<std::wstring> property_texts;  // positions 1 to 15, from 0
+  PositionCodes position_codes{};            // the codes of those texts
   std::vector<LayerRecord> records;          // in file order; none when absent
 };
 
@@ -83,22 +88,29 @@ long FindPropertyCode(const std::wstring& property_text, const std::vector<std::
   return 0;
 }
 
+// The codes of a source's positions, found once: every record asks for the
+// same 15 property texts.
+PositionCodes CodesOfPositions(const std::vector<std::wstring>& property_texts,
+                               const std::vector<std::wstring>& numbered) {
+  PositionCodes codes{};
+  for (std::size_t p = 0; p < kPositions; ++p) codes[p] = FindPropertyCode(property_texts[p], numbered);
+  return codes;
+}
+
 // The code of each flagged position of a record, 0 where there is none.
-std::array<long, kPositions> PositionCodes(const std::wstring& flags,
-                                           const std::vector<std::wstring>& property_texts,
-                                           const std::vector<std::wstring>& numbered) {
-  std::array<long, kPositions> codes{};
+PositionCodes FlaggedCodes(const std::wstring& flags, const PositionCodes& position_codes) {
+  PositionCodes codes{};
   for (std::size_t p = 0; p < kPositions; ++p) {
-    if (flags[p] == L'1') codes[p] = FindPropertyCode(property_texts[p], numbered);
+    if (flags[p] == L'1') codes[p] = position_codes[p];
   }
   return codes;
 }
 
 // Adds the codes of one record to the columns in the order of its positions,
 // as long as there is room.
-void CollectCodes(const std::wstring& flags, const std::vector<std::wstring>& property_texts,
-                  const std::vector<std::wstring>& numbered, std::vector<long>& columns) {
-  for (long code : PositionCodes(flags, property_texts, numbered)) {
+void CollectCodes(const std::wstring& flags, const PositionCodes& position_codes,
+                  std::vector<long>& columns) {
+  for (long code : FlaggedCodes(flags, position_codes)) {
     if (code == 0) continue;
     if (columns.size() >= kColumns) return;
     if (std::find(columns.begin(), columns.end(), code) == columns.end()) columns.push_back(code);
@@ -108,19 +120,9 @@ void CollectCodes(const std::wstring& flags, const std::vector<std::wstring>& pr
 float Single(const std::wstring& text) { return static_cast<float>(NumericValue(text)); }
 
 // Field 2 of the first L23.txt record whose key equals the code; empty text
-// when none does. The table is read afresh for every record written.
-std::wstring LookupLayerName(const std::wstring& path, const std::wstring& code) {
-  double key = NumericValue(code);
-  TextInput input = TextInput::Open(path);
-  while (!input.AtEnd()) {
-    input.BeginRecord();
-    double record_key = input.ReadNumber();
-    std::wstring name = input.ReadField().text;
-    input.ReadField();
-    input.ReadField();
-    if (record_key == key) return name;
-  }
-  return std::wstring();
+// when none does.
+std::wstring LookupLayerName(NameTable& table, const std::wstring& code) {
+  return table.FirstNameOf(NumericValue(code)).value_or(std::wstring());
 }
 
 std::wstring TwoDecimals(float value) {
@@ -130,16 +132,16 @@ std::wstring TwoDecimals(float value) {
 }
 
 struct TableContext {
-  std::wstring name_table;  // L23.txt
+  NameTable name_table;  // L23.txt, read at the first record written
   std::vector<std::wstring> numbered;
   std::vector<long> columns;
 };
 
-std::wstring TableLine(const TableContext& table, const LayerSource& source,
+std::wstring TableLine(TableContext& table, const LayerSource& source,
                        const LayerRecord& record, long number) {
   std::array<std::wstring, kTableFields + 1> row;
   for (std::size_t c = 1; c <= kColumns; ++c) row[48 + c] = kLacksProperty;
-  auto codes = PositionCodes(FlagString(record[8]), source.property_texts, table.numbered);
+  auto codes = FlaggedCodes(FlagString(record[8]), source.position_codes);
   row[1] = AlignRight(WholeText(number), 3);
   row[2] = record[2];
   row[3] = record[3];
@@ -167,7 +169,7 @@ bool EitherHoldsData(const std::array<LayerSource, 2>& sources) {
   return total > 0;
 }
 
-void WriteTable(const std::wstring& path, const TableContext& table,
+void WriteTable(const std::wstring& path, TableContext& table,
                 const std::array<LayerSource, 2>& sources) {
   std::vector<float> depths;
   for (const auto& source : sources) {
@@ -220,9 +222,11 @@ void BuildX6() {
 
   sources[0].property_texts = ReadPropertyTexts(shared.patdat_ini_folder + L"L9.txt");
   sources[1].property_texts = ReadPropertyTexts(shared.patdat_ini_folder + L"L22.txt");
-  TableContext table;
-  table.name_table = shared.patdat_folder + L"L23.txt";
-  table.numbered = ReadNumberedProperties(shared.patdat_folder + L"L100.txt");
+  TableContext table{NameTable(shared.patdat_folder + L"L23.txt", 4, 2),
+                     ReadNumberedProperties(shared.patdat_folder + L"L100.txt"), {}};
+  for (auto& source : sources) {
+    source.position_codes = CodesOfPositions(source.property_texts, table.numbered);
+  }
 
   for (auto& source : sources) {
     if (Fs().FileLength(source.path).value_or(0) == 0) {
@@ -231,7 +235,7 @@ void BuildX6() {
     }
     source.records = ReadLayerRecords(source.path);
     for (const auto& record : source.records) {
-      CollectCodes(FlagString(record[8]), source.property_texts, table.numbered, table.columns);
+      CollectCodes(FlagString(record[8]), source.position_codes, table.columns);
     }
   }
   std::sort(table.columns.begin(), table.columns.end());

@@ -11,19 +11,11 @@
 
 namespace mobu {
 
-void ReadNameTable(const std::wstring& table, int fields,
-                   const std::function<bool(double key, const std::wstring& name)>& visit) {
-  auto input = TextInput::Open(Shared().patdat_folder + table);
-  while (!input.AtEnd()) {
-    input.BeginRecord();
-    double key = input.ReadNumber();
-    for (int skipped = 2; skipped < fields; ++skipped) input.ReadField();
-    std::wstring name = input.ReadField().text;
-    if (!visit(key, name)) return;
-  }
+NameTable PatdatNameTable(const std::wstring& table, int fields) {
+  return NameTable(Shared().patdat_folder + table, fields, fields);
 }
 
-std::wstring LookupL10Names(const std::wstring& code_text) {
+std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10) {
   double value = NumericValue(code_text);
   double hundreds = std::trunc(value / 100) * 100;
   double rest = value - hundreds;
@@ -32,32 +24,36 @@ std::wstring LookupL10Names(const std::wstring& code_text) {
   // A level of 0 names nothing: 45 has no hundreds, 105 no tens, 120 no full code.
   const double levels[3] = {hundreds, tens != 0 ? hundreds + 10 * tens : 0,
                             units != 0 ? static_cast<double>(RoundHalfEven(value)) : 0};
-  std::wstring names[3];
-  ReadNameTable(L"l10.txt", 2, [&](double key, const std::wstring& name) {
-    for (int i = 0; i < 3; ++i) {
-      if (levels[i] != 0 && levels[i] == key) names[i] = name;
-    }
-    return true;
-  });
-  return names[0] + names[1] + names[2];
+  // Read for every code, even one of no level at all.
+  l10.ReadWhole();
+  std::wstring names;
+  for (double level : levels) {
+    if (level != 0) names += l10.LastNameOf(level).value_or(std::wstring());
+  }
+  return names;
+}
+
+std::wstring LookupL10Names(const std::wstring& code_text) {
+  NameTable l10 = PatdatNameTable(L"l10.txt", 2);
+  return LookupL10Names(code_text, l10);
+}
+
+L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4) {
+  field3 = AlignLeft(field3, 6);
+  field4 = AlignLeft(field4, 6);
+  l4.ReadWhole();
+  std::wstring names[2];
+  for (std::size_t i = 0; i < 6; ++i) {
+    const std::wstring& field = i < 3 ? field3 : field4;
+    long long code = RoundHalfEven(NumericValue(field.substr(i % 3 * 2, 2)));
+    if (code != 0) names[i / 3] += l4.LastNameOf(static_cast<double>(code)).value_or(std::wstring());
+  }
+  return {names[0], names[1]};
 }
 
 L4Names LookupL4Names(std::wstring& field3, std::wstring& field4) {
-  field3 = AlignLeft(field3, 6);
-  field4 = AlignLeft(field4, 6);
-  long long codes[6];
-  for (std::size_t i = 0; i < 6; ++i) {
-    const std::wstring& field = i < 3 ? field3 : field4;
-    codes[i] = RoundHalfEven(NumericValue(field.substr(i % 3 * 2, 2)));
-  }
-  std::wstring names[6];
-  ReadNameTable(L"L4.txt", 2, [&](double key, const std::wstring& name) {
-    for (int i = 0; i < 6; ++i) {
-      if (codes[i] != 0 && static_cast<double>(codes[i]) == key) names[i] = name;
-    }
-    return true;
-  });
-  return {names[0] + names[1] + names[2], names[3] + names[4] + names[5]};
+  NameTable l4 = PatdatNameTable(L"L4.txt", 2);
+  return LookupL4Names(field3, field4, l4);
 }
 
 CompanionFile::CompanionFile(const std::wstring& path) {
@@ -87,35 +83,38 @@ std::vector<std::wstring> CompanionFile::NextRecord(int fields) {
 }
 
 void WriteX11() {
+  NameTable l10 = PatdatNameTable(L"l10.txt", 2);
   RunRecordStep({L"N11.TXT", 4, L"X11.txt",
-                 [] {
+                 [&] {
                    auto& f = Shared().record_fields;
                    return std::vector<std::wstring>{AlignRight(TrimLeftBlanks(f[3]), 3, L'0'),
-                                                    LookupL10Names(f[3]), f[4]};
+                                                    LookupL10Names(f[3], l10), f[4]};
                  },
                  nullptr, nullptr});
 }
 
 void WriteX3() {
+  NameTable l4 = PatdatNameTable(L"L4.txt", 2);
   std::optional<CompanionFile> extra;
   RunRecordStep(
       {L"N3.TXT", 4, L"X3.txt",
        [&] {
          auto& f = Shared().record_fields;
          std::wstring extra_text = extra->NextRecord(3)[2];
-         L4Names names = LookupL4Names(f[3], f[4]);
+         L4Names names = LookupL4Names(f[3], f[4], l4);
          return std::vector<std::wstring>{f[3], names.field3, f[4], names.field4, extra_text};
        },
        [&] { extra.emplace(DestinationFile(L"N3_1.txt")); }, [&] { extra.reset(); }});
 }
 
 void WriteR13() {
+  NameTable l4 = PatdatNameTable(L"L4.txt", 2);
   RunRecordStep({L"N13.TXT", 3, L"R13.txt",
-                 [] {
+                 [&] {
                    auto& f = Shared().record_fields;
                    // The record has no field 4: an earlier, longer record left one there.
                    f[4].clear();
-                   L4Names names = LookupL4Names(f[3], f[4]);
+                   L4Names names = LookupL4Names(f[3], f[4], l4);
                    return std::vector<std::wstring>{f[3], names.field3};
                  },
                  nullptr, nullptr});

@@ -3,26 +3,27 @@
 // three-level codes of N11.TXT (named from l10.txt) and the packed two-digit
 // codes of N3.TXT and N13.TXT (named from L4.txt). Also the reading of a
 // companion file in step with its main file, which R41.txt shares.
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/name_table.h"
 #include "platform/text_input.h"
 
 namespace mobu {
 
-// Reads a name table of the PATDAT folder from its beginning, records of
-// the given number of fields: the first is the key (its numeric reading),
-// the last the name, any between them is skipped. visit gets each record in
-// turn and returns false to stop reading. A missing table throws kMissing; a
-// record cut short by the end of the data throws kShortRecord.
-void ReadNameTable(const std::wstring& table, int fields,
-                   const std::function<bool(double key, const std::wstring& name)>& visit);
+// A name table of the PATDAT folder with records of the given number of
+// fields: the first is the key (its numeric reading), the last the name. It
+// is read at its first lookup and kept for the rest of the step.
+NameTable PatdatNameTable(const std::wstring& table, int fields);
 
 // The names of the hundreds level, the tens level and the full code of a
 // three-level code, concatenated in this order. A level that is 0 or has no
 // entry in l10.txt adds nothing; of two entries with one key the later wins.
+// The table is read whole for every code, so a record cut short anywhere in
+// it stops the run. The form without a table reads l10.txt for this code
+// alone.
+std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10);
 std::wstring LookupL10Names(const std::wstring& code_text);
 
 struct L4Names {
@@ -30,7 +31,9 @@ struct L4Names {
   std::wstring field4;
 };
 // Pads or cuts both fields to exactly 6 characters in place, splits each
-// into three 2-character codes and names them from L4.txt.
+// into three 2-character codes and names them from L4.txt (read whole, as
+// l10.txt above).
+L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4);
 L4Names LookupL4Names(std::wstring& field3, std::wstring& field4);
 
 // A file whose record k belongs to record k of a main file. An empty file is

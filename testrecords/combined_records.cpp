@@ -23,15 +23,21 @@ std::wstring ZeroPaddedCode(const std::wstring& field) {
 
 }  // namespace
 
-std::wstring LookupL18bName() {
+std::wstring LookupL18bName(NameTable& l18b) {
   double code = NumericValue(Shared().record_fields[5]);
-  std::wstring found;
-  ReadNameTable(L"L18b.txt", 2, [&](double key, const std::wstring& name) {
-    if (code == 0 || key != code) return true;
-    found = name;
-    return false;
-  });
-  return LeftBytes(found + L"   ", 3);
+  std::optional<std::wstring> found;
+  if (code == 0) {
+    // A code of 0 matches no record, so the table is read to its end.
+    l18b.ReadWhole();
+  } else {
+    found = l18b.FirstNameOf(code);
+  }
+  return LeftBytes(found.value_or(std::wstring()) + L"   ", 3);
+}
+
+std::wstring LookupL18bName() {
+  NameTable l18b = PatdatNameTable(L"L18b.txt", 2);
+  return LookupL18bName(l18b);
 }
 
 void WriteR41() {
@@ -62,10 +68,11 @@ void WriteR41() {
 }
 
 void WriteR72() {
+  NameTable l18b = PatdatNameTable(L"L18b.txt", 2);
   RunRecordStep({L"G72.TXT", 6, L"R72.txt",
-                 [] {
+                 [&] {
                    auto& f = Shared().record_fields;
-                   std::wstring name = LookupL18bName();
+                   std::wstring name = LookupL18bName(l18b);
                    return std::vector<std::wstring>{AlignRight(TrimLeftBlanks(f[3]), 3),
                                                     ZeroPaddedCode(f[4]),
                                                     L"",

@@ -29,30 +29,37 @@ std::wstring Column2(const std::wstring& field) { return AlignRight(TrimRightBla
 
 }  // namespace
 
-LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, int order) {
+NameTable LayerNameTable(int order) {
+  const LayerConversion& conversion = kConversions[order - 1];
+  return PatdatNameTable(conversion.table, conversion.table_fields);
+}
+
+LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table) {
   field3 = AlignLeft(field3, 6);
   field4 = AlignLeft(field4, 6);
-  const long long codes[2] = {RoundHalfEven(NumericValue(field3)),
-                              RoundHalfEven(NumericValue(field4))};
+  table.ReadWhole();
   std::wstring names[2];
-  const LayerConversion& conversion = kConversions[order - 1];
-  ReadNameTable(conversion.table, conversion.table_fields,
-                [&](double key, const std::wstring& name) {
-                  for (int i = 0; i < 2; ++i) {
-                    if (codes[i] != 0 && static_cast<double>(codes[i]) == key) names[i] = name;
-                  }
-                  return true;
-                });
+  const std::wstring* fields[2] = {&field3, &field4};
+  for (int i = 0; i < 2; ++i) {
+    long long code = RoundHalfEven(NumericValue(*fields[i]));
+    if (code != 0) names[i] = table.LastNameOf(static_cast<double>(code)).value_or(std::wstring());
+  }
   return {names[0], names[1]};
+}
+
+LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, int order) {
+  NameTable table = LayerNameTable(order);
+  return LookupLayerNames(field3, field4, table);
 }
 
 void WriteLayerPropertyRecords() {
   for (int order = 1; order <= 6; ++order) {
     std::wstring base_name = kConversions[order - 1].base_name;
+    NameTable table = LayerNameTable(order);
     RunRecordStep({base_name + L".TXT", 4, L"R" + base_name.substr(1) + L".txt",
-                   [order] {
+                   [&] {
                      auto& f = Shared().record_fields;
-                     LayerNames names = LookupLayerNames(f[3], f[4], order);
+                     LayerNames names = LookupLayerNames(f[3], f[4], table);
                      return std::vector<std::wstring>{Column2(f[3]), names.field3, Column2(f[4]),
                                                       names.field4};
                    },

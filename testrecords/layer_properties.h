@@ -3,6 +3,8 @@
 // depth, into R30.txt to R35.txt with the codes and their names.
 #include <string>
 
+#include "common/name_table.h"
+
 namespace mobu {
 
 struct LayerNames {
@@ -14,7 +16,11 @@ struct LayerNames {
 // codes (each field's numeric reading rounded to a whole number) from the
 // table of the conversion's order number: 1 L19.txt, 2 L13.txt, 3 L16.txt,
 // 4 L17.txt (whose second field is skipped), 5 L14.txt, 6 L15.txt. A code of
-// 0 has no name; of several matching records the last wins.
+// 0 has no name; of several matching records the last wins. The table is read
+// whole for every record; the form with an order number reads it for this
+// record alone.
+NameTable LayerNameTable(int order);
+LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table);
 LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, int order);
 
 // The step of the test-record run: R30.txt, R31.txt, R34.txt, R35.txt,

@@ -38,11 +38,11 @@ std::wstring SoilPart(const SoilCodes& codes) {
          NameOf(codes.main, CodeTableKind::kSoilName);
 }
 
-std::vector<std::wstring> SoilLayerFields() {
+std::vector<std::wstring> SoilLayerFields(KishituLists& lists) {
   std::wstring name = ComposeSoilName();
   // A blank description has no code: the field stays empty.
   std::wstring code;
-  FindKishituCode(name, 0, code);
+  lists.FindCode(name, 0, code);
   return {code, name};
 }
 
@@ -66,9 +66,24 @@ std::wstring ComposeSoilName() {
 }
 
 void ConvertSoilLayers() {
-  RecordStep step{L"D10B.TXT", 20, L"X1.txt", SoilLayerFields};
+  KishituLists lists;
+  RecordStep step{L"D10B.TXT", 20, L"X1.txt", [&] { return SoilLayerFields(lists); }};
   step.always_write = true;
-  RunRecordStep(step);
+  try {
+    RunRecordStep(step);
+  } catch (...) {
+    // The run stops, but the names given codes so far are kept, as they
+    // would have been had each lookup written at once. Save writes whole
+    // records only and the added list before the main one, so even a Save
+    // that fails here leaves the two lists in step; the first failure is the
+    // one reported.
+    try {
+      lists.Save();
+    } catch (...) {
+    }
+    throw;
+  }
+  lists.Save();
 }
 
 }  // namespace mobu

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/shared_state.h"
 #include "memory_file_system.h"
@@ -177,6 +178,117 @@ TEST_F(SoilCodeFinderTest, MissingListsAndRecordsCutShortStopTheRun) {
     if (c.main) EXPECT_EQ(fs_.Content(kMain), EncodeCp932(*c.main)) << c.what;
     if (c.added) EXPECT_EQ(fs_.Content(kAdded), EncodeCp932(*c.added)) << c.what;
   }
+}
+
+// What a series of lookups gave, up to the first failure, and the files left.
+struct LookupTrace {
+  std::vector<std::wstring> results;
+  std::optional<std::string> main, added, marker;
+};
+
+std::wstring Outcome(KishituStatus status, const std::wstring& code) {
+  return std::to_wstring(static_cast<int>(status)) + L":" + code;
+}
+
+std::wstring Outcome(const FileError& error) {
+  return error.path() + L" " + error.ReasonText() + L" " + std::to_wstring(error.record());
+}
+
+// The lists held in memory over many lookups must give what a reading of
+// the files for each lookup gives: the same codes, the same failure at the
+// same lookup, and the same bytes in both lists afterwards, also for lists
+// that other tools left in odd shapes.
+TEST_F(SoilCodeFinderTest, ListsHeldInMemoryGiveWhatEachLookupReadingTheFilesGives) {
+  const struct {
+    const char* what;
+    std::string main;
+    std::string added;
+  } cases[] = {
+      {"plain lists", EncodeCp932(kMainList),
+       EncodeCp932(L"1000,礫混り砂,    ,    ,    ,0000\r\n4001,盛土,    ,    ,    ,0000\r\n")},
+      {"empty lists", "", ""},
+      {"main list without its last line end", EncodeCp932(L"0100,砂,,,,0000"),
+       EncodeCp932(L"1000,礫混り砂,,,,0000")},
+      {"main list ending with an empty line", EncodeCp932(L"0100,砂,,,,0000\r\n\r\n"), ""},
+      {"main list ending with blanks", EncodeCp932(L"0100,砂,,,,0000\r\n   "), ""},
+      {"main list with a comma after its last field", EncodeCp932(L"0100,砂,,,,0000,\r\n"), ""},
+      {"main list ending in CR alone", EncodeCp932(L"0100,砂,,,,0000\r0200,礫,,,,0000\r"), ""},
+      {"main list with an end-of-file mark", EncodeCp932(L"0100,砂,,,,0000\r\n") + "\x1A", ""},
+      {"main list ending inside a quoted field", EncodeCp932(L"0100,砂,,,,\"0000"), ""},
+      {"added list of LF line ends and a code up to 3999",
+       EncodeCp932(kMainList),
+       EncodeCp932(L"3998,礫混り砂,,,,0000\n3999,シルト混り砂,,,,0000\n4001,盛土,,,,0000\n")},
+      {"added list with a record over two lines", EncodeCp932(kMainList),
+       EncodeCp932(L"1000,礫混り砂,,\r\n,,0000\r\n1001,粘土,,,,0000\r\n")},
+      {"added list with a quoted name", EncodeCp932(kMainList),
+       EncodeCp932(L"1000,\"礫混り砂\",,,,0000\r\n4001,盛土,,,,0000\r\n")},
+      {"added list whose records do not follow its lines", EncodeCp932(kMainList),
+       EncodeCp932(L"1000,礫混り砂,,\r\n4001,盛土\r\n")},
+      {"main list hiding what is appended, added list not of one record a line",
+       EncodeCp932(L"0100,砂,,,,0000\r\n") + "\x1A", EncodeCp932(L"1000,礫混り砂,,\r\n4001,盛土\r\n")},
+      {"added list with an empty line inside", EncodeCp932(kMainList),
+       EncodeCp932(L"1000,礫混り砂,,,,0000\r\n\r\n1001,粘土,,,,0000\r\n")},
+      {"added list with an end-of-file mark inside", EncodeCp932(kMainList),
+       EncodeCp932(L"1000,礫混り砂,,,,0000\r\n") + "\x1A" + EncodeCp932(L"1001,粘土,,,,0000\r\n")},
+  };
+  const std::wstring names[] = {L"礫混り砂", L"砂",       L"新しい土", L"礫混り砂",
+                                L"新しい土", L"砂,礫",    L"\"粘土\"", L"  ",
+                                L"砂,礫",    L"粘土",     L"シルト混り砂", L"第三の土"};
+
+  auto trace = [&](const auto& case_, auto&& lookup, auto&& finish) {
+    fs_.PutFile(kMain, case_.main);
+    fs_.PutFile(kAdded, case_.added);
+    if (fs_.Content(kMarker)) fs_.DeleteFile(kMarker);
+    LookupTrace result;
+    try {
+      for (const auto& name : names) {
+        std::wstring code = L"-";
+        KishituStatus status = lookup(name, code);
+        result.results.push_back(Outcome(status, code));
+      }
+    } catch (const FileError& error) {
+      result.results.push_back(Outcome(error));
+    }
+    finish();
+    result.main = fs_.Content(kMain);
+    result.added = fs_.Content(kAdded);
+    result.marker = fs_.Content(kMarker);
+    return result;
+  };
+
+  for (const auto& c : cases) {
+    LookupTrace each = trace(
+        c, [](const std::wstring& name, std::wstring& code) { return FindKishituCode(name, 7, code); },
+        [] {});
+    KishituLists lists;
+    LookupTrace held = trace(
+        c, [&](const std::wstring& name, std::wstring& code) { return lists.FindCode(name, 7, code); },
+        [&] { lists.Save(); });
+    EXPECT_EQ(held.results, each.results) << c.what;
+    EXPECT_EQ(held.main, each.main) << c.what;
+    EXPECT_EQ(held.added, each.added) << c.what;
+    EXPECT_EQ(held.marker.has_value(), each.marker.has_value()) << c.what;
+  }
+}
+
+// Until Save, the lists on disk are untouched; Save writes the names added
+// in one go.
+TEST_F(SoilCodeFinderTest, ListsHeldInMemoryAreWrittenBySave) {
+  PutLists(kMainList, L"4001,盛土,    ,    ,    ,0000\r\n");
+  KishituLists lists;
+  std::wstring first, second;
+  EXPECT_EQ(lists.FindCode(L"礫", 0, first), KishituStatus::kNewEntry);
+  EXPECT_EQ(lists.FindCode(L"粘土", 3, second), KishituStatus::kNewEntry);
+  EXPECT_EQ(ContentOf(kMain), kMainList);
+  EXPECT_FALSE(fs_.Content(kMarker));
+  lists.Save();
+  EXPECT_EQ(first + L" " + second, L"1000 1001");
+  EXPECT_EQ(ContentOf(kMain), kMainList + L"1000,礫,    ,    ,    ,0000\r\n"
+                                          L"1001,粘土,    ,    ,    ,0003\r\n");
+  EXPECT_EQ(ContentOf(kAdded), L"1000,礫,    ,    ,    ,0000\r\n"
+                               L"1001,粘土,    ,    ,    ,0003\r\n"
+                               L"4001,盛土,    ,    ,    ,0000\r\n");
+  EXPECT_TRUE(fs_.Content(kMarker));
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "common/name_table.h"
+
+#include <vector>
+
+#include "platform/number_text.h"
+#include "platform/text_input.h"
+
+namespace mobu {
+namespace {
+
+// -0 and 0 are one key, as the comparison of the numbers has them.
+double KeyOf(double value) { return value == 0 ? 0.0 : value; }
+
+}  // namespace
+
+NameTable::NameTable(std::wstring path, int fields, int name_field)
+    : path_(std::move(path)), fields_(fields), name_field_(name_field) {}
+
+void NameTable::Load() {
+  if (loaded_) return;
+  TextInput input = TextInput::Open(path_);
+  std::vector<std::wstring> record(static_cast<std::size_t>(fields_));
+  try {
+    while (!input.AtEnd()) {
+      input.BeginRecord();
+      for (auto& field : record) field = input.ReadField().text;
+      double key = KeyOf(NumericValue(record[0]));
+      std::wstring& name = record[static_cast<std::size_t>(name_field_ - 1)];
+      first_.try_emplace(key, name);
+      last_[key] = std::move(name);
+    }
+  } catch (const FileError& error) {
+    // Kept for the lookups that would read as far as this record.
+    cut_short_ = error;
+  }
+  loaded_ = true;
+}
+
+std::optional<std::wstring> NameTable::FirstNameOf(double key) {
+  Load();
+  auto found = first_.find(KeyOf(key));
+  if (found != first_.end()) return found->second;
+  if (cut_short_) throw *cut_short_;
+  return std::nullopt;
+}
+
+std::optional<std::wstring> NameTable::LastNameOf(double key) {
+  ReadWhole();
+  auto found = last_.find(KeyOf(key));
+  if (found == last_.end()) return std::nullopt;
+  return found->second;
+}
+
+void NameTable::ReadWhole() {
+  Load();
+  if (cut_short_) throw *cut_short_;
+}
+
+}  // namespace mobu

@@ -1,0 +1,48 @@
+#pragma once
+// A code and name table of the reference folders, read once and kept in
+// memory for the many lookups of one step. The table is opened at the first
+// lookup, not before: a step that looks nothing up never touches it, so a
+// missing or damaged table fails exactly where a reading of the file for each
+// lookup would fail.
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/file_error.h"
+
+namespace mobu {
+
+class NameTable {
+ public:
+  // Records of `fields` fields: the first is the key (its numeric reading),
+  // field `name_field` (from 1) the name.
+  NameTable(std::wstring path, int fields, int name_field);
+
+  // The name of the first record with the key, as a reading that stops at its
+  // first match finds it: a record cut short after that match is never
+  // reached; one before it (or no match) throws kShortRecord.
+  std::optional<std::wstring> FirstNameOf(double key);
+
+  // The name of the last record with the key. The whole table is read, so a
+  // record cut short anywhere throws kShortRecord.
+  std::optional<std::wstring> LastNameOf(double key);
+
+  // Reads the whole table without taking anything: a lookup that can match
+  // nothing still fails on a damaged table.
+  void ReadWhole();
+
+ private:
+  void Load();
+
+  std::wstring path_;
+  int fields_;
+  int name_field_;
+  bool loaded_ = false;
+  // Keys of the records before the first record cut short (all records when
+  // none is), with the name of their first and their last record.
+  std::unordered_map<double, std::wstring> first_;
+  std::unordered_map<double, std::wstring> last_;
+  std::optional<FileError> cut_short_;
+};
+
+}  // namespace mobu
