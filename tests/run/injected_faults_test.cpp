@@ -65,9 +65,8 @@ enum class TableGrowth {
   kReplaced,
   // Grown by appending whole records, one write each: before followed by the
   // first n of the records that the complete run appends, in their order, n
-  // from 0 to all of them (so before and after included). The complete run
-  // appends `appended` records, each one line of `fields` fields ended by
-  // CR LF. With one record that is before or after.
+  // from 0 to all of them (so before and after included), each a whole line
+  // ended by CR LF. With one record that is before or after.
   kAppended,
 };
 // Across the two soil lists: a record that KISHITU.TXT gained with the code
@@ -75,37 +74,65 @@ enum class TableGrowth {
 // finds the name again rather than giving it a second code.
 
 struct Table {
-  const wchar_t* name;  // below the PATDAT folder
-  TableGrowth growth;
-  int fields;           // of an appended record
-  int appended;         // records the complete run appends
+  std::wstring name;  // below the PATDAT folder
+  std::vector<std::wstring> before;
+  TableGrowth growth = TableGrowth::kNone;
+  // The complete result, derived by hand: for an appended table the records
+  // the complete run appends, in order; for a replaced one, all its lines.
+  std::vector<std::wstring> result = {};
 };
 
-const Table kTables[] = {
-    {L"KONNYU.TXT", TableGrowth::kNone, 0, 0},
-    // One description found only in the list of added names, one new.
-    {L"KISHITU.TXT", TableGrowth::kAppended, 6, 2},
-    {L"XKISHITU.TXT", TableGrowth::kReplaced, 0, 0},
-    // One new title name in each.
-    {L"L1.txt", TableGrowth::kAppended, 2, 1},
-    {L"L2.txt", TableGrowth::kAppended, 2, 1},
-    {L"L3.txt", TableGrowth::kAppended, 2, 1},
-    {L"l10.txt", TableGrowth::kNone, 0, 0},
-    {L"L4.txt", TableGrowth::kNone, 0, 0},
-    {L"L13.txt", TableGrowth::kNone, 0, 0},
-    {L"L14.txt", TableGrowth::kNone, 0, 0},
-    {L"L15.txt", TableGrowth::kNone, 0, 0},
-    {L"L16.txt", TableGrowth::kNone, 0, 0},
-    {L"L17.txt", TableGrowth::kNone, 0, 0},
-    {L"L18b.txt", TableGrowth::kNone, 0, 0},
-    {L"L19.txt", TableGrowth::kNone, 0, 0},
-    {L"L23.txt", TableGrowth::kNone, 0, 0},
-    {L"L100.txt", TableGrowth::kNone, 0, 0},
-    // The folder that Patdat.ini names.
-    {L"LTABLE\\L8.txt", TableGrowth::kNone, 0, 0},
-    {L"LTABLE\\L9.txt", TableGrowth::kNone, 0, 0},
-    {L"LTABLE\\L22.txt", TableGrowth::kNone, 0, 0},
-};
+// Fifteen property texts numbered from 1, as the layer table builder reads them.
+std::vector<std::wstring> PropertyTexts(const std::wstring& prefix) {
+  std::vector<std::wstring> lines;
+  for (int p = 1; p <= 15; ++p) {
+    lines.push_back(std::to_wstring(p) + L"," + prefix + static_cast<wchar_t>(L'A' + p - 1));
+  }
+  return lines;
+}
+
+const std::vector<Table>& Tables() {
+  static const std::vector<Table> tables = {
+      {L"KONNYU.TXT", {L"3,崖錐堆積物,斜面,,0,0", L"12,洪積粘性土,,,0,0"}},
+      // The name found only among the added names comes over with the fields
+      // as read (blank fields empty); then the new name.
+      {L"KISHITU.TXT",
+       {L"0300,砂,    ,    ,    ,0000", L"0500,シルト,    ,    ,    ,0000",
+        L"0600,粘性土,    ,    ,    ,0000", L"0700,有機質土,    ,    ,    ,0000",
+        L"0910,腐植土,    ,    ,    ,0000"},
+       TableGrowth::kAppended,
+       {L"1000,礫混り砂質粘性土,,,,0000", L"1002,砂とシルトの互層,    ,    ,    ,0000"}},
+      // The new name after the last code below 4000.
+      {L"XKISHITU.TXT",
+       {L"1000,礫混り砂質粘性土,    ,    ,    ,0000", L"1001,砂礫混りシルト,    ,    ,    ,0000",
+        L"4001,盛土（礫混り）,    ,    ,    ,0000"},
+       TableGrowth::kReplaced,
+       {L"1000,礫混り砂質粘性土,    ,    ,    ,0000", L"1001,砂礫混りシルト,    ,    ,    ,0000",
+        L"1002,砂とシルトの互層,    ,    ,    ,0000", L"4001,盛土（礫混り）,    ,    ,    ,0000"}},
+      // Each title value gives a name that its table does not hold yet: a
+      // name cut to 8 bytes, a code without an entry, a name cut to 4 bytes.
+      {L"L1.txt", {L"1,北海道", L"4,神奈川県横浜市"}, TableGrowth::kAppended, {L"5,神奈川県"}},
+      {L"L2.txt", {L"1,ロータリー式機械ボーリング", L"2,オーガーボーリング"},
+       TableGrowth::kAppended, {L"3,4"}},
+      {L"L3.txt", {L"1,砂", L"2,粘土質", L"3,礫"}, TableGrowth::kAppended, {L"4,粘土"}},
+      {L"l10.txt", {L"100,粘性土", L"120,シルト"}},
+      {L"L4.txt", {L"1,礫", L"2,砂"}},
+      {L"L13.txt", {L"3,黄褐"}},
+      {L"L14.txt", {L"1,硬い"}},
+      {L"L15.txt", {L"1,湿潤"}},
+      {L"L16.txt", {L"1,緩い"}},
+      {L"L17.txt", {L"1,2,均一"}},
+      {L"L18b.txt", {L"4,ア"}},
+      {L"L19.txt", {L"1,灰"}},
+      {L"L23.txt", {L"1,砂,a,b", L"12,礫,x,y"}},
+      {L"L100.txt", {L"1,粘土dA", L"2,gA砂", L"3,dBgB"}},
+      // The folder that Patdat.ini names.
+      {L"LTABLE\\L8.txt", {L"5,シルト,x", L"10,砂,x"}},
+      {L"LTABLE\\L9.txt", PropertyTexts(L"d")},
+      {L"LTABLE\\L22.txt", PropertyTexts(L"g")},
+  };
+  return tables;
+}
 
 // Each text followed by CR LF, in Shift-JIS.
 std::string Lines(const std::vector<std::wstring>& lines) {
@@ -161,38 +188,7 @@ void LayOutBoring(MemoryFileSystem& fs) {
   Put(fs, kBase, L"G10A.TXT", {L"710,Pt,腐植土,ふしょくど"});
   Put(fs, kBase, L"D12A.TXT", {L"5,崖錐堆積物,がいすい", L"12,洪積粘性土,"});
 
-  Put(fs, kPatdat, L"KONNYU.TXT", {L"3,崖錐堆積物,斜面,,0,0", L"12,洪積粘性土,,,0,0"});
-  Put(fs, kPatdat, L"KISHITU.TXT",
-      {L"0300,砂,    ,    ,    ,0000", L"0500,シルト,    ,    ,    ,0000",
-       L"0600,粘性土,    ,    ,    ,0000", L"0700,有機質土,    ,    ,    ,0000",
-       L"0910,腐植土,    ,    ,    ,0000"});
-  Put(fs, kPatdat, L"XKISHITU.TXT",
-      {L"1000,礫混り砂質粘性土,    ,    ,    ,0000", L"1001,砂礫混りシルト,    ,    ,    ,0000",
-       L"4001,盛土（礫混り）,    ,    ,    ,0000"});
-  // Each title value gives a name that its table does not hold yet: a name
-  // cut to 8 bytes, a code without an entry, a name cut to 4 bytes.
-  Put(fs, kPatdat, L"L1.txt", {L"1,北海道", L"4,神奈川県横浜市"});
-  Put(fs, kPatdat, L"L2.txt", {L"1,ロータリー式機械ボーリング", L"2,オーガーボーリング"});
-  Put(fs, kPatdat, L"L3.txt", {L"1,砂", L"2,粘土質", L"3,礫"});
-  Put(fs, kPatdat, L"l10.txt", {L"100,粘性土", L"120,シルト"});
-  Put(fs, kPatdat, L"L4.txt", {L"1,礫", L"2,砂"});
-  Put(fs, kPatdat, L"L13.txt", {L"3,黄褐"});
-  Put(fs, kPatdat, L"L14.txt", {L"1,硬い"});
-  Put(fs, kPatdat, L"L15.txt", {L"1,湿潤"});
-  Put(fs, kPatdat, L"L16.txt", {L"1,緩い"});
-  Put(fs, kPatdat, L"L17.txt", {L"1,2,均一"});
-  Put(fs, kPatdat, L"L18b.txt", {L"4,ア"});
-  Put(fs, kPatdat, L"L19.txt", {L"1,灰"});
-  Put(fs, kPatdat, L"L23.txt", {L"1,砂,a,b", L"12,礫,x,y"});
-  Put(fs, kPatdat, L"L100.txt", {L"1,粘土dA", L"2,gA砂", L"3,dBgB"});
-  Put(fs, kPatdat, L"LTABLE\\L8.txt", {L"5,シルト,x", L"10,砂,x"});
-  std::vector<std::wstring> d_texts, g_texts;
-  for (int p = 1; p <= 15; ++p) {
-    d_texts.push_back(std::to_wstring(p) + L",d" + static_cast<wchar_t>(L'A' + p - 1));
-    g_texts.push_back(std::to_wstring(p) + L",g" + static_cast<wchar_t>(L'A' + p - 1));
-  }
-  Put(fs, kPatdat, L"LTABLE\\L9.txt", d_texts);
-  Put(fs, kPatdat, L"LTABLE\\L22.txt", g_texts);
+  for (const auto& table : Tables()) Put(fs, kPatdat, table.name, table.before);
 }
 
 // The display form of a path in the failure message: doubled separators
@@ -299,7 +295,6 @@ struct BoringRun {
   test::RecordingView view;
   RunOutcome outcome = RunOutcome::kRefused;
   Snapshot source_before;
-  std::map<std::wstring, std::string> tables_before;
 
   BoringRun() {
     LayOutBoring(fs);
@@ -310,7 +305,6 @@ struct BoringRun {
     view.source_text = L"D:\\WORK\\SITE\\B\\GANBAN";
     view.destination_text = L"D:\\OUT\\B-1";
     source_before = SourceSide(fs);
-    for (const auto& table : kTables) tables_before[table.name] = TableBytes(table.name);
   }
 
   RunOutcome Convert(FileSystem& through) {
@@ -340,33 +334,25 @@ class InjectedFaultsTest : public ::testing::Test {
   static bool CheckRunFailingAt(OperationKind kind, int k);
   static int CountOf(OperationKind kind) { return counts_[static_cast<std::size_t>(kind)]; }
 
-  // The records the complete run appends to a table.
-  static std::vector<std::wstring> AppendedRecords(const Table& table) {
-    const std::string& before = complete_->tables_before.at(table.name);
-    std::string after = complete_->TableBytes(table.name);
-    return WholeLines(after.substr(before.size())).value_or(std::vector<std::wstring>{});
-  }
-
   // A table in a state that the complete run passes it through (see
   // TableGrowth); appended tables only gain whole records, in their order.
   static void ExpectWholeTable(const BoringRun& run, const Table& table, const std::string& what) {
-    const std::string& before = run.tables_before.at(table.name);
     const std::string now = run.TableBytes(table.name);
-    const std::string after = complete_->TableBytes(table.name);
     const std::string name = ToUtf8(table.name);
     switch (table.growth) {
       case TableGrowth::kNone:
-        EXPECT_EQ(now, before) << name << " changed; " << what;
+        EXPECT_EQ(now, Lines(table.before)) << name << " changed; " << what;
         break;
       case TableGrowth::kReplaced:
-        EXPECT_TRUE(now == before || now == after) << name << " torn or lost; " << what;
+        EXPECT_TRUE(now == Lines(table.before) || now == Lines(table.result))
+            << name << " torn or lost; " << what;
         break;
       case TableGrowth::kAppended: {
-        std::string expected = before;
-        bool matched = now == expected;
-        for (const auto& record : AppendedRecords(table)) {
-          expected += EncodeCp932(record + L"\r\n");
-          matched = matched || now == expected;
+        std::vector<std::wstring> lines = table.before;
+        bool matched = now == Lines(lines);
+        for (const auto& record : table.result) {
+          lines.push_back(record);
+          matched = matched || now == Lines(lines);
         }
         EXPECT_TRUE(matched) << name << " is not its old content followed by whole records of "
                              << "the complete run, in their order; " << what;
@@ -396,7 +382,7 @@ class InjectedFaultsTest : public ::testing::Test {
 
   // No code and no name twice in a table that the run extends.
   static void ExpectNoCodeTwice(const BoringRun& run, const std::string& what) {
-    for (const auto& table : kTables) {
+    for (const auto& table : Tables()) {
       if (table.growth == TableGrowth::kNone) continue;
       auto lines = WholeLines(run.TableBytes(table.name));
       ASSERT_TRUE(lines) << ToUtf8(table.name) << " " << what;
@@ -415,7 +401,7 @@ class InjectedFaultsTest : public ::testing::Test {
     for (const auto& [path, bytes] : Under(run.fs, kPatdat)) {
       if (!bytes || (path.size() > 4 && path.substr(path.size() - 4) == L".LCK")) continue;
       bool known = false;
-      for (const auto& table : kTables) known = known || path == KeyOf(kPatdat + std::wstring(table.name));
+      for (const auto& table : Tables()) known = known || path == KeyOf(kPatdat + table.name);
       EXPECT_TRUE(known) << ToUtf8(path) << " appeared in the PATDAT folder; " << what;
     }
   }
@@ -429,35 +415,15 @@ TEST_F(InjectedFaultsTest, TheCompleteRunExtendsEveryKindOfTable) {
   ASSERT_EQ(complete_->outcome, RunOutcome::kCompleted)
       << ToUtf8(complete_->view.messages.empty() ? L"" : complete_->view.messages.back().text);
   EXPECT_EQ(complete_->view.messages, std::vector<ShownMessage>{kQuestion});
-  for (const auto& table : kTables) {
-    const std::string& before = complete_->tables_before.at(table.name);
-    const std::string after = complete_->TableBytes(table.name);
-    const std::string name = ToUtf8(table.name);
-    switch (table.growth) {
-      case TableGrowth::kNone:
-        EXPECT_EQ(after, before) << name;
-        break;
-      case TableGrowth::kReplaced:
-        EXPECT_NE(after, before) << name << " was not rewritten";
-        break;
-      case TableGrowth::kAppended: {
-        ASSERT_EQ(after.substr(0, before.size()), before) << name;
-        auto records = WholeLines(after.substr(before.size()));
-        ASSERT_TRUE(records) << name << " ends inside a record";
-        EXPECT_EQ(records->size(), static_cast<std::size_t>(table.appended)) << name;
-        for (const auto& record : *records) {
-          EXPECT_EQ(FieldsOf(record).size(), static_cast<std::size_t>(table.fields))
-              << name << ": " << ToUtf8(record);
-        }
-        break;
-      }
+  // Every table as derived by hand: the complete result.
+  for (const auto& table : Tables()) {
+    std::vector<std::wstring> after = table.before;
+    if (table.growth == TableGrowth::kReplaced) after = table.result;
+    if (table.growth == TableGrowth::kAppended) {
+      after.insert(after.end(), table.result.begin(), table.result.end());
     }
+    EXPECT_EQ(complete_->TableBytes(table.name), Lines(after)) << ToUtf8(table.name);
   }
-  EXPECT_EQ(complete_->TableBytes(L"XKISHITU.TXT"),
-            Lines({L"1000,礫混り砂質粘性土,    ,    ,    ,0000",
-                   L"1001,砂礫混りシルト,    ,    ,    ,0000",
-                   L"1002,砂とシルトの互層,    ,    ,    ,0000",
-                   L"4001,盛土（礫混り）,    ,    ,    ,0000"}));
   EXPECT_EQ(complete_->fs.Content(std::wstring(kOut) + L"X1.txt"),
             Lines({L"  1,   1.20,0300,砂", L"  2,   3.45,1000,礫混り砂質粘性土",
                    L"  3,   7.80,1002,砂とシルトの互層", L"  4,  10.00,0910,腐植土"}));
@@ -529,7 +495,7 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
   }
 
   // Whole tables, an untouched source side, nothing deleted for the failure.
-  for (const auto& table : kTables) ExpectWholeTable(run, table, at);
+  for (const auto& table : Tables()) ExpectWholeTable(run, table, at);
   ExpectAddedNamesListed(run, at);
   ExpectPatdatHoldsTheTablesOnly(run, at);
   EXPECT_EQ(SourceSide(run.fs), run.source_before) << at << ": the source side changed";
