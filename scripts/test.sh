@@ -15,7 +15,7 @@ source scripts/wine-env.sh
 wine_prefix_ready
 # One Wine server for all the Windows programs; its background services are
 # started first, detached, so that they never hold a test's output open.
-LANG=ja_JP.UTF-8 wineserver -p
+LANG=ja_JP.UTF-8 wineserver -p || true  # already running: keep it
 LANG=ja_JP.UTF-8 wineboot </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir build-win64 --output-on-failure

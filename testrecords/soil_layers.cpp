@@ -67,22 +67,12 @@ std::wstring ComposeSoilName() {
 
 void ConvertSoilLayers() {
   KishituLists lists;
-  RecordStep step{L"D10B.TXT", 20, L"X1.txt", [&] { return SoilLayerFields(lists); }};
-  step.always_write = true;
-  try {
-    RunRecordStep(step);
-  } catch (...) {
-    // The run stops, but the names given codes so far are kept, as they
-    // would have been had each lookup written at once. Save writes whole
-    // records only and the added list before the main one, so even a Save
-    // that fails here leaves the two lists in step; the first failure is the
-    // one reported.
-    try {
-      lists.Save();
-    } catch (...) {
-    }
-    throw;
-  }
+  RecordStep step{L"D10B.TXT", 20, L"X1.txt", [&] { return SoilLayerFields(lists); },
+                  nullptr, nullptr, /*always_write=*/true};
+  // Should the step fail, the run stops there and writes nothing more: the
+  // names given codes in memory are not added, the lists stay as they were
+  // before the step, and the lock goes with the lists.
+  RunRecordStep(step);
   lists.Save();
 }
 

@@ -112,8 +112,12 @@ TEST_F(CodedNamesTest, X3WithoutACompanionEndsEveryLineWithAnEmptyField) {
     if (c.companion) PutDestBytes(L"N3_1.txt", *c.companion);
     WriteX3();
     EXPECT_EQ(Dest(L"X3.txt"), Lines(X3Lines(c.extras[0], c.extras[1], c.extras[2]))) << c.name;
-    if (c.companion && c.companion->empty()) EXPECT_FALSE(Dest(L"N3_1.txt")) << c.name;
-    if (!c.companion) EXPECT_FALSE(Dest(L"N3_1.txt")) << "the test leaves no file behind";
+    if (c.companion && c.companion->empty()) {
+      EXPECT_FALSE(Dest(L"N3_1.txt")) << c.name;
+    }
+    if (!c.companion) {
+      EXPECT_FALSE(Dest(L"N3_1.txt")) << "the test leaves no file behind";
+    }
     fs_.DeleteFile(test::kDestination + std::wstring(L"X3.txt"));
     if (Dest(L"N3_1.txt")) fs_.DeleteFile(test::kDestination + std::wstring(L"N3_1.txt"));
   }

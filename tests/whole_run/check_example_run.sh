@@ -13,34 +13,8 @@ mode=$1 converter=$2
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 expected=$repo/tests/expected/example
-source "$repo/scripts/example-drives.sh"
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-example_drives "$scratch/root"
-d=$scratch/root/d
-
-if [ "$mode" = wine ]; then
-  source "$repo/scripts/wine-env.sh"
-  wine_prefix_ready
-  system32=$WINEPREFIX/drive_c/windows/system32
-  cp "$scratch/root/c/WINDOWS/SYSTEM32/"* "$system32/"
-  ln -sfn "$d" "$WINEPREFIX/dosdevices/d:"
-  cleanup_wine() { rm -f "$system32/Patdat32.ini" "$system32/Patdat.ini" "$WINEPREFIX/dosdevices/d:"; rm -rf "$scratch"; }
-  trap cleanup_wine EXIT
-  run() { "$repo/scripts/wine-run" "$converter" "$@"; }
-elif [ "$mode" = readonly ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "needs root to run the converter as another user"; exit 77; }
-  nobody=65534
-  chmod 755 "$scratch"
-  # The user owns D: and the reference folder; the source folder, the system
-  # directory and the program's folder stay root's.
-  chown "$nobody:$nobody" "$d"
-  chown -R "$nobody:$nobody" "$d/PATDAT"
-  run() { setpriv --reuid=$nobody --regid=$nobody --clear-groups env MOBU_ROOT="$scratch/root" "$converter" "$@"; }
-else
-  run() { MOBU_ROOT=$scratch/root "$converter" "$@"; }
-fi
+source "$here/example_converter.sh"
+example_converter "$mode" "$converter"
 
 status=0
 run --yes 'D:\GANBAN' 'D:\DATA\SITE1\B-1' >"$scratch/stdout" 2>"$scratch/stderr" || status=$?

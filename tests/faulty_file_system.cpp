@@ -1,0 +1,150 @@
+#include "faulty_file_system.h"
+
+#include <utility>
+
+namespace mobu::test {
+
+const char* KindName(OperationKind kind) {
+  switch (kind) {
+    case OperationKind::kOpen: return "open";
+    case OperationKind::kWrite: return "write";
+    case OperationKind::kRename: return "rename";
+    case OperationKind::kDelete: return "delete";
+    case OperationKind::kMakeFolder: return "make folder";
+  }
+  return "?";
+}
+
+class FaultyWritableFile : public WritableFile {
+ public:
+  FaultyWritableFile(FaultyFileSystem& fs, std::unique_ptr<WritableFile> inner, std::wstring path,
+                     int handle)
+      : fs_(fs), inner_(std::move(inner)), path_(std::move(path)), handle_(handle) {}
+
+  void Append(std::string_view bytes) override {
+    fs_.Log(L"Append " + path_, handle_);
+    fs_.Step(OperationKind::kWrite, path_, FailureReason::kCannotWrite);
+    inner_->Append(bytes);
+  }
+  void Close() override {
+    fs_.Log(L"Close " + path_, handle_);
+    fs_.Step(OperationKind::kWrite, path_, FailureReason::kCannotWrite);
+    inner_->Close();
+  }
+
+ private:
+  FaultyFileSystem& fs_;
+  std::unique_ptr<WritableFile> inner_;
+  std::wstring path_;
+  int handle_;
+};
+
+void FaultyFileSystem::Log(const std::wstring& call, int handle) {
+  log_.push_back(call);
+  const bool finishing_open_file = handle != 0 && handle <= last_handle_at_failure_;
+  if (injected_ && !finishing_open_file) calls_after_failure_.push_back(call);
+}
+
+void FaultyFileSystem::Step(OperationKind kind, const std::wstring& path, FailureReason reason) {
+  int& count = counts_[static_cast<std::size_t>(kind)];
+  ++count;
+  if (injected_ || !fault_ || fault_->kind != kind || fault_->ordinal != count) return;
+  injected_.emplace(path, reason);
+  failed_call_ = log_.size() - 1;
+  failed_path_existed_ = Exists(path);
+  last_handle_at_failure_ = last_handle_;
+  throw *injected_;
+}
+
+std::optional<FileAttributes> FaultyFileSystem::Attributes(const std::wstring& path) {
+  Log(L"Attributes " + path);
+  return inner_.Attributes(path);
+}
+
+std::optional<std::uint64_t> FaultyFileSystem::FileLength(const std::wstring& path) {
+  Log(L"FileLength " + path);
+  return inner_.FileLength(path);
+}
+
+std::uint64_t FaultyFileSystem::OpenCreatingLength(const std::wstring& path) {
+  Log(L"OpenCreatingLength " + path);
+  // An existing file that cannot be opened is one that cannot be read; a
+  // missing one that cannot be made is a refused write.
+  Step(OperationKind::kOpen, path,
+       Exists(path) ? FailureReason::kCannotRead : FailureReason::kCannotWrite);
+  return inner_.OpenCreatingLength(path);
+}
+
+std::string FaultyFileSystem::ReadFile(const std::wstring& path) {
+  Log(L"ReadFile " + path);
+  Step(OperationKind::kOpen, path,
+       Exists(path) ? FailureReason::kCannotRead : FailureReason::kMissing);
+  return inner_.ReadFile(path);
+}
+
+std::unique_ptr<WritableFile> FaultyFileSystem::OpenForWriting(const std::wstring& path,
+                                                               bool append) {
+  Log((append ? L"OpenForAppending " : L"OpenForWriting ") + path);
+  Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
+  auto file = inner_.OpenForWriting(path, append);
+  return std::make_unique<FaultyWritableFile>(*this, std::move(file), path, ++last_handle_);
+}
+
+void FaultyFileSystem::ReplaceFile(const std::wstring& path, std::string_view bytes) {
+  Log(L"ReplaceFile " + path);
+  Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
+  Step(OperationKind::kWrite, path, FailureReason::kCannotWrite);
+  Step(OperationKind::kRename, path, FailureReason::kCannotWrite);
+  inner_.ReplaceFile(path, bytes);
+}
+
+void FaultyFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+  Log(L"CopyFile " + from + L" -> " + to);
+  // Both backends name the file being copied, whichever side refused.
+  Step(OperationKind::kOpen, from,
+       Exists(from) ? FailureReason::kCannotRead : FailureReason::kMissing);
+  Step(OperationKind::kWrite, from, FailureReason::kCannotWrite);
+  inner_.CopyFile(from, to);
+}
+
+void FaultyFileSystem::DeleteFile(const std::wstring& path) {
+  Log(L"DeleteFile " + path);
+  Step(OperationKind::kDelete, path, FailureReason::kCannotWrite);
+  inner_.DeleteFile(path);
+}
+
+void FaultyFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
+  Log(L"RenameFile " + from + L" -> " + to);
+  Step(OperationKind::kRename, from, FailureReason::kCannotWrite);
+  inner_.RenameFile(from, to);
+}
+
+void FaultyFileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
+  Log(L"RenameReplacing " + from + L" -> " + to);
+  Step(OperationKind::kRename, from, FailureReason::kCannotWrite);
+  inner_.RenameReplacing(from, to);
+}
+
+void FaultyFileSystem::MakeFolder(const std::wstring& path) {
+  Log(L"MakeFolder " + path);
+  Step(OperationKind::kMakeFolder, path, FailureReason::kCannotMakeFolder);
+  inner_.MakeFolder(path);
+}
+
+std::vector<DirEntry> FaultyFileSystem::FindFiles(const std::wstring& pattern) {
+  Log(L"FindFiles " + pattern);
+  return inner_.FindFiles(pattern);
+}
+
+bool FaultyFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) {
+  Log(L"SameFolder " + a + L" " + b);
+  return inner_.SameFolder(a, b);
+}
+
+std::unique_ptr<FileLock> FaultyFileSystem::TryLock(const std::wstring& path) {
+  Log(L"TryLock " + path);
+  Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
+  return inner_.TryLock(path);
+}
+
+}  // namespace mobu::test

@@ -1,0 +1,110 @@
+#pragma once
+// A file system that passes every call to another one and fails one chosen
+// operation: the k-th open, write, rename, delete or folder creation of a run,
+// counted as the interface exposes them. The failure is the FileError the real
+// backends throw for that operation, and the failed operation changes nothing:
+//
+//   open:   ReadFile, OpenForWriting, OpenCreatingLength, TryLock; the source
+//           of CopyFile; the new file that ReplaceFile writes beside its target
+//   write:  WritableFile::Append (a failed write writes none of its bytes: one
+//           write is the unit a record is appended in), WritableFile::Close
+//           (the flush: the appends before it stay written); the target of
+//           CopyFile; the content of ReplaceFile
+//   rename: RenameFile, RenameReplacing; the final step of ReplaceFile
+//   delete: DeleteFile
+//   folder: MakeFolder
+//
+// ReplaceFile thus counts as an open, a write and a rename, in that order, and
+// a failure at any of them leaves the old file, as the real backends do (the
+// file written beside is removed); the backend below replaces in one step.
+// Queries that open nothing (Attributes, FileLength, FindFiles, SameFolder,
+// drives and folders) never fail here; the calls that reach a file are logged.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace mobu::test {
+
+enum class OperationKind { kOpen, kWrite, kRename, kDelete, kMakeFolder };
+inline constexpr std::array<OperationKind, 5> kOperationKinds = {
+    OperationKind::kOpen, OperationKind::kWrite, OperationKind::kRename, OperationKind::kDelete,
+    OperationKind::kMakeFolder};
+const char* KindName(OperationKind kind);
+
+// The operation that fails: the ordinal-th (from 1) of its kind.
+struct Fault {
+  OperationKind kind;
+  int ordinal;
+};
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  // Without a fault, nothing fails: a run that counts the operations.
+  explicit FaultyFileSystem(FileSystem& inner, std::optional<Fault> fault = std::nullopt)
+      : inner_(inner), fault_(fault) {}
+
+  // How many operations of a kind were attempted, the failed one included.
+  int Count(OperationKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
+  // Every call that reached a file or folder, in order ("ReadFile D:\X.TXT").
+  const std::vector<std::wstring>& log() const { return log_; }
+
+  // The injected failure, once it has been thrown.
+  const std::optional<FileError>& injected() const { return injected_; }
+  // Its call, as an index into log().
+  std::size_t failed_call() const { return failed_call_; }
+  // Whether the file or folder the failure named existed when it failed.
+  bool failed_path_existed() const { return failed_path_existed_; }
+  // The calls made after the failure, except the writes and closes of files
+  // that were already open when it failed (a step finishing its own output as
+  // it unwinds): any such call means that the run went on.
+  const std::vector<std::wstring>& calls_after_failure() const { return calls_after_failure_; }
+
+  std::vector<wchar_t> Drives() override { return inner_.Drives(); }
+  std::wstring VolumeLabel(wchar_t drive) override { return inner_.VolumeLabel(drive); }
+  wchar_t CurrentDrive() override { return inner_.CurrentDrive(); }
+  bool ChangeDrive(wchar_t drive) override { return inner_.ChangeDrive(drive); }
+  std::wstring CurrentFolder(wchar_t drive) override { return inner_.CurrentFolder(drive); }
+  bool ChangeFolder(const std::wstring& path) override { return inner_.ChangeFolder(path); }
+  std::wstring SystemFolder() override { return inner_.SystemFolder(); }
+  std::wstring ProgramFolder() override { return inner_.ProgramFolder(); }
+
+  std::optional<FileAttributes> Attributes(const std::wstring& path) override;
+  std::optional<std::uint64_t> FileLength(const std::wstring& path) override;
+  std::uint64_t OpenCreatingLength(const std::wstring& path) override;
+  std::string ReadFile(const std::wstring& path) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
+  void ReplaceFile(const std::wstring& path, std::string_view bytes) override;
+  void CopyFile(const std::wstring& from, const std::wstring& to) override;
+  void DeleteFile(const std::wstring& path) override;
+  void RenameFile(const std::wstring& from, const std::wstring& to) override;
+  void RenameReplacing(const std::wstring& from, const std::wstring& to) override;
+  void MakeFolder(const std::wstring& path) override;
+  std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
+  bool SameFolder(const std::wstring& a, const std::wstring& b) override;
+  std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
+
+ private:
+  friend class FaultyWritableFile;
+
+  // Logs a call; handle is the writable file it finishes (0 for none).
+  void Log(const std::wstring& call, int handle = 0);
+  // Counts one operation; throws the injected failure when it is the one.
+  void Step(OperationKind kind, const std::wstring& path, FailureReason reason);
+  bool Exists(const std::wstring& path) { return inner_.Attributes(path).has_value(); }
+
+  FileSystem& inner_;
+  std::optional<Fault> fault_;
+  std::array<int, kOperationKinds.size()> counts_{};
+  std::vector<std::wstring> log_;
+  std::optional<FileError> injected_;
+  std::size_t failed_call_ = 0;
+  bool failed_path_existed_ = false;
+  int last_handle_ = 0;               // writable files are numbered from 1 as they open
+  int last_handle_at_failure_ = 0;
+  std::vector<std::wstring> calls_after_failure_;
+};
+
+}  // namespace mobu::test
