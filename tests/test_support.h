@@ -2,6 +2,9 @@
 // Helpers shared by the test programs.
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "platform/codec.h"
 
 namespace mobu::test {
 
@@ -17,6 +20,13 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Lines as a file holds them: Shift-JIS, each ended by CR LF.
+inline std::string Lines(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const auto& line : lines) text += line + L"\r\n";
+  return EncodeCp932(text);
+}
 
 std::string ReadHostFile(const std::filesystem::path& path);
 void WriteHostFile(const std::filesystem::path& path, const std::string& bytes);

@@ -31,9 +31,12 @@
 #include "platform/codec.h"
 #include "recording_view.h"
 #include "run/execute_run.h"
+#include "test_support.h"
 
 namespace mobu {
 namespace {
+
+using test::Lines;
 
 using test::FaultyFileSystem;
 using test::MemoryFileSystem;
@@ -132,13 +135,6 @@ const std::vector<Table>& Tables() {
       {L"LTABLE\\L22.txt", PropertyTexts(L"g")},
   };
   return tables;
-}
-
-// Each text followed by CR LF, in Shift-JIS.
-std::string Lines(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (const auto& line : lines) text += line + L"\r\n";
-  return EncodeCp932(text);
 }
 
 void Put(MemoryFileSystem& fs, const std::wstring& folder, const std::wstring& name,

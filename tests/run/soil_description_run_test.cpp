@@ -9,6 +9,7 @@
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "recording_view.h"
+#include "test_support.h"
 #include "run/execute_run.h"
 
 namespace mobu {
@@ -21,12 +22,7 @@ constexpr wchar_t kPatdat[] = L"D:\\PATDAT\\";
 
 std::string Sjis(const std::wstring& text) { return EncodeCp932(text); }
 
-// Each text followed by CR LF.
-std::string Lines(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (const auto& line : lines) text += line + L"\r\n";
-  return Sjis(text);
-}
+using test::Lines;
 
 class SoilDescriptionRunTest : public ::testing::Test {
  protected:

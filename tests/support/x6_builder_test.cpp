@@ -11,6 +11,7 @@
 #include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "test_support.h"
 
 namespace mobu {
 namespace {
@@ -19,13 +20,6 @@ constexpr wchar_t kD40[] = L"D:\\OUT\\D40.txt";
 constexpr wchar_t kG40[] = L"D:\\OUT\\G40.txt";
 constexpr wchar_t kX6[] = L"D:\\OUT\\X6.txt";
 constexpr wchar_t kPatdatIni[] = L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini";
-
-// Lines in Shift-JIS, each ended by CR LF.
-std::string Sjis(std::initializer_list<std::wstring> lines) {
-  std::wstring text;
-  for (const auto& line : lines) text += line + L"\r\n";
-  return EncodeCp932(text);
-}
 
 // Fifteen records of a property table: position p has the text prefix and
 // the p-th capital letter (dA, dB, ...).
@@ -88,8 +82,8 @@ class X6Test : public ::testing::Test {
     fs_.PutFile(L"D:\\LT\\L9.txt", PropertyTable(L"d"));
     fs_.PutFile(L"D:\\LT\\L22.txt", PropertyTable(L"g"));
     fs_.PutFile(L"D:\\PAT\\L100.txt",
-                Sjis({L"1,粘土dA", L"2,gA砂", L"3,dBgB", L"4,\"dC,含水比\""}));
-    fs_.PutFile(L"D:\\PAT\\L23.txt", Sjis({L"1,砂,a,b", L"2,粘土,a,b", L"12,礫,x,y"}));
+                test::Lines({L"1,粘土dA", L"2,gA砂", L"3,dBgB", L"4,\"dC,含水比\""}));
+    fs_.PutFile(L"D:\\PAT\\L23.txt", test::Lines({L"1,砂,a,b", L"2,粘土,a,b", L"12,礫,x,y"}));
   }
 
   std::vector<std::wstring> Lines() {
@@ -111,13 +105,13 @@ class X6Test : public ::testing::Test {
 };
 
 TEST_F(X6Test, MergesBothFilesByDepthWithSharedPropertyColumns) {
-  fs_.PutFile(kD40, Sjis({L"1,粘土,1,1.0,2.5,12,3,1", L"2,砂,2,5.0,1,0,0,\"  001  \""}));
-  fs_.PutFile(kG40, Sjis({L"1,礫,12,2.0,0.5,1.5,7,11", L"2,シルト,99,3.0,,,,0"}));
+  fs_.PutFile(kD40, test::Lines({L"1,粘土,1,1.0,2.5,12,3,1", L"2,砂,2,5.0,1,0,0,\"  001  \""}));
+  fs_.PutFile(kG40, test::Lines({L"1,礫,12,2.0,0.5,1.5,7,11", L"2,シルト,99,3.0,,,,0"}));
   BuildX6();
   // Codes found: 1 (D40 position 1), 4 (D40 position 3), 2 and 3 (G40
   // positions 1 and 2); sorted they make the columns 1, 2, 3, 4.
   EXPECT_EQ(fs_.Content(kX6),
-            Sjis({Row(L"  1,粘土,1,砂,   1.00,   2.50, 12,  3", {{1, L" 1", L"粘土dA"}}),
+            test::Lines({Row(L"  1,粘土,1,砂,   1.00,   2.50, 12,  3", {{1, L" 1", L"粘土dA"}}),
                   Row(L"  2,礫,12,礫,   2.00,   0.50,1.5,  7",
                       {{2, L" 2", L"gA砂"}, {3, L" 3", L"dBgB"}}),
                   Row(L"  3,シルト,99,,   3.00,   0.00,  0,  0", {}),
@@ -200,10 +194,10 @@ TEST_F(X6Test, FlagStringsAndPropertyTexts) {
 }
 
 TEST_F(X6Test, AnEmptyPropertyTextTakesTheFirstNumberedProperty) {
-  fs_.PutFile(L"D:\\LT\\L22.txt", Sjis({L"1,gA", L"2,", L"3,gC", L"4,", L"5,", L"6,", L"7,",
+  fs_.PutFile(L"D:\\LT\\L22.txt", test::Lines({L"1,gA", L"2,", L"3,gC", L"4,", L"5,", L"6,", L"7,",
                                         L"8,", L"9,", L"10,", L"11,", L"12,", L"13,", L"14,",
                                         L"15,"}));
-  fs_.PutFile(kG40, Sjis({L"1,x,1,1.0,0,0,0,01"}));
+  fs_.PutFile(kG40, test::Lines({L"1,x,1,1.0,0,0,0,01"}));
   BuildX6();
   auto fields = SplitLine(Lines().at(0));
   EXPECT_EQ(fields[8], L" 1");
@@ -219,8 +213,8 @@ TEST_F(X6Test, OnlyTheFirstTwentyCodesFoundGetColumns) {
   }
   fs_.PutFile(L"D:\\PAT\\L100.txt", EncodeCp932(numbered));
   // D40 first (codes 6 to 15, then 1 to 5), then G40 (16 to 20 fit).
-  fs_.PutFile(kD40, Sjis({L"1,a,1,1.0,0,0,0,000001111111111", L"2,b,1,3.0,0,0,0,11111"}));
-  fs_.PutFile(kG40, Sjis({L"1,c,1,2.0,0,0,0,111111111111111"}));
+  fs_.PutFile(kD40, test::Lines({L"1,a,1,1.0,0,0,0,000001111111111", L"2,b,1,3.0,0,0,0,11111"}));
+  fs_.PutFile(kG40, test::Lines({L"1,c,1,2.0,0,0,0,111111111111111"}));
   BuildX6();
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
@@ -276,7 +270,7 @@ TEST_F(X6Test, NumberFields) {
 }
 
 TEST_F(X6Test, ACodeWithoutANameGetsAnEmptyNameField) {
-  fs_.PutFile(kD40, Sjis({L"1,a,12,1.0,0,0,0,", L"2,b,7,2.0,0,0,0,", L"3,c,\" 2.0\",3.0,0,0,0,"}));
+  fs_.PutFile(kD40, test::Lines({L"1,a,12,1.0,0,0,0,", L"2,b,7,2.0,0,0,0,", L"3,c,\" 2.0\",3.0,0,0,0,"}));
   BuildX6();
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);

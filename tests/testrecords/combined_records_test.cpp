@@ -92,8 +92,12 @@ TEST_F(CombinedRecordsTest, R41MergesTheCompanionsRecordByRecord) {
     if (c.b) PutDestBytes(L"G41B.txt", *c.b);
     WriteR41();
     EXPECT_EQ(Dest(L"R41.txt"), Lines(c.output)) << c.name;
-    if (c.b && c.b->empty()) EXPECT_FALSE(Dest(L"G41B.txt")) << "an empty companion is deleted";
-    if (!c.a) EXPECT_FALSE(Dest(L"G41A.txt")) << "a missing companion stays missing";
+    if (c.b && c.b->empty()) {
+      EXPECT_FALSE(Dest(L"G41B.txt")) << "an empty companion is deleted";
+    }
+    if (!c.a) {
+      EXPECT_FALSE(Dest(L"G41A.txt")) << "a missing companion stays missing";
+    }
   }
 }
 

@@ -11,18 +11,12 @@
 #include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "test_support.h"
 
 namespace mobu::test {
 
 inline constexpr wchar_t kDestination[] = L"D:\\OUT\\B-1\\";
 inline constexpr wchar_t kPatdat[] = L"D:\\PATDAT\\";
-
-// Lines as a file holds them: Shift-JIS, each ended by CR LF.
-inline std::string Lines(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (const auto& line : lines) text += line + L"\r\n";
-  return EncodeCp932(text);
-}
 
 class DestinationFixture : public ::testing::Test {
  protected:

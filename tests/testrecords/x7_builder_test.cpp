@@ -11,6 +11,7 @@
 #include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "test_support.h"
 
 namespace mobu {
 namespace {
@@ -19,12 +20,6 @@ constexpr wchar_t kN7[] = L"D:\\OUT\\N7.TXT";
 constexpr wchar_t kX7[] = L"D:\\OUT\\X7.txt";
 constexpr wchar_t kL8[] = L"D:\\LT\\L8.txt";
 constexpr wchar_t kPatdatIni[] = L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini";
-
-std::string Sjis(std::initializer_list<std::wstring> lines) {
-  std::wstring text;
-  for (const auto& line : lines) text += line + L"\r\n";
-  return EncodeCp932(text);
-}
 
 // A line of X7.txt: fields 1 to 8 as given; the record's class in column c
 // (from 0; none when negative) with its code, name and source fields 6 and 7.
@@ -62,7 +57,7 @@ class X7Test : public ::testing::Test {
     Shared().destination_folder = L"D:\\OUT\\";
     Shared().patdat_ini_folder = L"stale";
     fs_.PutFile(kPatdatIni, "[PATDAT]\r\nD:\\LT\\\r\n");
-    fs_.PutFile(kL8, Sjis({L"5,シルト,x", L"10,砂,x", L"20,粘土,x", L"30,礫,x", L"123,玉石,x",
+    fs_.PutFile(kL8, test::Lines({L"5,シルト,x", L"10,砂,x", L"20,粘土,x", L"30,礫,x", L"123,玉石,x",
                            L"12,腐植土,x"}));
   }
 
@@ -71,13 +66,13 @@ class X7Test : public ::testing::Test {
 };
 
 TEST_F(X7Test, ClassesGetColumnsInCodeOrder) {
-  fs_.PutFile(kN7, Sjis({L"  1,粘土  ,30,   0.00,   1.20,灰色    ,軟らかい",
+  fs_.PutFile(kN7, test::Lines({L"  1,粘土  ,30,   0.00,   1.20,灰色    ,軟らかい",
                          L"  2,砂    ,10,   1.20,   3.05,        ,        ",
                          L"  3,礫    ,20,   3.05,   0.00,茶      ,密      ",
                          L"  4,x     ,77,   0.10,   0.30,a       ,b       "}));
   BuildX7();
   EXPECT_EQ(fs_.Content(kX7),
-            Sjis({Row(L"  1,粘土  ,  ,,   0.00,   1.20,   ,120", 2, L"30", L"礫", L"灰色    ",
+            test::Lines({Row(L"  1,粘土  ,  ,,   0.00,   1.20,   ,120", 2, L"30", L"礫", L"灰色    ",
                       L"軟らかい"),
                   // Fields of blanks only read as empty: the reader skips blanks before a field.
                   Row(L"  2,砂    ,  ,,   1.20,   3.05,   ,185", 0, L"10", L"砂"),
