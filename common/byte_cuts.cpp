@@ -1,6 +1,7 @@
 #include "common/byte_cuts.h"
 
 #include <algorithm>
+#include <climits>
 #include <string_view>
 
 #include "platform/codec.h"
@@ -38,7 +39,11 @@ std::wstring LeftBytes(const std::wstring& text, long count) {
 
 std::wstring MidBytes(const std::wstring& text, long start, long length) {
   if (length <= 0 || start < 1) return std::wstring();
-  return CutBytes(text, start - 1, start - 1 + length);
+  // A length that reaches past the largest count means "the rest"; the end
+  // of the range must not overflow.
+  long first = start - 1;
+  long last = length > LONG_MAX - first ? LONG_MAX : first + length;
+  return CutBytes(text, first, last);
 }
 
 std::wstring RightBytes(const std::wstring& text, long count) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/codec.h"
 
 namespace mobu {
@@ -47,6 +49,18 @@ TEST(ByteCuts, CutByShiftJisBytesAndNeverSplitACharacter) {
   for (const auto& c : cases) {
     EXPECT_EQ(Apply(c), c.expected) << c.cut << " " << ToUtf8(c.text) << " " << c.a << "," << c.b;
   }
+}
+
+// Found by fuzz/codec_fuzzer: a start past 1 with the largest length
+// overflowed the end of the range (undefined behaviour; in practice an empty
+// cut instead of the rest of the text).
+TEST(ByteCuts, TheLargestCountsGiveEverythingAvailable) {
+  EXPECT_EQ(MidBytes(L"aあb", 2, LONG_MAX), L"あb");
+  EXPECT_EQ(MidBytes(L"aあb", 3, LONG_MAX), L" b");
+  EXPECT_EQ(MidBytes(L"aあb", 1, LONG_MAX), L"aあb");
+  EXPECT_EQ(MidBytes(L"aあb", LONG_MAX, LONG_MAX), L"");
+  EXPECT_EQ(LeftBytes(L"aあb", LONG_MAX), L"aあb");
+  EXPECT_EQ(RightBytes(L"aあb", LONG_MAX), L"aあb");
 }
 
 TEST(ByteCuts, ResultHoldsTheAskedNumberOfBytes) {
