@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds all three builds, then the
-# tests natively and the Windows build's tests under Wine.
+# tests natively, under the sanitizers (build-asan/), a short run of every fuzz
+# target (build-fuzz/), and the Windows build's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,12 @@ scripts/build.sh
 
 echo "== native tests"
 ctest --test-dir build --output-on-failure
+
+echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+scripts/asan-test.sh
+
+echo "== fuzz targets, 10 seconds each"
+scripts/fuzz.sh 10
 
 echo "== Windows tests under Wine"
 source scripts/wine-env.sh

@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpus (fuzz/corpus/<target>/) and the files
+that the run target lays over the sample boring (fuzz/boring/).
+
+Run from anywhere: python3 fuzz/make_corpus.py. The output is committed; run
+again after changing this script. Inputs found by fuzzing are added to
+fuzz/corpus/<target>/ by hand, named crash-<what> (a fault since fixed) or
+found-<what> (a behaviour worth keeping in the corpus); they are kept here.
+
+Every text is written as Microsoft's code page 932 (Python's "cp932"); lines
+end with CR LF unless a seed is about line ends.
+"""
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def sjis(text):
+    return text.encode("cp932")
+
+
+def lines(*records, end="\r\n"):
+    return sjis("".join(r + end for r in records))
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# ---- the boring laid over examples/ for the run target ----------------------
+
+BORING_SOURCE = {
+    "D11.TXT": lines("1,0.00,1.20,表土"),
+    "D20.TXT": lines("1,1.00,0102,12", "2,2.00,03,", "3,3.00,01020304,0"),
+    "N3_1.txt": lines("1,1.00,追加1", '2,2.00,"追加,2"'),
+    "D30.TXT": lines("1,1.15,6,30,2,2,2,,,", "2,2.15,50,25,3,4,5,6,7,8",
+                     "3,3.15,2.5,,0,0,0,0,0,0"),
+    "N5.hed": lines("標準貫入試験"),
+    "N5.hd2": lines("N値"),
+    "G50.TXT": lines("1,粘土,21,0.00,1.20,灰色,軟らかい", '2,砂,"45",1.20,3.05,,'),
+    "D70.TXT": lines("1,2.00,試料1"),
+    "D80.TXT": lines("1,3.00,写真1"),
+    "G90.TXT": lines("1,0.50,120,表土", "2,1.50,123,記事A", "3,12.50,  5,"),
+    "D60.TXT": lines("1,1.20,湧水", "2,,あり", "3,5.00,孔内水位"),
+    "G30.TXT": lines("1,0.50,1,", "2,0.80,,1"),
+    "G31.TXT": lines("1,1.00,3", "2,2.50,12"),
+    "G32.TXT": lines("1,12.5,A", "2,3.456,ABC"),
+    "G33.TXT": lines("1,1.00,1"),
+    "G34.TXT": lines("1,1.00,1", "2,2.50,  5", "3,3.00,123"),
+    "G35.TXT": lines("1,1.00,2"),
+    "G41.TXT": lines("1,2.00,1,2,3", "2,4.00,3,4,5"),
+    "G41A.txt": lines("1,2.00,4,5,6,7"),
+    "G41B.txt": lines("1,2.00,8,9,10,11", "2,4.00,1,2,3,4"),
+    "G72.TXT": lines("1,3.00,1,2,4,記事", "2,5.00,5,7,12,ｼﾙﾄ混じり"),
+    "N13.TXT": lines("1,4.00,02", "2,5.00,0312"),
+    "D40.txt": lines("1,粘土,1,1.0,2.5,12,3,1", '2,砂,2,5.0,1,0,0,"  001  "'),
+    "G40.txt": lines("1,礫,12,2.0,0.5,1.5,7,11", "2,シルト,99,3.0,,,,0"),
+}
+
+PROPERTIES = ["含水比", "湿潤密度", "乾燥密度", "土粒子密度", "間隙比", "飽和度", "液性限界",
+              "塑性限界", "塑性指数", "礫分", "砂分", "シルト分", "粘土分", "一軸圧縮強さ", "粘着力"]
+
+BORING_PATDAT = {
+    "l10.txt": lines("100,粘性土", "120,シルト", "123,砂質シルト", "105,有機質土"),
+    "L4.txt": lines("1,礫", "2,砂", "3,シルト", "12,粘土", "0,なし"),
+    "L13.txt": lines("1,暗灰", "2,褐", "3,黄褐"),
+    "L14.txt": lines("1,乾燥", "2,湿潤"),
+    "L15.txt": lines("1,均一", "2,不均一"),
+    "L16.txt": lines("1,硬い", "12,軟らかい", "1,非常に硬い"),
+    "L17.txt": lines("1,99,緩い", "2,,密な"),
+    "L18b.txt": lines("5,礫", "7,砂質土", "4,ア", "12,ｼﾙﾄ"),
+    "L19.txt": lines("1,盛土", "0,なし"),
+    "L23.txt": lines("1,砂,a,b", "2,粘土,a,b", "12,礫,x,y"),
+    "L100.txt": lines("1,粘土含水比", "2,砂湿潤密度", "3,礫乾燥密度", '4,"シルト,含水比"'),
+    "LTABLE/L8.txt": lines("5,シルト,x", "10,砂,x", "20,粘土,x", "30,礫,x", "123,玉石,x"),
+    "LTABLE/L9.txt": lines(*["%d,%s" % (i + 1, p) for i, p in enumerate(PROPERTIES)]),
+    "LTABLE/L22.txt": lines(*["%d,%s" % (i + 1, p) for i, p in enumerate(reversed(PROPERTIES))]),
+}
+
+# ---- seeds for the readers and the codec -----------------------------------
+
+TEXT_SEEDS = {
+    "d10a_crlf": lines("1,1.20,,,,,,,0,0,0,,,,,,,,,", "2,3.45,,,,,,,2,10,600,,,,,,,,,"),
+    "g10_lf": lines("1,10.00,900,500", "2,11.50,710,", end="\n"),
+    "cnt_cr_quotes": lines('"B-1"', '"K17"', '"SITE"', '""', "21", "3", end="\r"),
+    "mixed_line_ends": sjis("1,a\r\n2,b\n3,c\r4,d\n\r5,e\r\n\r\n"),
+    "quoted_commas": lines('"a,b",x', '"ab"cd,e', '  "  blank  "  ,"",""""'),
+    "unterminated_quote": sjis('1,"abc\r\n2,def'),
+    "ctrl_z": lines("1,2.5,300", "2,3.0,400") + b"\x1a" + lines("3,junk,after the mark"),
+    "ctrl_z_first": b"\x1a" + lines("1,2,3"),
+    "sjis_text": lines("5,崖錐堆積物,がいすい", "7,沖積砂質土,", "8,ﾊﾝｶｸｶﾅ,①②Ⅲ～∵"),
+    "nec_ibm_twins": b"\x81\xe6,\x87\x9a,\xfa\x5b\r\n\x87\x90,\x81\xe0\r\n\xed\x40,\xfa\x5c\r\n"
+                     b"\x87\x54,\xfa\x4a\r\n\x81\x60,\x81\x5f\r\n",
+    "invalid_bytes": b"1,\x80\xa0\xfd\xfe\xff\r\n2,\x81\r\n3,\x85\x40\x81\x7f\r\n4,\xfc",
+    "blank_tail": lines("1,2.5,300", "2,3.0") + b"   \r\n \r\n\n  ",
+    "numbers": lines("  -1.5, +.5,1e3, 12abc,１２,  3 ,\"4\",-,.,- 5,0012.50"),
+    "cut_short": sjis("1,2.5,300\r\n2,3"),
+    "empty_lines": b"\r\n\r\n,\r\n,,\r\n",
+    "titl1": lines("県道１２号改良工事に伴う", "  地質調査業務", "第２工区", "Ｂ－１", "北山建設株式会社",
+                   "南町地内", "  字北浦", "", "", "35.123", "139.456") + lines(*[""] * 17),
+    "nul_bytes": b"1,a\x00b,c\r\n\x00\x00\r\n",
+}
+
+CODEC_SEEDS = {
+    # The first three bytes are the byte cuts' counts; the rest is the text.
+    "cuts_ascii": b"\x05\x02\x03AB      ",
+    "cuts_japanese": b"\x03\x02\x03" + sjis("あいうえお"),
+    "cuts_half": b"\x07\x04\x85" + sjis("ｱｲｳ漢字ｴｵ"),
+    "twins": b"\x00\x00\x00" + b"".join(bytes([lead, trail]) for lead in (0x87, 0xed, 0xee, 0xfa, 0xfb, 0xfc)
+                                           for trail in range(0x40, 0x60)),
+    "every_lead": b"\x01\x01\x01" + b"".join(bytes([lead, 0x40, lead, 0x9f, lead, 0xfc])
+                                              for lead in list(range(0x81, 0xa0)) + list(range(0xe0, 0xfd))),
+    "lone_leads": b"\x02\x01\x02\x81\x20\x82\x0d\x0a\xfc\x7f\x9f",
+    "utf8": "UTF-8: 変換 ✓ 😀".encode("utf-8") + b"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
+}
+
+for name, data in TEXT_SEEDS.items():
+    CODEC_SEEDS["text_" + name] = data
+
+
+# ---- seeds for the run ------------------------------------------------------
+
+# The lists of fuzz/run_fuzzer.cpp, in the same order.
+SOURCE_FILES = ["CNT.TXT", "TITL1.TXT", "TITL2.TXT", "D10A.TXT", "D10B.TXT", "G10.TXT",
+                "G10A.TXT", "D12.TXT", "D12A.TXT", "D11.TXT", "D20.TXT", "D30.TXT",
+                "G50.TXT", "D70.TXT", "D80.TXT", "G90.TXT", "D60.TXT", "G30.TXT",
+                "G31.TXT", "G32.TXT", "G33.TXT", "G34.TXT", "G35.TXT", "G41.TXT",
+                "G41A.txt", "G41B.txt", "G72.TXT", "N3_1.txt", "N5.hed", "N5.hd2",
+                "D40.txt", "G40.txt", "N3.TXT", "N5.TXT", "N11.TXT", "N12.TXT",
+                "N13.TXT", "N7.TXT", "N4.TXT"]
+TABLES = ["KONNYU.TXT", "KISHITU.TXT", "XKISHITU.TXT", "L1.txt", "L2.txt", "L3.txt", "L4.txt",
+          "l10.txt", "L13.txt", "L14.txt", "L15.txt", "L16.txt", "L17.txt", "L18b.txt",
+          "L19.txt", "L23.txt", "L100.txt", "LTABLE/L8.txt", "LTABLE/L9.txt", "LTABLE/L22.txt",
+          "Patdat.ini"]
+MARKER = b"@@TABLE@@"
+
+
+def repo_file(*parts):
+    with open(os.path.join(HERE, "..", *parts), "rb") as f:
+        return f.read()
+
+
+def source_content(name):
+    if name in BORING_SOURCE:
+        return BORING_SOURCE[name]
+    path = os.path.join(HERE, "..", "examples", "GANBAN", name)
+    return repo_file("examples", "GANBAN", name) if os.path.exists(path) else b""
+
+
+def table_content(name):
+    if name in BORING_PATDAT:
+        return BORING_PATDAT[name]
+    if name == "Patdat.ini":
+        return repo_file("examples", "SYSTEM32", "Patdat.ini")
+    return repo_file("examples", "PATDAT", name)
+
+
+def quirks(data, i):
+    """A real-looking twist on a file, by its number."""
+    kind = i % 6
+    if kind == 0:
+        return data.replace(b"\r\n", b"\n")
+    if kind == 1:
+        return data + b"\x1a"
+    if kind == 2:
+        return data.replace(b"\r\n", b"\r") + b"\r\n\r\n  "
+    if kind == 3:
+        return data.rstrip(b"\r\n")[:-1]  # cut short
+    if kind == 4:
+        return data.replace(b",", b',"', 1).replace(b"\r\n", b'"\r\n', 1)
+    return data + sjis("99,新しい土質名,") + b"\x81\r\n"
+
+
+def run_seeds():
+    seeds = {}
+    for s, name in enumerate(SOURCE_FILES):
+        t = (s * 7) % len(TABLES)
+        table = TABLES[t]
+        base = source_content(name)
+        seeds["%s_as_is" % name] = bytes([s, t]) + base
+        seeds["%s_quirk" % name] = bytes([s, t]) + quirks(base, s) + MARKER + quirks(table_content(table), s + 1)
+    for t, table in enumerate(TABLES):
+        s = SOURCE_FILES.index("G10A.TXT") if t < 3 else SOURCE_FILES.index("TITL1.TXT")
+        seeds["table_%s" % table.replace("/", "_")] = (
+            bytes([s, t]) + source_content(SOURCE_FILES[s]) + MARKER + quirks(table_content(table), t))
+    # A soil description with no code yet, which extends KISHITU.TXT and XKISHITU.TXT.
+    seeds["new_soil_name"] = bytes([SOURCE_FILES.index("G10A.TXT"), 1]) + lines(
+        "710,Pt,腐植土,ふしょくど", "900,x,新しい土質名,y") + MARKER + lines("0010,表土,    ,    ,    ,0000")
+    seeds["empty_g10"] = bytes([SOURCE_FILES.index("G10.TXT"), 0])
+    seeds["no_konnyu"] = bytes([0, 0]) + source_content("CNT.TXT") + MARKER
+    return seeds
+
+
+def write_corpus(target, seeds):
+    folder = os.path.join(HERE, "corpus", target)
+    found = ("crash-", "found-")
+    keep = {n for n in os.listdir(folder) if n.startswith(found)} if os.path.isdir(folder) else set()
+    if os.path.isdir(folder):
+        for n in os.listdir(folder):
+            if n not in keep:
+                os.remove(os.path.join(folder, n))
+    for name, data in seeds.items():
+        write(os.path.join(folder, name.replace(".", "_")), data)
+
+
+def main():
+    boring = os.path.join(HERE, "boring")
+    shutil.rmtree(boring, ignore_errors=True)
+    for name, data in BORING_SOURCE.items():
+        write(os.path.join(boring, "GANBAN", name), data)
+    for name, data in BORING_PATDAT.items():
+        write(os.path.join(boring, "PATDAT", name), data)
+    write_corpus("field_reader", TEXT_SEEDS)
+    write_corpus("line_reader", TEXT_SEEDS)
+    write_corpus("codec", CODEC_SEEDS)
+    write_corpus("run", run_seeds())
+
+
+if __name__ == "__main__":
+    main()
