@@ -35,6 +35,14 @@ bool IsEscaped(wchar_t c) {
   return u >= kEscapedByteBase + 0x80u && u <= kEscapedByteBase + 0xFFu;
 }
 
+// False when some byte of the text's source was not valid Shift-JIS.
+bool IsValidText(const std::wstring& text) {
+  for (wchar_t c : text) {
+    if (IsEscaped(c)) return false;
+  }
+  return true;
+}
+
 bool IsSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
 
 void CheckDecodeEncode(std::string_view bytes) {
@@ -68,9 +76,7 @@ void CheckDecodeEncode(std::string_view bytes) {
   // may pair up with the first byte of a twin's new form (83 FA 5B, a lone 83
   // and the IBM form of U+2235, is written 83 81 E6, which reads as U+30E1 and
   // a lone E6). The codec promises the bytes, not a second reading.
-  bool valid = true;
-  for (wchar_t c : text) valid = valid && !IsEscaped(c);
-  if (valid) {
+  if (IsValidText(text)) {
     FUZZ_CHECK(DecodeCp932(back) == text);
     FUZZ_CHECK(EncodeCp932(DecodeCp932(back)) == back);
   }
@@ -152,8 +158,7 @@ void CheckByteCuts(std::string_view bytes) {
   if (bytes.size() < 3) return;
   auto at = [&](std::size_t i) { return static_cast<long>(static_cast<unsigned char>(bytes[i])); };
   std::wstring text = DecodeCp932(bytes.substr(3));
-  bool valid = true;
-  for (wchar_t c : text) valid = valid && !IsEscaped(c);
+  const bool valid = IsValidText(text);
   const long total = static_cast<long>(Cp932Length(text));
   // Counts up to a little beyond the text; the top bit picks a huge one,
   // which gives everything available.

@@ -10,9 +10,9 @@
 
 #include "fuzz_check.h"
 #include "platform/codec.h"
-#include "platform/file_error.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
+#include "reader_checks.h"
 #include "text_model.h"
 
 namespace mobu::fuzz {
@@ -37,14 +37,7 @@ void CheckFields(std::string bytes) {
       // The read that starts at the end of the data.
       FUZZ_CHECK(ended);
       FUZZ_CHECK(!input.TryReadField().has_value());
-      try {
-        input.ReadField();
-        FUZZ_CHECK(!"ReadField at the end of the data gave a field");
-      } catch (const FileError& error) {
-        FUZZ_CHECK(error.reason() == FailureReason::kShortRecord);
-        FUZZ_CHECK(error.path() == kPath);
-        FUZZ_CHECK(error.record() == input.record());
-      }
+      CheckReadFailsAtEnd(input, kPath, [](TextInput& in) { in.ReadField(); });
       FUZZ_CHECK(input.Position() == before);
       break;
     }

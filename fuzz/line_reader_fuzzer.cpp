@@ -10,27 +10,14 @@
 
 #include "fuzz_check.h"
 #include "platform/codec.h"
-#include "platform/file_error.h"
 #include "platform/text_input.h"
+#include "reader_checks.h"
 #include "text_model.h"
 
 namespace mobu::fuzz {
 namespace {
 
 const std::wstring kPath = L"D:\\OUT\\TITL1.TXT";
-
-void CheckEndFailure(TextInput& input) {
-  long before = input.Position();
-  try {
-    input.ReadLine();
-    FUZZ_CHECK(!"ReadLine at the end of the data gave a line");
-  } catch (const FileError& error) {
-    FUZZ_CHECK(error.reason() == FailureReason::kShortRecord);
-    FUZZ_CHECK(error.path() == kPath);
-    FUZZ_CHECK(error.record() == input.record());
-  }
-  FUZZ_CHECK(input.Position() == before);
-}
 
 void CheckLine(TextInput& input, TextModel& model, const std::string& want) {
   long before = input.Position();
@@ -52,7 +39,7 @@ void CheckLines(const std::string& bytes) {
     if (!want) break;
     CheckLine(input, model, *want);
   }
-  CheckEndFailure(input);
+  CheckReadFailsAtEnd(input, kPath, [](TextInput& in) { in.ReadLine(); });
 }
 
 void CheckLinesAndFields(const std::string& bytes) {
@@ -73,7 +60,7 @@ void CheckLinesAndFields(const std::string& bytes) {
       FUZZ_CHECK(input.Position() == model.Position());
     }
   }
-  CheckEndFailure(input);
+  CheckReadFailsAtEnd(input, kPath, [](TextInput& in) { in.ReadLine(); });
   FUZZ_CHECK(!input.TryReadField().has_value());
 }
 
