@@ -130,12 +130,23 @@ bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The files below a folder (by its spelling in the boring), with their bytes.
+// A path as the file system matches it: ASCII letters in upper case, doubled
+// separators as one.
+std::wstring Matched(const std::wstring& path) {
+  std::wstring out;
+  for (wchar_t c : path) {
+    if (c == L'\\' && !out.empty() && out.back() == L'\\') continue;
+    out += c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+  }
+  return out;
+}
+
+// The files below a folder, however spelled, with their bytes.
 Files FilesUnder(const test::MemoryFileSystem& fs, const std::wstring& folder) {
   Files files;
   for (const auto& path : fs.AllPaths()) {
-    if (!StartsWith(path, folder) || path.back() == L'\\') continue;
-    files[path] = fs.Content(path).value_or("");
+    if (!StartsWith(Matched(path), Matched(folder)) || path.back() == L'\\') continue;
+    files[Matched(path)] = fs.Content(path).value_or("");
   }
   return files;
 }
@@ -240,7 +251,8 @@ void Run(std::string_view input) {
     FUZZ_CHECK(before.empty() || after.compare(0, before.size(), before) == 0);
   }
   for (const auto& path : fs.AllPaths()) {
-    FUZZ_CHECK(!(path.size() > 4 && path.compare(path.size() - 4, 4, L".LCK") == 0));
+    std::wstring name = Matched(path);
+    FUZZ_CHECK(!(name.size() > 4 && name.compare(name.size() - 4, 4, L".LCK") == 0));
   }
 }
 
