@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the fuzz targets' seed corpus (fuzz/corpus/<target>/) and the files
-that the run target lays over the sample boring (fuzz/boring/).
+"""Writes the fuzz targets' seed corpus (fuzz/corpus/<target>/). The seeds of
+the run target are variants of the files of the sample boring in examples/.
 
 Run from anywhere: python3 fuzz/make_corpus.py. The output is committed; run
 again after changing this script. Inputs found by fuzzing are added to
@@ -11,7 +11,6 @@ Every text is written as Microsoft's code page 932 (Python's "cp932"); lines
 end with CR LF unless a seed is about line ends.
 """
 import os
-import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -29,56 +28,6 @@ def write(path, data):
     with open(path, "wb") as f:
         f.write(data)
 
-
-# ---- the boring laid over examples/ for the run target ----------------------
-
-BORING_SOURCE = {
-    "D11.TXT": lines("1,0.00,1.20,表土"),
-    "D20.TXT": lines("1,1.00,0102,12", "2,2.00,03,", "3,3.00,01020304,0"),
-    "N3_1.txt": lines("1,1.00,追加1", '2,2.00,"追加,2"'),
-    "D30.TXT": lines("1,1.15,6,30,2,2,2,,,", "2,2.15,50,25,3,4,5,6,7,8",
-                     "3,3.15,2.5,,0,0,0,0,0,0"),
-    "N5.hed": lines("標準貫入試験"),
-    "N5.hd2": lines("N値"),
-    "G50.TXT": lines("1,粘土,21,0.00,1.20,灰色,軟らかい", '2,砂,"45",1.20,3.05,,'),
-    "D70.TXT": lines("1,2.00,試料1"),
-    "D80.TXT": lines("1,3.00,写真1"),
-    "G90.TXT": lines("1,0.50,120,表土", "2,1.50,123,記事A", "3,12.50,  5,"),
-    "D60.TXT": lines("1,1.20,湧水", "2,,あり", "3,5.00,孔内水位"),
-    "G30.TXT": lines("1,0.50,1,", "2,0.80,,1"),
-    "G31.TXT": lines("1,1.00,3", "2,2.50,12"),
-    "G32.TXT": lines("1,12.5,A", "2,3.456,ABC"),
-    "G33.TXT": lines("1,1.00,1"),
-    "G34.TXT": lines("1,1.00,1", "2,2.50,  5", "3,3.00,123"),
-    "G35.TXT": lines("1,1.00,2"),
-    "G41.TXT": lines("1,2.00,1,2,3", "2,4.00,3,4,5"),
-    "G41A.txt": lines("1,2.00,4,5,6,7"),
-    "G41B.txt": lines("1,2.00,8,9,10,11", "2,4.00,1,2,3,4"),
-    "G72.TXT": lines("1,3.00,1,2,4,記事", "2,5.00,5,7,12,ｼﾙﾄ混じり"),
-    "N13.TXT": lines("1,4.00,02", "2,5.00,0312"),
-    "D40.txt": lines("1,粘土,1,1.0,2.5,12,3,1", '2,砂,2,5.0,1,0,0,"  001  "'),
-    "G40.txt": lines("1,礫,12,2.0,0.5,1.5,7,11", "2,シルト,99,3.0,,,,0"),
-}
-
-PROPERTIES = ["含水比", "湿潤密度", "乾燥密度", "土粒子密度", "間隙比", "飽和度", "液性限界",
-              "塑性限界", "塑性指数", "礫分", "砂分", "シルト分", "粘土分", "一軸圧縮強さ", "粘着力"]
-
-BORING_PATDAT = {
-    "l10.txt": lines("100,粘性土", "120,シルト", "123,砂質シルト", "105,有機質土"),
-    "L4.txt": lines("1,礫", "2,砂", "3,シルト", "12,粘土", "0,なし"),
-    "L13.txt": lines("1,暗灰", "2,褐", "3,黄褐"),
-    "L14.txt": lines("1,乾燥", "2,湿潤"),
-    "L15.txt": lines("1,均一", "2,不均一"),
-    "L16.txt": lines("1,硬い", "12,軟らかい", "1,非常に硬い"),
-    "L17.txt": lines("1,99,緩い", "2,,密な"),
-    "L18b.txt": lines("5,礫", "7,砂質土", "4,ア", "12,ｼﾙﾄ"),
-    "L19.txt": lines("1,盛土", "0,なし"),
-    "L23.txt": lines("1,砂,a,b", "2,粘土,a,b", "12,礫,x,y"),
-    "L100.txt": lines("1,粘土含水比", "2,砂湿潤密度", "3,礫乾燥密度", '4,"シルト,含水比"'),
-    "LTABLE/L8.txt": lines("5,シルト,x", "10,砂,x", "20,粘土,x", "30,礫,x", "123,玉石,x"),
-    "LTABLE/L9.txt": lines(*["%d,%s" % (i + 1, p) for i, p in enumerate(PROPERTIES)]),
-    "LTABLE/L22.txt": lines(*["%d,%s" % (i + 1, p) for i, p in enumerate(reversed(PROPERTIES))]),
-}
 
 # ---- seeds for the readers and the codec -----------------------------------
 
@@ -144,18 +93,14 @@ def repo_file(*parts):
 
 
 def source_content(name):
-    if name in BORING_SOURCE:
-        return BORING_SOURCE[name]
     path = os.path.join(HERE, "..", "examples", "GANBAN", name)
-    return repo_file("examples", "GANBAN", name) if os.path.exists(path) else b""
+    return repo_file("examples", "GANBAN", name) if os.path.exists(path) else lines("1,1.00,x")
 
 
 def table_content(name):
-    if name in BORING_PATDAT:
-        return BORING_PATDAT[name]
     if name == "Patdat.ini":
         return repo_file("examples", "SYSTEM32", "Patdat.ini")
-    return repo_file("examples", "PATDAT", name)
+    return repo_file("examples", "PATDAT", *name.split("/"))
 
 
 def quirks(data, i):
@@ -207,12 +152,6 @@ def write_corpus(target, seeds):
 
 
 def main():
-    boring = os.path.join(HERE, "boring")
-    shutil.rmtree(boring, ignore_errors=True)
-    for name, data in BORING_SOURCE.items():
-        write(os.path.join(boring, "GANBAN", name), data)
-    for name, data in BORING_PATDAT.items():
-        write(os.path.join(boring, "PATDAT", name), data)
     write_corpus("field_reader", TEXT_SEEDS)
     write_corpus("line_reader", TEXT_SEEDS)
     write_corpus("codec", CODEC_SEEDS)

@@ -2,9 +2,8 @@
 // boring on an in-memory file system, with one source file and one reference
 // table replaced by fuzzed bytes.
 //
-// The boring: the sample of examples/ (GANBAN, PATDAT, SYSTEM32) with
-// fuzz/boring/ laid over it, which adds a record or two to every other source
-// file and reference table the run reads. The input:
+// The boring: the sample of examples/ (GANBAN, PATDAT with LTABLE, SYSTEM32),
+// which holds every source file and reference table the run reads. The input:
 //
 //   byte 0      which source file is replaced (kSourceFiles, modulo)
 //   byte 1      which table is replaced (kTables, modulo)
@@ -119,8 +118,6 @@ const Files& Boring() {
     AddHostFolder(f, repo / "examples" / "GANBAN", kSource);
     AddHostFolder(f, repo / "examples" / "PATDAT", kPatdat);
     AddHostFolder(f, repo / "examples" / "SYSTEM32", kSystem);
-    AddHostFolder(f, repo / "fuzz" / "boring" / "GANBAN", kSource);
-    AddHostFolder(f, repo / "fuzz" / "boring" / "PATDAT", kPatdat);
     return f;
   }();
   return files;
