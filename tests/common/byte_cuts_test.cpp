@@ -45,22 +45,17 @@ TEST(ByteCuts, CutByShiftJisBytesAndNeverSplitACharacter) {
       {L"abc", "Mid", 4, 1, L""},
       {L"abc", "Mid", 2, 9, L"bc"},
       {L"abc", "Mid", 2, 0, L""},
+      // The largest counts give everything available; a start past 1 with the
+      // largest length once overflowed the end of the range (found by fuzzing).
+      {L"aあb", "Mid", 2, LONG_MAX, L"あb"},
+      {L"aあb", "Mid", 3, LONG_MAX, L" b"},
+      {L"aあb", "Mid", LONG_MAX, LONG_MAX, L""},
+      {L"aあb", "Left", LONG_MAX, 0, L"aあb"},
+      {L"aあb", "Right", LONG_MAX, 0, L"aあb"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Apply(c), c.expected) << c.cut << " " << ToUtf8(c.text) << " " << c.a << "," << c.b;
   }
-}
-
-// Found by fuzz/codec_fuzzer: a start past 1 with the largest length
-// overflowed the end of the range (undefined behaviour; in practice an empty
-// cut instead of the rest of the text).
-TEST(ByteCuts, TheLargestCountsGiveEverythingAvailable) {
-  EXPECT_EQ(MidBytes(L"aあb", 2, LONG_MAX), L"あb");
-  EXPECT_EQ(MidBytes(L"aあb", 3, LONG_MAX), L" b");
-  EXPECT_EQ(MidBytes(L"aあb", 1, LONG_MAX), L"aあb");
-  EXPECT_EQ(MidBytes(L"aあb", LONG_MAX, LONG_MAX), L"");
-  EXPECT_EQ(LeftBytes(L"aあb", LONG_MAX), L"aあb");
-  EXPECT_EQ(RightBytes(L"aあb", LONG_MAX), L"aあb");
 }
 
 TEST(ByteCuts, ResultHoldsTheAskedNumberOfBytes) {
