@@ -28,8 +28,8 @@ void ReadRecordFields(int n, int slot) {
   shared.record_marks.at(slot) = input->Position();
   input->BeginRecord();
   for (int i = 1; i <= n; ++i) {
-    auto field = input->TryReadField();
-    shared.record_fields.at(i) = field ? std::move(field->text) : std::wstring();
+    std::wstring& field = shared.record_fields.at(i);
+    if (!input->TryReadFieldInto(field)) field.clear();
   }
 }
 

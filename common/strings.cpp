@@ -12,7 +12,11 @@ std::wstring TrimRightBlanks(std::wstring_view text) {
   return last == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(0, last + 1));
 }
 
-std::wstring TrimBlanks(std::wstring_view text) { return TrimLeftBlanks(TrimRightBlanks(text)); }
+std::wstring TrimBlanks(std::wstring_view text) {
+  auto first = text.find_first_not_of(L' ');
+  if (first == std::wstring_view::npos) return std::wstring();
+  return std::wstring(text.substr(first, text.find_last_not_of(L' ') - first + 1));
+}
 
 std::wstring LeftChars(std::wstring_view text, std::size_t n) {
   return std::wstring(text.substr(0, n));
@@ -24,12 +28,18 @@ std::wstring RightChars(std::wstring_view text, std::size_t n) {
 
 std::wstring AlignRight(std::wstring_view text, std::size_t width, wchar_t fill) {
   if (text.size() >= width) return RightChars(text, width);
-  return std::wstring(width - text.size(), fill) + std::wstring(text);
+  std::wstring aligned(width - text.size(), fill);
+  aligned += text;
+  return aligned;
 }
 
 std::wstring AlignLeft(std::wstring_view text, std::size_t width, wchar_t fill) {
   if (text.size() >= width) return LeftChars(text, width);
-  return std::wstring(text) + std::wstring(width - text.size(), fill);
+  std::wstring aligned;
+  aligned.reserve(width);
+  aligned += text;
+  aligned.append(width - text.size(), fill);
+  return aligned;
 }
 
 }  // namespace mobu

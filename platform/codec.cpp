@@ -41,6 +41,16 @@ constexpr PairIndex MakePairIndex() {
 }
 
 constexpr PairIndex kPairIndex = MakePairIndex();
+
+// ASCII bytes stand for themselves in code page 932, which lets the coders
+// pass them through without a table.
+constexpr bool AsciiIsItself() {
+  for (unsigned b = 0; b < 0x80; ++b) {
+    if (kCp932SingleBytes[b] != b || kPairIndex.lead[b] >= 0) return false;
+  }
+  return true;
+}
+static_assert(AsciiIsItself());
 static_assert(kPairIndex.lead[0xFC] == kLeadCount - 1);
 static_assert(kPairIndex.trail[0xFC] == kTrailCount - 1);
 
@@ -100,27 +110,20 @@ bool IsHighSurrogate(std::uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(std::uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsSurrogate(std::uint32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
-// Calls emit once for each character, with the code of its byte form (as in
-// EncodeTable, '?' for what code page 932 cannot hold). A character beyond
-// the BMP is one character, whether one wchar_t or a surrogate pair.
-template <typename Emit>
-void ForEachByteForm(std::wstring_view text, Emit emit) {
-  const EncodeTable& table = Encoder();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = static_cast<std::uint32_t>(text[i]);
-    if (c > 0xFFFF) {
-      emit(std::uint16_t{kUnmappable});
-      continue;
-    }
-    if (kUtf16 && IsHighSurrogate(c) && i + 1 < text.size() &&
-        IsLowSurrogate(static_cast<std::uint32_t>(text[i + 1]))) {
-      ++i;
-      emit(std::uint16_t{kUnmappable});
-      continue;
-    }
-    std::uint16_t code = table[c];
-    emit(code == kNoChar ? std::uint16_t{kUnmappable} : code);
+// The code of the byte form (as in EncodeTable, '?' for what code page 932
+// cannot hold) of the character at text[i]; i moves to its last wchar_t. A
+// character beyond the BMP is one character, whether one wchar_t or a
+// surrogate pair.
+std::uint16_t ByteFormAt(std::wstring_view text, std::size_t& i) {
+  std::uint32_t c = static_cast<std::uint32_t>(text[i]);
+  if (c > 0xFFFF) return kUnmappable;
+  if (kUtf16 && IsHighSurrogate(c) && i + 1 < text.size() &&
+      IsLowSurrogate(static_cast<std::uint32_t>(text[i + 1]))) {
+    ++i;
+    return kUnmappable;
   }
+  std::uint16_t code = Encoder()[c];
+  return code == kNoChar ? std::uint16_t{kUnmappable} : code;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t c) {
@@ -174,14 +177,20 @@ Utf8Lead ClassifyUtf8Lead(unsigned char lead) {
 
 }  // namespace
 
-std::wstring DecodeCp932(std::string_view bytes) {
-  // Never more characters than bytes: write in place, then trim.
-  std::wstring text(bytes.size(), L'\0');
+void DecodeCp932Into(std::string_view bytes, std::wstring& text) {
+  // Never more characters than bytes: write in place, then trim. The text's
+  // own storage is reused, so a reader decoding field after field into the
+  // same string allocates only when a field is longer than any before it.
+  text.resize(bytes.size());
   wchar_t* out = text.data();
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   for (std::size_t i = 0; i < size; ++i) {
     unsigned b = in[i];
+    if (b < 0x80) {
+      *out++ = static_cast<wchar_t>(b);
+      continue;
+    }
     int row = kPairIndex.lead[b];
     if (row >= 0 && i + 1 < size) {
       int column = kPairIndex.trail[in[i + 1]];
@@ -197,22 +206,42 @@ std::wstring DecodeCp932(std::string_view bytes) {
     *out++ = static_cast<wchar_t>(ch != kNoChar ? ch : kEscapedByteBase + b);
   }
   text.resize(static_cast<std::size_t>(out - text.data()));
+}
+
+std::wstring DecodeCp932(std::string_view bytes) {
+  std::wstring text;
+  DecodeCp932Into(bytes, text);
   return text;
 }
 
-std::string EncodeCp932(std::wstring_view text) {
-  std::string bytes(Cp932Length(text), '\0');
-  char* out = bytes.data();
-  ForEachByteForm(text, [&out](std::uint16_t code) {
+void AppendCp932(std::wstring_view text, std::string& bytes) {
+  // No character takes more than two bytes (a surrogate pair takes one):
+  // room for the most, then trim to what was written.
+  const std::size_t start = bytes.size();
+  bytes.resize(start + 2 * text.size());
+  char* out = bytes.data() + start;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = static_cast<std::uint32_t>(text[i]);
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+      continue;
+    }
+    std::uint16_t code = ByteFormAt(text, i);
     if (code > 0xFF) *out++ = static_cast<char>(code >> 8);
     *out++ = static_cast<char>(code & 0xFF);
-  });
+  }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+}
+
+std::string EncodeCp932(std::wstring_view text) {
+  std::string bytes;
+  AppendCp932(text, bytes);
   return bytes;
 }
 
 std::size_t Cp932Length(std::wstring_view text) {
   std::size_t length = 0;
-  ForEachByteForm(text, [&length](std::uint16_t code) { length += code > 0xFF ? 2 : 1; });
+  for (std::size_t i = 0; i < text.size(); ++i) length += ByteFormAt(text, i) > 0xFF ? 2 : 1;
   return length;
 }
 

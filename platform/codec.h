@@ -14,10 +14,14 @@ namespace mobu {
 inline constexpr wchar_t kEscapedByteBase = 0xDC00;
 
 std::wstring DecodeCp932(std::string_view bytes);
+// The same into an existing string, whose storage is reused.
+void DecodeCp932Into(std::string_view bytes, std::wstring& text);
 
 // Characters that code page 932 holds twice come out in the form Windows
 // writes; characters it cannot hold become "?".
 std::string EncodeCp932(std::wstring_view text);
+// The same appended to bytes already gathered.
+void AppendCp932(std::wstring_view text, std::string& bytes);
 
 // Number of bytes the text takes in code page 932.
 std::size_t Cp932Length(std::wstring_view text);

@@ -11,9 +11,10 @@ namespace {
 
 // A value rounded to a number of significant digits: the digits without
 // trailing zeros, and the decimal exponent of the first one (1234.5 gives
-// "12345" and 3).
+// "12345" and 3). At most 17 digits are ever asked for.
 struct Digits {
-  std::string digits;
+  char digits[24];
+  std::size_t count = 0;
   int exponent = 0;
 };
 
@@ -30,34 +31,50 @@ Digits RoundToDigits(T magnitude, int significant) {
   std::size_t e = text.find('e');
   Digits out;
   for (char c : text.substr(0, e)) {
-    if (c != '.') out.digits += c;
+    if (c != '.') out.digits[out.count++] = c;
   }
   std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1),
                   text.data() + text.size(), out.exponent);
-  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+  while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
   return out;
 }
 
-std::string ExponentForm(const Digits& d) {
-  std::string text(1, d.digits[0]);
-  if (d.digits.size() > 1) text += '.' + d.digits.substr(1);
-  text += d.exponent < 0 ? "E-" : "E+";
-  int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
-  if (magnitude < 10) text += '0';
-  text += std::to_string(magnitude);
-  return text;
+// Appends ASCII characters to a wide text.
+void AppendAscii(std::wstring& text, const char* chars, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) text += static_cast<wchar_t>(chars[i]);
 }
 
-std::string PlainForm(const Digits& d) {
+void AppendExponentForm(const Digits& d, std::wstring& text) {
+  text += static_cast<wchar_t>(d.digits[0]);
+  if (d.count > 1) {
+    text += L'.';
+    AppendAscii(text, d.digits + 1, d.count - 1);
+  }
+  text += d.exponent < 0 ? L"E-" : L"E+";
+  int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
+  if (magnitude < 10) text += L'0';
+  char buffer[8];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+  AppendAscii(text, buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+void AppendPlainForm(const Digits& d, std::wstring& text) {
   if (d.exponent < 0) {
-    return "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    text += L'.';
+    text.append(static_cast<std::size_t>(-d.exponent - 1), L'0');
+    AppendAscii(text, d.digits, d.count);
+    return;
   }
   std::size_t whole = static_cast<std::size_t>(d.exponent) + 1;
-  if (d.digits.size() <= whole) return d.digits + std::string(whole - d.digits.size(), '0');
-  return d.digits.substr(0, whole) + '.' + d.digits.substr(whole);
+  if (d.count <= whole) {
+    AppendAscii(text, d.digits, d.count);
+    text.append(whole - d.count, L'0');
+    return;
+  }
+  AppendAscii(text, d.digits, whole);
+  text += L'.';
+  AppendAscii(text, d.digits + whole, d.count - whole);
 }
-
-std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 template <typename T>
 std::wstring NumberText(T value, int significant) {
@@ -71,7 +88,14 @@ std::wstring NumberText(T value, int significant) {
   // The decision looks at the rounded value: 0.0001f is 9.99999974e-05 in
   // binary but prints as .0001.
   bool exponent_form = d.exponent >= significant || d.exponent < -4;
-  return sign + Widen(exponent_form ? ExponentForm(d) : PlainForm(d));
+  std::wstring text(sign);
+  text.reserve(24);
+  if (exponent_form) {
+    AppendExponentForm(d, text);
+  } else {
+    AppendPlainForm(d, text);
+  }
+  return text;
 }
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -104,15 +128,24 @@ NumberSpan ScanUnsignedNumber(std::wstring_view text) {
 // the double range; those become infinity or 0, as rounding to the nearest
 // double would make them.
 double DecimalValue(std::wstring_view number) {
-  std::string ascii(number.begin(), number.end());
-  if (ascii.front() == '.') ascii.insert(ascii.begin(), '0');
-  if (ascii.back() == '.') ascii.pop_back();
+  // The usual short number is narrowed on the stack; a long one in a string.
+  char small[64];
+  std::string large;
+  char* ascii = small;
+  if (number.size() + 1 > sizeof small) {
+    large.resize(number.size() + 1);
+    ascii = large.data();
+  }
+  std::size_t size = 0;
+  if (number.front() == L'.') ascii[size++] = '0';
+  for (wchar_t c : number) ascii[size++] = static_cast<char>(c);
+  if (ascii[size - 1] == '.') --size;
   double value = 0;
-  auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
-                                std::chars_format::fixed);
+  auto result = std::from_chars(ascii, ascii + size, value, std::chars_format::fixed);
   if (result.ec == std::errc::result_out_of_range) {
-    std::size_t first_nonzero = ascii.find_first_not_of("0.");
-    bool huge = first_nonzero != std::string::npos && first_nonzero < ascii.find('.');
+    std::string_view text(ascii, size);
+    std::size_t first_nonzero = text.find_first_not_of("0.");
+    bool huge = first_nonzero != std::string_view::npos && first_nonzero < text.find('.');
     return huge ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return value;
@@ -132,8 +165,9 @@ std::wstring DoubleText(double value) { return NumberText(value, 15); }
 std::wstring WholeText(long long value) {
   char buffer[32];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::wstring text = Widen(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
-  return value < 0 ? text : L" " + text;
+  std::wstring text(value < 0 ? L"" : L" ");
+  AppendAscii(text, buffer, static_cast<std::size_t>(result.ptr - buffer));
+  return text;
 }
 
 double NumericValue(std::wstring_view text) {

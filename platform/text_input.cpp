@@ -72,18 +72,19 @@ void TextInput::SkipLineEnd() {
   }
 }
 
-std::optional<Field> TextInput::TryReadField() {
+bool TextInput::NextFieldBytes(std::string_view& bytes, bool& quoted) {
   // Only a read that starts at the end fails: blanks before the end still
   // make an (empty) field.
-  if (AtDataEnd()) return std::nullopt;
+  if (AtDataEnd()) return false;
   while (pos_ < end_ && bytes_[pos_] == ' ') ++pos_;
 
-  Field field;
-  if (AtDataEnd()) return field;
+  quoted = false;
+  bytes = {};
+  if (AtDataEnd()) return true;
   std::size_t start = pos_;
   std::size_t stop;
   if (bytes_[pos_] == '"') {
-    field.quoted = true;
+    quoted = true;
     ++start;
     const void* quote = std::memchr(bytes_.data() + start, '"', end_ - start);
     stop = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - bytes_.data())
@@ -94,13 +95,29 @@ std::optional<Field> TextInput::TryReadField() {
     stop = FindFieldEnd(bytes_, pos_, end_);
     pos_ = stop;
   }
-  field.text = DecodeCp932(std::string_view(bytes_.data() + start, stop - start));
+  bytes = std::string_view(bytes_.data() + start, stop - start);
 
   if (pos_ < end_ && bytes_[pos_] == ',') {
     ++pos_;
   } else {
     SkipLineEnd();
   }
+  return true;
+}
+
+bool TextInput::TryReadFieldInto(std::wstring& text) {
+  std::string_view bytes;
+  bool quoted = false;
+  if (!NextFieldBytes(bytes, quoted)) return false;
+  DecodeCp932Into(bytes, text);
+  return true;
+}
+
+std::optional<Field> TextInput::TryReadField() {
+  std::string_view bytes;
+  Field field;
+  if (!NextFieldBytes(bytes, field.quoted)) return std::nullopt;
+  DecodeCp932Into(bytes, field.text);
   return field;
 }
 

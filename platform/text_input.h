@@ -4,6 +4,7 @@
 // ends at the first Ctrl-Z byte. CR LF, LF alone and CR alone each end a line.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mobu {
 
@@ -38,6 +39,9 @@ class TextInput {
   Field ReadField();
   // The same, giving nothing instead of throwing at the end of the data.
   std::optional<Field> TryReadField();
+  // The same into an existing string (its storage reused); false at the end
+  // of the data, leaving the string as it was.
+  bool TryReadFieldInto(std::wstring& text);
   // A field read into a number: its numeric reading, 0 when empty.
   double ReadNumber();
   // A field read "as a value of any type": empty, a number for an unquoted
@@ -61,6 +65,9 @@ class TextInput {
   [[noreturn]] void FailShort() const;
   bool AtDataEnd() const { return pos_ >= end_; }
   void SkipLineEnd();
+  // Finds the next field's bytes and moves past it; false at the end of the
+  // data.
+  bool NextFieldBytes(std::string_view& bytes, bool& quoted);
 
   std::wstring path_;
   std::string bytes_;

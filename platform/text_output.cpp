@@ -56,13 +56,13 @@ TextOutput::~TextOutput() {
 void TextOutput::Write(std::wstring_view text) {
   // Writing after Close is refused like a write the file system refuses.
   if (!file_) throw FileError(path_, FailureReason::kCannotWrite);
-  buffer_ += EncodeCp932(text);
+  AppendCp932(text, buffer_);
   if (buffer_.size() >= kFlushSize) Flush();
 }
 
 void TextOutput::WriteLine(std::wstring_view line) {
   if (!file_) throw FileError(path_, FailureReason::kCannotWrite);
-  buffer_ += EncodeCp932(line);
+  AppendCp932(line, buffer_);
   buffer_ += "\r\n";
   if (buffer_.size() >= kFlushSize) Flush();
 }

@@ -33,11 +33,17 @@ void RunRecordStep(const RecordStep& step) {
   if (step.begin) step.begin();
   auto& shared = Shared();
   long counter = 0;
+  std::wstring line;  // one line's storage serves every record
   for (;;) {
     ReadRecordFields(step.fields, 0);
     if (shared.record_marks[0] == -999) break;
-    std::wstring line = LineNumberField(counter + 1) + L"," + DepthField(shared.record_fields[2]);
-    for (const auto& field : step.fields_after_depth()) line += L"," + field;
+    line = LineNumberField(counter + 1);
+    line += L',';
+    line += DepthField(shared.record_fields[2]);
+    for (const auto& field : step.fields_after_depth()) {
+      line += L',';
+      line += field;
+    }
     ++counter;
     output.WriteLine(line);
   }
