@@ -23,11 +23,11 @@ void NameTable::Load() {
   try {
     while (!input.AtEnd()) {
       input.BeginRecord();
-      for (auto& field : record) field = input.ReadField().text;
+      for (auto& field : record) input.ReadFieldInto(field);
       double key = KeyOf(NumericValue(record[0]));
       std::wstring& name = record[static_cast<std::size_t>(name_field_ - 1)];
       first_.try_emplace(key, name);
-      last_[key] = std::move(name);
+      last_[key] = name;
     }
   } catch (const FileError& error) {
     // Kept for the lookups that would read as far as this record.

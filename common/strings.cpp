@@ -28,7 +28,9 @@ std::wstring RightChars(std::wstring_view text, std::size_t n) {
 
 std::wstring AlignRight(std::wstring_view text, std::size_t width, wchar_t fill) {
   if (text.size() >= width) return RightChars(text, width);
-  std::wstring aligned(width - text.size(), fill);
+  std::wstring aligned;
+  aligned.reserve(width);
+  aligned.append(width - text.size(), fill);
   aligned += text;
   return aligned;
 }

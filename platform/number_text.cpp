@@ -39,63 +39,77 @@ Digits RoundToDigits(T magnitude, int significant) {
   return out;
 }
 
-// Appends ASCII characters to a wide text.
-void AppendAscii(std::wstring& text, const char* chars, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) text += static_cast<wchar_t>(chars[i]);
-}
-
-void AppendExponentForm(const Digits& d, std::wstring& text) {
-  text += static_cast<wchar_t>(d.digits[0]);
-  if (d.count > 1) {
-    text += L'.';
-    AppendAscii(text, d.digits + 1, d.count - 1);
+// A number text assembled in ASCII on the stack, then widened once: at most
+// a sign, 17 digits, a period, "E+" and 3 exponent digits, or a sign, a
+// period, 4 zeros and 17 digits.
+class AsciiText {
+ public:
+  void Add(char c) { chars_[size_++] = c; }
+  void Add(const char* chars, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) Add(chars[i]);
   }
-  text += d.exponent < 0 ? L"E-" : L"E+";
+  void AddRepeated(char c, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) Add(c);
+  }
+  std::wstring Wide() const { return std::wstring(chars_, chars_ + size_); }
+
+ private:
+  char chars_[48];
+  std::size_t size_ = 0;
+};
+
+void AddExponentForm(const Digits& d, AsciiText& text) {
+  text.Add(d.digits[0]);
+  if (d.count > 1) {
+    text.Add('.');
+    text.Add(d.digits + 1, d.count - 1);
+  }
+  text.Add(d.exponent < 0 ? "E-" : "E+", 2);
   int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
-  if (magnitude < 10) text += L'0';
+  if (magnitude < 10) text.Add('0');
   char buffer[8];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-  AppendAscii(text, buffer, static_cast<std::size_t>(result.ptr - buffer));
+  text.Add(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
-void AppendPlainForm(const Digits& d, std::wstring& text) {
+void AddPlainForm(const Digits& d, AsciiText& text) {
   if (d.exponent < 0) {
-    text += L'.';
-    text.append(static_cast<std::size_t>(-d.exponent - 1), L'0');
-    AppendAscii(text, d.digits, d.count);
+    text.Add('.');
+    text.AddRepeated('0', static_cast<std::size_t>(-d.exponent - 1));
+    text.Add(d.digits, d.count);
     return;
   }
   std::size_t whole = static_cast<std::size_t>(d.exponent) + 1;
   if (d.count <= whole) {
-    AppendAscii(text, d.digits, d.count);
-    text.append(whole - d.count, L'0');
+    text.Add(d.digits, d.count);
+    text.AddRepeated('0', whole - d.count);
     return;
   }
-  AppendAscii(text, d.digits, whole);
-  text += L'.';
-  AppendAscii(text, d.digits + whole, d.count - whole);
+  text.Add(d.digits, whole);
+  text.Add('.');
+  text.Add(d.digits + whole, d.count - whole);
 }
 
 template <typename T>
 std::wstring NumberText(T value, int significant) {
-  const wchar_t* sign = std::signbit(value) && value != 0 ? L"-" : L" ";
+  char sign = std::signbit(value) && value != 0 ? '-' : ' ';
   // No text read or computed here is infinite or NaN; should one arrive, it
   // gets a readable marker rather than digits that would pass for a number.
   if (std::isnan(value)) return L" NaN";
-  if (std::isinf(value)) return std::wstring(sign) + L"Inf";
+  if (std::isinf(value)) return sign == '-' ? L"-Inf" : L" Inf";
   if (value == 0) return L" 0";
   Digits d = RoundToDigits(std::fabs(value), significant);
   // The decision looks at the rounded value: 0.0001f is 9.99999974e-05 in
   // binary but prints as .0001.
   bool exponent_form = d.exponent >= significant || d.exponent < -4;
-  std::wstring text(sign);
-  text.reserve(24);
+  AsciiText text;
+  text.Add(sign);
   if (exponent_form) {
-    AppendExponentForm(d, text);
+    AddExponentForm(d, text);
   } else {
-    AppendPlainForm(d, text);
+    AddPlainForm(d, text);
   }
-  return text;
+  return text.Wide();
 }
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -163,11 +177,12 @@ std::wstring SingleText(float value) { return NumberText(value, 7); }
 std::wstring DoubleText(double value) { return NumberText(value, 15); }
 
 std::wstring WholeText(long long value) {
+  AsciiText text;
+  if (value >= 0) text.Add(' ');
   char buffer[32];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::wstring text(value < 0 ? L"" : L" ");
-  AppendAscii(text, buffer, static_cast<std::size_t>(result.ptr - buffer));
-  return text;
+  text.Add(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  return text.Wide();
 }
 
 double NumericValue(std::wstring_view text) {

@@ -113,6 +113,10 @@ bool TextInput::TryReadFieldInto(std::wstring& text) {
   return true;
 }
 
+void TextInput::ReadFieldInto(std::wstring& text) {
+  if (!TryReadFieldInto(text)) FailShort();
+}
+
 std::optional<Field> TextInput::TryReadField() {
   std::string_view bytes;
   Field field;

@@ -42,6 +42,8 @@ class TextInput {
   // The same into an existing string (its storage reused); false at the end
   // of the data, leaving the string as it was.
   bool TryReadFieldInto(std::wstring& text);
+  // The same, throwing kShortRecord at the end of the data.
+  void ReadFieldInto(std::wstring& text);
   // A field read into a number: its numeric reading, 0 when empty.
   double ReadNumber();
   // A field read "as a value of any type": empty, a number for an unquoted
