@@ -142,6 +142,27 @@ NumberSpan ScanUnsignedNumber(std::wstring_view text) {
 // the double range; those become infinity or 0, as rounding to the nearest
 // double would make them.
 double DecimalValue(std::wstring_view number) {
+  // Up to 15 digits make a whole number below 2^53, held exactly, and 10^k
+  // is exact up to 10^22: one division of the two is then correctly rounded,
+  // the same value the general reading gives.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (number.size() <= 16) {
+    long long digits = 0;
+    int digit_count = 0;
+    int scale = -1;  // digits after the period; -1 while none is seen
+    for (wchar_t c : number) {
+      if (c == L'.') {
+        scale = 0;
+        continue;
+      }
+      digits = digits * 10 + (c - L'0');
+      ++digit_count;
+      if (scale >= 0) ++scale;
+    }
+    if (digit_count <= 15) return static_cast<double>(digits) / kPowersOfTen[scale > 0 ? scale : 0];
+  }
   // The usual short number is narrowed on the stack; a long one in a string.
   char small[64];
   std::string large;

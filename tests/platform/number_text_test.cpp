@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -127,6 +129,24 @@ TEST(NumericValueTest, RoundsTheDecimalValueOnce) {
   // and any further nonzero digit, however far out, decides it upwards.
   EXPECT_EQ(NumericValue(L"9007199254740993"), 9007199254740992.0);
   EXPECT_EQ(NumericValue(L"9007199254740993.00000000000000000000001"), 9007199254740994.0);
+}
+
+// Short numbers take a quicker way than long ones: both must give the
+// correctly rounded double of the decimal text, which from_chars gives.
+TEST(NumericValueTest, ShortAndLongNumbersRoundAlike) {
+  std::mt19937 random(20261212);
+  for (int trial = 0; trial < 200000; ++trial) {
+    int digits = 1 + static_cast<int>(random() % 18);
+    std::string text;
+    for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+    std::size_t period = random() % (text.size() + 1);
+    if (random() % 4 != 0) text.insert(period, 1, '.');
+    std::string reference = text.front() == '.' ? "0" + text : text;
+    if (reference.back() == '.') reference.pop_back();
+    double expected = 0;
+    std::from_chars(reference.data(), reference.data() + reference.size(), expected);
+    ASSERT_EQ(NumericValue(std::wstring(text.begin(), text.end())), expected) << text;
+  }
 }
 
 TEST(NumericValueTest, VeryLongDigitRuns) {
