@@ -172,6 +172,22 @@ bool ReadAll(int fd, std::string& out) {
 }
 
 bool CopyAll(int from, int to) {
+#ifdef __linux__
+  // The kernel copies without passing the bytes through this process. A
+  // file system that cannot (ENOSYS, EXDEV, EINVAL, EOPNOTSUPP) is told so
+  // before the first byte, and the loop below copies it instead.
+  for (bool copied_some = false;;) {
+    ssize_t got = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) return true;
+    if (got > 0) {
+      copied_some = true;
+      continue;
+    }
+    if (copied_some) return false;
+    break;
+  }
+#endif
   char buffer[65536];
   for (;;) {
     ssize_t got = ::read(from, buffer, sizeof buffer);
@@ -401,10 +417,13 @@ class PosixFileSystem : public FileSystem {
       throw FileError(path, errno == ENOENT ? FailureReason::kMissing : FailureReason::kCannotRead);
     }
     struct stat st;
-    std::string bytes;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadAll(fd.get(), bytes)) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
       throw FileError(path, FailureReason::kCannotRead);
     }
+    std::string bytes;
+    // The length now is a hint: the file may still grow or shrink.
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (!ReadAll(fd.get(), bytes)) throw FileError(path, FailureReason::kCannotRead);
     return bytes;
   }
 
