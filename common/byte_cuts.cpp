@@ -27,8 +27,9 @@ std::wstring CutBytes(const std::wstring& text, long first, long last) {
     }
     offset += width;
   }
-  // The bytes turned back into text, exactly as they would be read from a file.
-  return DecodeCp932(EncodeCp932(kept));
+  // The bytes turned back into text, exactly as they would be read from a
+  // file; most texts read back as they are.
+  return Cp932RoundTrips(kept) ? kept : DecodeCp932(EncodeCp932(kept));
 }
 
 }  // namespace

@@ -239,6 +239,17 @@ std::string EncodeCp932(std::wstring_view text) {
   return bytes;
 }
 
+bool Cp932RoundTrips(std::wstring_view text) {
+  const EncodeTable& table = Encoder();
+  for (wchar_t ch : text) {
+    std::uint32_t c = static_cast<std::uint32_t>(ch);
+    if (c < 0x80) continue;
+    bool escaped = c >= kEscapedByteBase + 0x80u && c <= kEscapedByteBase + 0xFFu;
+    if (c > 0xFFFF || escaped || table[c] == kNoChar) return false;
+  }
+  return true;
+}
+
 std::size_t Cp932Length(std::wstring_view text) {
   std::size_t length = 0;
   for (std::size_t i = 0; i < text.size(); ++i) length += ByteFormAt(text, i) > 0xFF ? 2 : 1;

@@ -23,6 +23,11 @@ std::string EncodeCp932(std::wstring_view text);
 // The same appended to bytes already gathered.
 void AppendCp932(std::wstring_view text, std::string& bytes);
 
+// True when the text's code page 932 bytes read back as the very same text:
+// no character is beyond it and none is an escaped byte (which may join its
+// neighbour into another character).
+bool Cp932RoundTrips(std::wstring_view text);
+
 // Number of bytes the text takes in code page 932.
 std::size_t Cp932Length(std::wstring_view text);
 

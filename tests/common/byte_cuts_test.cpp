@@ -52,6 +52,12 @@ TEST(ByteCuts, CutByShiftJisBytesAndNeverSplitACharacter) {
       {L"aあb", "Mid", LONG_MAX, LONG_MAX, L""},
       {L"aあb", "Left", LONG_MAX, 0, L"aあb"},
       {L"aあb", "Right", LONG_MAX, 0, L"aあb"},
+      // What is cut reads as a file would give it back: a character code
+      // page 932 cannot hold becomes "?", and two stray bytes brought together
+      // make the character they spell.
+      {L"a\x20AC" L"b", "Left", 3, 0, L"a?b"},
+      {L"\xDC82" L"x\xDCA0", "Mid", 1, 1, L"\xDC82"},
+      {L"\xDC82\xDCA0" L"b", "Left", 3, 0, L"あb"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Apply(c), c.expected) << c.cut << " " << ToUtf8(c.text) << " " << c.a << "," << c.b;
