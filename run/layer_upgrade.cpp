@@ -38,9 +38,8 @@ void Upgrade(const std::wstring& path) {
   for (long number = 1; !input.AtEnd(); ++number) {
     std::wstring fields[3];
     for (auto& field : fields) {
-      auto read = input.TryReadField();
-      if (!read) break;  // the last record cut short: its missing fields stay empty
-      field = std::move(read->text);
+      // The last record cut short: its missing fields stay empty.
+      if (!input.TryReadFieldInto(field)) break;
     }
     content += CurrentLayoutLine(number, fields[1], fields[2]) + L"\r\n";
   }

@@ -50,10 +50,10 @@ void BuildD10B(const std::wstring& destination) {
 
   TextOutput output = TextOutput::Create(destination + L"D10B.TXT");
   if (d10a) {
+    LayerRecord record;  // its fields' storage serves every record
     while (!d10a->AtEnd()) {
       d10a->BeginRecord();
-      LayerRecord record;
-      for (auto& field : record) field = d10a->ReadField().text;
+      for (auto& field : record) d10a->ReadFieldInto(field);
       if (limit && NumericValue(record[1]) >= *limit) break;
       WriteRecord(output, record);
     }
