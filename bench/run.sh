@@ -4,7 +4,11 @@
 # afresh, copies its source folder with cp -r, then converts it, both under
 # /usr/bin/time -v in the same run, and prints the time per record (records of
 # one source record file), the ratio of the conversion to the copy, and the
-# peak memory of the conversion.
+# peak memory of the conversion. After the conversion it copies the folder
+# the conversion wrote with cp -r too and flushes the copies to disk, as the
+# conversion flushes every file it writes: the copy of the source plus that
+# copy is the file traffic any conversion has to do, and io_floor gives it as
+# a ratio to the copy of the source (the least the ratio could ever be).
 #   bench/run.sh [SCALES] [REPEATS] [CONVERTER]   (default "0.25 0.5 1 2", 3, build/mobu-convert)
 # The borings live in build-bench/ (ignored by git).
 set -euo pipefail
@@ -21,7 +25,7 @@ mkdir -p "$work"
 now() { echo "$EPOCHREALTIME"; }
 peak_kb() { awk -F': ' '/Maximum resident set size/ {print $2}' "$1"; }
 
-printf '%-6s %-3s %9s %9s %9s %8s %11s %8s\n' scale run records convert_s copy_s ratio us/record peak_MiB
+printf '%-6s %-3s %9s %9s %9s %8s %9s %11s %8s\n' scale run records convert_s copy_s ratio io_floor us/record peak_MiB
 for scale in $scales; do
   records=$(python3 -c "print(max(1, int(50000 * $scale)))")
   for run in $(seq 1 "$repeats"); do
@@ -38,7 +42,13 @@ for scale in $scales; do
     if [ $status -ne 0 ]; then
       echo "scale $scale: the conversion failed (status $status)"; cat "$work/convert.time"; exit 1
     fi
-    awk -v s="$scale" -v r="$run" -v n="$records" -v c="$convert" -v k="$copy" -v m="$(peak_kb "$work/convert.time")" \
-      'BEGIN { printf "%-6s %-3s %9d %9.3f %9.3f %8.1f %11.2f %8.1f\n", s, r, n, c, k, (k > 0 ? c / k : 0), c / n * 1e6, m / 1024 }'
+    start=$(now)
+    cp -r "$root/d/DATA/B-1" "$root/d/DATA/B-1-copy"
+    sync "$root/d/DATA/B-1-copy"/*
+    output_copy=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
+    awk -v s="$scale" -v r="$run" -v n="$records" -v c="$convert" -v k="$copy" -v o="$output_copy" \
+        -v m="$(peak_kb "$work/convert.time")" \
+      'BEGIN { printf "%-6s %-3s %9d %9.3f %9.3f %8.1f %9.1f %11.2f %8.1f\n", s, r, n, c, k,
+               (k > 0 ? c / k : 0), (k > 0 ? (k + o) / k : 0), c / n * 1e6, m / 1024 }'
   done
 done
