@@ -203,34 +203,23 @@ void TableLine(TableContext& table, const LayerSource& source, const LayerRecord
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
     has[c] = (record.flags & source.column_positions[c]) != 0;
   }
+  const std::wstring none;
+  auto append = [&line](std::wstring_view field) {
+    line += L',';
+    line += field;
+  };
   line.clear();
   line += AlignRight(WholeText(number), 3);
-  line += L',';
-  line += record.field2;
-  line += L',';
-  line += record.code;
-  line += L',';
-  line += LookupLayerName(table.name_table, record.code);
-  line += L',';
-  line += TwoDecimals(record.depth);
-  line += L',';
-  line += TwoDecimals(record.field5);
-  line += L',';
-  line += AlignRight(SingleText(record.field6), 3);
-  line += L',';
-  line += AlignRight(SingleText(record.field7), 3);
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    line += L',';
-    if (has[c]) line += table.column_texts[c].code;
-  }
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    line += L',';
-    if (has[c]) line += table.column_texts[c].text;
-  }
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    line += L',';
-    line += has[c] ? kHasProperty : kLacksProperty;
-  }
+  append(record.field2);
+  append(record.code);
+  append(LookupLayerName(table.name_table, record.code));
+  append(TwoDecimals(record.depth));
+  append(TwoDecimals(record.field5));
+  append(AlignRight(SingleText(record.field6), 3));
+  append(AlignRight(SingleText(record.field7), 3));
+  for (std::size_t c = 0; c < kColumns; ++c) append(has[c] ? table.column_texts[c].code : none);
+  for (std::size_t c = 0; c < kColumns; ++c) append(has[c] ? table.column_texts[c].text : none);
+  for (std::size_t c = 0; c < kColumns; ++c) append(has[c] ? kHasProperty : kLacksProperty);
 }
 
 // Lengths of both layer files; the random-access open makes the missing ones.
