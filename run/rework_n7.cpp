@@ -1,6 +1,9 @@
 #include "run/rework_n7.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 #include "common/byte_cuts.h"
 #include "common/presence.h"
@@ -31,25 +34,50 @@ constexpr CodeRange kCodeTable[] = {
     {46, 48, nullptr, 17}, {60, 65, nullptr, 28}, {80, 85, nullptr, 42}, {90, 90, L"44", 0},
 };
 
-std::wstring RightAligned(const std::wstring& text, long bytes) {
-  return RightBytes(std::wstring(static_cast<std::size_t>(bytes), L' ') + TrimBlanks(text), bytes);
+// ASCII characters take one byte each in Shift-JIS and come back unchanged
+// from it, so a cut of such a text by bytes is the same cut by characters.
+bool IsAscii(std::wstring_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](wchar_t ch) { return static_cast<std::uint32_t>(ch) < 0x80; });
 }
 
+// The last bytes of blanks followed by the text without its blanks at both
+// ends.
+std::wstring RightAligned(const std::wstring& text, long bytes) {
+  std::wstring trimmed = TrimBlanks(text);
+  if (IsAscii(trimmed)) return AlignRight(trimmed, static_cast<std::size_t>(bytes));
+  return RightBytes(std::wstring(static_cast<std::size_t>(bytes), L' ') + trimmed, bytes);
+}
+
+// The first bytes of the text followed by blanks.
 std::wstring LeftAligned(const std::wstring& text, long bytes) {
+  if (IsAscii(text)) return AlignLeft(text, static_cast<std::size_t>(bytes));
   return LeftBytes(text + std::wstring(static_cast<std::size_t>(bytes), L' '), bytes);
 }
 
-std::wstring ReworkedLine(const std::array<std::wstring, 101>& fields) {
-  return RightAligned(fields[1], 3) + L"," + LeftAligned(fields[2], 6) + L"," +
-         TranslateN7Code(fields[3]) + L"," + RightAligned(fields[4], 7) + L"," +
-         RightAligned(fields[5], 7) + L"," + LeftAligned(fields[6], 8) + L"," +
-         LeftAligned(fields[7], 8);
+// The reworked record, written into line (which is reused from record to
+// record).
+void ReworkedLine(const std::array<std::wstring, 101>& fields, std::wstring& line) {
+  line.clear();
+  line += RightAligned(fields[1], 3);
+  line += L',';
+  line += LeftAligned(fields[2], 6);
+  line += L',';
+  line += TranslateN7Code(fields[3]);
+  line += L',';
+  line += RightAligned(fields[4], 7);
+  line += L',';
+  line += RightAligned(fields[5], 7);
+  line += L',';
+  line += LeftAligned(fields[6], 8);
+  line += L',';
+  line += LeftAligned(fields[7], 8);
 }
 
 }  // namespace
 
 std::wstring TranslateN7Code(const std::wstring& field) {
-  std::wstring code = LeftBytes(field + L"  ", 2);
+  std::wstring code = LeftAligned(field, 2);
   double value = NumericValue(code);
   for (const auto& range : kCodeTable) {
     if (value < range.first || value > range.last) continue;
@@ -68,10 +96,12 @@ void ReworkN7(const std::wstring& destination_path) {
   TextOutput output = TextOutput::Create(work_path);
   TextInput input = TextInput::Open(path);
   auto& fields = Shared().record_fields;
+  std::wstring line;
   while (!input.AtEnd()) {
     input.BeginRecord();
     for (int f = 1; f <= kFields; ++f) fields[static_cast<std::size_t>(f)] = input.ReadField().text;
-    output.WriteLine(ReworkedLine(fields));
+    ReworkedLine(fields, line);
+    output.WriteLine(line);
   }
   output.Close();
   // N7.TXT is never missing: the finished work file replaces it in one step.

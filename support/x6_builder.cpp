@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/folder_setting.h"
@@ -22,22 +23,34 @@ namespace {
 
 constexpr std::size_t kPositions = 15;  // property flags of a layer record
 constexpr std::size_t kColumns = 20;    // property columns of the table
-constexpr std::size_t kLayerFields = 8;
-constexpr std::size_t kTableFields = 68;
 const std::wstring kHasProperty = L"        1";
 const std::wstring kLacksProperty = L"         ";
 
-// Fields 1 to 8 of a layer record, as read; entry 0 is unused.
-using LayerRecord = std::array<std::wstring, kLayerFields + 1>;
+// The flags of positions 1 to 15 of a layer record, as bits 0 to 14.
+using PositionFlags = std::uint16_t;
 
 // The code of each property position, 0 where there is none.
 using PositionCodes = std::array<long, kPositions>;
+
+// A layer record as the table uses it: the texts it copies, its numbers read
+// once, and the positions it flags.
+struct LayerRecord {
+  std::wstring field2;  // copied as read
+  std::wstring code;    // field 3: copied, and the key of its name in L23.txt
+  float depth = 0;      // field 4
+  float field5 = 0;
+  float field6 = 0;
+  float field7 = 0;
+  PositionFlags flags = 0;  // field 8
+};
 
 struct LayerSource {
   std::wstring path;
   std::vector<std::wstring> property_texts;  // positions 1 to 15, from 0
   PositionCodes position_codes{};            // the codes of those texts
   std::vector<LayerRecord> records;          // in file order; none when absent
+  // For each column of the table, the positions whose code is the column's.
+  std::vector<PositionFlags> column_positions;
 };
 
 // Field 2 of each of the first 15 records of L9.txt or L22.txt; a table with
@@ -65,19 +78,42 @@ std::vector<std::wstring> ReadNumberedProperties(const std::wstring& path) {
   return texts;
 }
 
+float Single(const std::wstring& text) { return static_cast<float>(NumericValue(text)); }
+
+// The positions a field of flags sets: with its blanks at both ends dropped,
+// character p is "1" for position p + 1; characters past the fifteenth are
+// ignored. A blank is no flag, so only the leading blanks need skipping.
+PositionFlags FlagsOf(std::wstring_view field) {
+  std::size_t first = field.find_first_not_of(L' ');
+  if (first == std::wstring_view::npos) return 0;
+  field.remove_prefix(first);
+  PositionFlags flags = 0;
+  for (std::size_t p = 0; p < kPositions && p < field.size(); ++p) {
+    if (field[p] == L'1') flags |= static_cast<PositionFlags>(1u << p);
+  }
+  return flags;
+}
+
+bool Flagged(PositionFlags flags, std::size_t position) { return (flags >> position & 1u) != 0; }
+
 std::vector<LayerRecord> ReadLayerRecords(const std::wstring& path) {
   TextInput input = TextInput::Open(path);
   std::vector<LayerRecord> records;
   while (!input.AtEnd()) {
     input.BeginRecord();
     LayerRecord record;
-    for (std::size_t f = 1; f <= kLayerFields; ++f) record[f] = input.ReadField().text;
+    input.ReadField();
+    record.field2 = input.ReadField().text;
+    record.code = input.ReadField().text;
+    record.depth = Single(input.ReadField().text);
+    record.field5 = Single(input.ReadField().text);
+    record.field6 = Single(input.ReadField().text);
+    record.field7 = Single(input.ReadField().text);
+    record.flags = FlagsOf(input.ReadField().text);
     records.push_back(std::move(record));
   }
   return records;
 }
-
-std::wstring FlagString(const std::wstring& field) { return AlignLeft(TrimBlanks(field), kPositions); }
 
 // The code of the first numbered property whose text contains the given
 // property text; 0 when none does.
@@ -97,27 +133,30 @@ PositionCodes CodesOfPositions(const std::vector<std::wstring>& property_texts,
   return codes;
 }
 
-// The code of each flagged position of a record, 0 where there is none.
-PositionCodes FlaggedCodes(const std::wstring& flags, const PositionCodes& position_codes) {
-  PositionCodes codes{};
-  for (std::size_t p = 0; p < kPositions; ++p) {
-    if (flags[p] == L'1') codes[p] = position_codes[p];
-  }
-  return codes;
-}
-
-// Adds the codes of one record to the columns in the order of its positions,
-// as long as there is room.
-void CollectCodes(const std::wstring& flags, const PositionCodes& position_codes,
+// Adds the codes of the flagged positions of one record to the columns in
+// the order of its positions, as long as there is room.
+void CollectCodes(PositionFlags flags, const PositionCodes& position_codes,
                   std::vector<long>& columns) {
-  for (long code : FlaggedCodes(flags, position_codes)) {
-    if (code == 0) continue;
+  for (std::size_t p = 0; p < kPositions; ++p) {
+    long code = position_codes[p];
+    if (!Flagged(flags, p) || code == 0) continue;
     if (columns.size() >= kColumns) return;
     if (std::find(columns.begin(), columns.end(), code) == columns.end()) columns.push_back(code);
   }
 }
 
-float Single(const std::wstring& text) { return static_cast<float>(NumericValue(text)); }
+// For each column, the positions of a source whose code is the column's: a
+// record has the column's property when it flags one of them.
+std::vector<PositionFlags> PositionsOfColumns(const std::vector<long>& columns,
+                                              const PositionCodes& position_codes) {
+  std::vector<PositionFlags> positions(columns.size(), 0);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    for (std::size_t p = 0; p < kPositions; ++p) {
+      if (position_codes[p] == columns[c]) positions[c] |= static_cast<PositionFlags>(1u << p);
+    }
+  }
+  return positions;
+}
 
 // Field 2 of the first L23.txt record whose key equals the code; empty text
 // when none does.
@@ -131,35 +170,56 @@ std::wstring TwoDecimals(float value) {
   return text;
 }
 
+// The fields of a property column that a record having its property shows.
+struct ColumnTexts {
+  std::wstring code;  // field 8 + c
+  std::wstring text;  // field 28 + c
+};
+
 struct TableContext {
   NameTable name_table;  // L23.txt, read at the first record written
   std::vector<std::wstring> numbered;
   std::vector<long> columns;
+  std::vector<ColumnTexts> column_texts;  // of each column, made once
 };
 
-std::wstring TableLine(TableContext& table, const LayerSource& source,
-                       const LayerRecord& record, long number) {
-  std::array<std::wstring, kTableFields + 1> row;
-  for (std::size_t c = 1; c <= kColumns; ++c) row[48 + c] = kLacksProperty;
-  auto codes = FlaggedCodes(FlagString(record[8]), source.position_codes);
-  row[1] = AlignRight(WholeText(number), 3);
-  row[2] = record[2];
-  row[3] = record[3];
-  row[4] = LookupLayerName(table.name_table, record[3]);
-  row[5] = TwoDecimals(Single(record[4]));
-  row[6] = TwoDecimals(Single(record[5]));
-  row[7] = AlignRight(SingleText(Single(record[6])), 3);
-  row[8] = AlignRight(SingleText(Single(record[7])), 3);
-  for (std::size_t c = 1; c <= table.columns.size(); ++c) {
-    long code = table.columns[c - 1];
-    if (std::find(codes.begin(), codes.end(), code) == codes.end()) continue;
-    row[8 + c] = AlignRight(SingleText(static_cast<float>(code)), 2);
-    row[28 + c] = table.numbered[static_cast<std::size_t>(code - 1)];
-    row[48 + c] = kHasProperty;
+std::vector<ColumnTexts> TextsOfColumns(const std::vector<long>& columns,
+                                        const std::vector<std::wstring>& numbered) {
+  std::vector<ColumnTexts> texts;
+  for (long code : columns) {
+    texts.push_back({AlignRight(SingleText(static_cast<float>(code)), 2),
+                     numbered[static_cast<std::size_t>(code - 1)]});
   }
-  std::wstring line = row[1];
-  for (std::size_t f = 2; f <= kTableFields; ++f) line += L"," + row[f];
-  return line;
+  return texts;
+}
+
+// The 68 fields of a table line, joined by commas into line (which is reused
+// from line to line): fields 1 to 8, then for each of the 20 columns its
+// code (9 to 28), its property text (29 to 48) and its flag (49 to 68), the
+// first two empty for a column the record does not have.
+void TableLine(TableContext& table, const LayerSource& source, const LayerRecord& record,
+               long number, std::wstring& line) {
+  std::array<bool, kColumns> has{};
+  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+    has[c] = (record.flags & source.column_positions[c]) != 0;
+  }
+  const std::wstring none;
+  auto append = [&line](std::wstring_view field) {
+    line += L',';
+    line += field;
+  };
+  line.clear();
+  line += AlignRight(WholeText(number), 3);
+  append(record.field2);
+  append(record.code);
+  append(LookupLayerName(table.name_table, record.code));
+  append(TwoDecimals(record.depth));
+  append(TwoDecimals(record.field5));
+  append(AlignRight(SingleText(record.field6), 3));
+  append(AlignRight(SingleText(record.field7), 3));
+  for (std::size_t c = 0; c < kColumns; ++c) append(has[c] ? table.column_texts[c].code : none);
+  for (std::size_t c = 0; c < kColumns; ++c) append(has[c] ? table.column_texts[c].text : none);
+  for (std::size_t c = 0; c < kColumns; ++c) append(has[c] ? kHasProperty : kLacksProperty);
 }
 
 // Lengths of both layer files; the random-access open makes the missing ones.
@@ -172,8 +232,9 @@ bool EitherHoldsData(const std::array<LayerSource, 2>& sources) {
 void WriteTable(const std::wstring& path, TableContext& table,
                 const std::array<LayerSource, 2>& sources) {
   std::vector<float> depths;
+  depths.reserve(sources[0].records.size() + sources[1].records.size());
   for (const auto& source : sources) {
-    for (const auto& record : source.records) depths.push_back(Single(record[4]));
+    for (const auto& record : source.records) depths.push_back(record.depth);
   }
   std::vector<float> distinct;
   SortDistinct(depths, distinct);
@@ -183,12 +244,14 @@ void WriteTable(const std::wstring& path, TableContext& table,
   // never matches a later depth and so holds back the rest of its file.
   std::array<std::size_t, 2> next{0, 0};
   TextOutput output = TextOutput::Create(path);
+  std::wstring line;
   long number = 0;
   for (float depth : distinct) {
     for (std::size_t s = 0; s < sources.size(); ++s) {
       const auto& records = sources[s].records;
-      if (next[s] < records.size() && Single(records[next[s]][4]) == depth) {
-        output.WriteLine(TableLine(table, sources[s], records[next[s]], ++number));
+      if (next[s] < records.size() && records[next[s]].depth == depth) {
+        TableLine(table, sources[s], records[next[s]], ++number, line);
+        output.WriteLine(line);
         ++next[s];
       }
     }
@@ -223,7 +286,7 @@ void BuildX6() {
   sources[0].property_texts = ReadPropertyTexts(shared.patdat_ini_folder + L"L9.txt");
   sources[1].property_texts = ReadPropertyTexts(shared.patdat_ini_folder + L"L22.txt");
   TableContext table{NameTable(shared.patdat_folder + L"L23.txt", 4, 2),
-                     ReadNumberedProperties(shared.patdat_folder + L"L100.txt"), {}};
+                     ReadNumberedProperties(shared.patdat_folder + L"L100.txt"), {}, {}};
   for (auto& source : sources) {
     source.position_codes = CodesOfPositions(source.property_texts, table.numbered);
   }
@@ -235,10 +298,14 @@ void BuildX6() {
     }
     source.records = ReadLayerRecords(source.path);
     for (const auto& record : source.records) {
-      CollectCodes(FlagString(record[8]), source.position_codes, table.columns);
+      CollectCodes(record.flags, source.position_codes, table.columns);
     }
   }
   std::sort(table.columns.begin(), table.columns.end());
+  table.column_texts = TextsOfColumns(table.columns, table.numbered);
+  for (auto& source : sources) {
+    source.column_positions = PositionsOfColumns(table.columns, source.position_codes);
+  }
 
   WriteTable(folder + L"X6.txt", table, sources);
 }

@@ -1,9 +1,9 @@
 #include "testrecords/x7_builder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/folder_setting.h"
@@ -19,17 +19,23 @@
 namespace mobu {
 namespace {
 
-constexpr std::size_t kIntervalFields = 7;
 constexpr std::size_t kClassColumns = 10;
-constexpr std::size_t kTableFields = 68;
 
 struct ClassEntry {
   long long code;
   std::wstring name;
 };
 
-// Fields 1 to 7 of an interval record, as read; entry 0 is unused.
-using IntervalRecord = std::array<std::wstring, kIntervalFields + 1>;
+// An interval record as the table uses it: the fields it copies, and its
+// class code read once.
+struct IntervalRecord {
+  std::wstring field2;
+  long long code = 0;   // field 3
+  std::wstring top;     // field 4
+  std::wstring bottom;  // field 5
+  std::wstring field6;
+  std::wstring field7;
+};
 
 // A field read into a 16-bit code.
 long long Code(const std::wstring& text) { return RoundHalfEven(NumericValue(text)); }
@@ -53,7 +59,13 @@ std::vector<IntervalRecord> ReadIntervals(const std::wstring& path) {
   while (!input.AtEnd()) {
     input.BeginRecord();
     IntervalRecord record;
-    for (std::size_t f = 1; f <= kIntervalFields; ++f) record[f] = input.ReadField().text;
+    input.ReadField();
+    record.field2 = input.ReadField().text;
+    record.code = Code(input.ReadField().text);
+    record.top = input.ReadField().text;
+    record.bottom = input.ReadField().text;
+    record.field6 = input.ReadField().text;
+    record.field7 = input.ReadField().text;
     records.push_back(std::move(record));
   }
   return records;
@@ -71,7 +83,7 @@ std::vector<ClassEntry> ColumnClasses(const std::vector<ClassEntry>& known,
                                       const std::vector<IntervalRecord>& records) {
   std::vector<ClassEntry> columns;
   for (const auto& record : records) {
-    const ClassEntry* entry = FindClass(known, Code(record[3]));
+    const ClassEntry* entry = FindClass(known, record.code);
     if (entry && columns.size() < kClassColumns && !FindClass(columns, entry->code)) {
       columns.push_back(*entry);
     }
@@ -81,35 +93,55 @@ std::vector<ClassEntry> ColumnClasses(const std::vector<ClassEntry>& known,
   return columns;
 }
 
-std::wstring TwoDecimals(const std::wstring& text) {
-  std::wstring result;
-  FormatTwoDecimals(7, static_cast<float>(NumericValue(text)), result);
-  return result;
+float Single(const std::wstring& text) { return static_cast<float>(NumericValue(text)); }
+
+std::wstring TwoDecimals(float value) {
+  std::wstring text;
+  FormatTwoDecimals(7, value, text);
+  return text;
 }
 
-std::wstring TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& record,
-                       long number) {
-  std::array<std::wstring, kTableFields + 1> row;
-  long long code = Code(record[3]);
+// The 68 fields of a table line, joined by commas into line (which is reused
+// from line to line): fields 1 to 8, then for each of the 10 columns a pair
+// of fields for its code (9 to 28), its name (29 to 48) and the record's
+// fields 6 and 7 (49 to 68), all empty but those of the record's class.
+void TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& record, long number,
+               std::wstring& line) {
+  std::size_t match = kClassColumns;
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (columns[c].code != code) continue;
-    row[9 + 2 * c] = row[10 + 2 * c] = AlignRight(WholeText(code), 2);
-    row[29 + 2 * c] = row[30 + 2 * c] = columns[c].name;
-    row[49 + 2 * c] = record[6];
-    row[50 + 2 * c] = record[7];
-    break;
+    if (columns[c].code == record.code) {
+      match = c;
+      break;
+    }
   }
-  row[1] = LineNumberField(number);
-  row[2] = record[2];
-  row[3] = L"  ";
-  row[5] = TwoDecimals(record[4]);
-  row[6] = TwoDecimals(record[5]);
-  row[7] = L"   ";
-  bool no_bottom = static_cast<float>(NumericValue(record[5])) == 0;
-  row[8] = no_bottom ? L"   " : ThicknessText(record[4], record[5]);
-  std::wstring line = row[1];
-  for (std::size_t f = 2; f <= kTableFields; ++f) line += L"," + row[f];
-  return line;
+  const std::wstring none;
+  auto append = [&line](std::wstring_view field) {
+    line += L',';
+    line += field;
+  };
+  float bottom = Single(record.bottom);
+  line.clear();
+  line += LineNumberField(number);
+  append(record.field2);
+  append(L"  ");
+  append(none);
+  append(TwoDecimals(Single(record.top)));
+  append(TwoDecimals(bottom));
+  append(L"   ");
+  append(bottom == 0 ? L"   " : ThicknessText(record.top, record.bottom));
+  std::wstring code = match < kClassColumns ? AlignRight(WholeText(record.code), 2) : none;
+  for (std::size_t c = 0; c < kClassColumns; ++c) {
+    append(c == match ? code : none);
+    append(c == match ? code : none);
+  }
+  for (std::size_t c = 0; c < kClassColumns; ++c) {
+    append(c == match ? columns[c].name : none);
+    append(c == match ? columns[c].name : none);
+  }
+  for (std::size_t c = 0; c < kClassColumns; ++c) {
+    append(c == match ? record.field6 : none);
+    append(c == match ? record.field7 : none);
+  }
 }
 
 // A decimal number as the numeric reading finds it at the start of a text,
@@ -218,8 +250,12 @@ void BuildX7() {
   std::vector<ClassEntry> columns = ColumnClasses(known, records);
 
   TextOutput output = TextOutput::Create(DestinationFile(L"X7.txt"));
+  std::wstring line;
   long number = 0;
-  for (const auto& record : records) output.WriteLine(TableLine(columns, record, ++number));
+  for (const auto& record : records) {
+    TableLine(columns, record, ++number, line);
+    output.WriteLine(line);
+  }
   output.Close();
 }
 

@@ -47,6 +47,10 @@ TEST_F(ReworkN7Test, WritesFixedByteWidths) {
        L"  7, a    ,11,    1.5,      2,x       , y      "},
       {"longer right-aligned texts lose their first bytes", L"1234,b,5,12345678,-123.456,,",
        L"234,b     ,5 ,2345678,123.456,        ,        "},
+      {"half-width katakana take one byte each", L"1,ｱｲｳｴｵｶｷ,ｶ1,ｱｲｳ,12ｱ,ｱｲｳｴｵｶｷｸｹ,ｱ",
+       L"  1,ｱｲｳｴｵｶ,ｶ1,    ｱｲｳ,    12ｱ,ｱｲｳｴｵｶｷｸ,ｱ       "},
+      {"signs below U+0100 that take two bytes", L"1,1.5×2.0,10,±1,2,°C±0.5°,",
+       L"  1,1.5×2,12,    ±1,      2,°C±0.5,        "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

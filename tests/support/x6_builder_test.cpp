@@ -362,6 +362,42 @@ TEST_F(X6Test, MissingTablesAndShortRecordsStopTheRun) {
   }
 }
 
+TEST_F(X6Test, AnL23CutShortStopsTheTableAtTheFirstCodeItDoesNotReach) {
+  const struct {
+    const char* name;
+    std::vector<std::wstring> codes;  // field 3 of the records, depths ascending
+    std::size_t lines;                // lines written before the table stops
+    bool fails;
+  } cases[] = {
+      {"every code found before the cut", {L"1", L" 1.0", L"1"}, 3, false},
+      {"a code of the record cut short", {L"1", L"1", L"2", L"1"}, 2, true},
+      {"a code the table does not hold", {L"7", L"1"}, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (fs_.Content(kX6)) fs_.DeleteFile(kX6);
+    fs_.PutFile(L"D:\\PAT\\L23.txt", "1,sand,a,b\r\n2,clay");
+    std::wstring records;
+    for (std::size_t i = 0; i < c.codes.size(); ++i) {
+      records += L"1,x," + c.codes[i] + L"," + std::to_wstring(i + 1) + L",0,0,0,\r\n";
+    }
+    fs_.PutFile(kD40, EncodeCp932(records));
+    bool failed = false;
+    try {
+      BuildX6();
+    } catch (const FileError& error) {
+      failed = true;
+      EXPECT_EQ(error.path(), L"D:\\PAT\\L23.txt");
+      EXPECT_EQ(error.reason(), FailureReason::kShortRecord);
+      EXPECT_EQ(error.record(), 2);
+    }
+    EXPECT_EQ(failed, c.fails);
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), c.lines);
+    for (const auto& line : lines) EXPECT_EQ(SplitLine(line).at(3), L"sand");
+  }
+}
+
 TEST(SortDistinctTest, SortsInPlaceAndKeepsEachValueOnce) {
   const struct {
     std::vector<float> values, sorted, distinct;
