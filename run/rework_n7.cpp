@@ -99,7 +99,7 @@ void ReworkN7(const std::wstring& destination_path) {
   std::wstring line;
   while (!input.AtEnd()) {
     input.BeginRecord();
-    for (int f = 1; f <= kFields; ++f) fields[static_cast<std::size_t>(f)] = input.ReadField().text;
+    for (int f = 1; f <= kFields; ++f) input.ReadFieldInto(fields[static_cast<std::size_t>(f)]);
     ReworkedLine(fields, line);
     output.WriteLine(line);
   }

@@ -99,17 +99,22 @@ bool Flagged(PositionFlags flags, std::size_t position) { return (flags >> posit
 std::vector<LayerRecord> ReadLayerRecords(const std::wstring& path) {
   TextInput input = TextInput::Open(path);
   std::vector<LayerRecord> records;
+  std::wstring field;  // the fields only read into numbers share one string
+  auto next = [&]() -> const std::wstring& {
+    input.ReadFieldInto(field);
+    return field;
+  };
   while (!input.AtEnd()) {
     input.BeginRecord();
     LayerRecord record;
-    input.ReadField();
-    record.field2 = input.ReadField().text;
-    record.code = input.ReadField().text;
-    record.depth = Single(input.ReadField().text);
-    record.field5 = Single(input.ReadField().text);
-    record.field6 = Single(input.ReadField().text);
-    record.field7 = Single(input.ReadField().text);
-    record.flags = FlagsOf(input.ReadField().text);
+    next();
+    record.field2 = next();
+    record.code = next();
+    record.depth = Single(next());
+    record.field5 = Single(next());
+    record.field6 = Single(next());
+    record.field7 = Single(next());
+    record.flags = FlagsOf(next());
     records.push_back(std::move(record));
   }
   return records;

@@ -60,12 +60,12 @@ std::vector<IntervalRecord> ReadIntervals(const std::wstring& path) {
     input.BeginRecord();
     IntervalRecord record;
     input.ReadField();
-    record.field2 = input.ReadField().text;
+    input.ReadFieldInto(record.field2);
     record.code = Code(input.ReadField().text);
-    record.top = input.ReadField().text;
-    record.bottom = input.ReadField().text;
-    record.field6 = input.ReadField().text;
-    record.field7 = input.ReadField().text;
+    input.ReadFieldInto(record.top);
+    input.ReadFieldInto(record.bottom);
+    input.ReadFieldInto(record.field6);
+    input.ReadFieldInto(record.field7);
     records.push_back(std::move(record));
   }
   return records;
