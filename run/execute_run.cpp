@@ -154,14 +154,14 @@ RunOutcome RunConversion(View& view) {
     Refuse(view, kTrailingSeparator, run.source_path);
     return RunOutcome::kRefused;
   }
-  // The source is never written to: asking for the length creates nothing.
-  if (!HoldsDataReadOnly(run.source_path + L"D10B.TXT") &&
-      !HoldsDataReadOnly(run.source_path + L"G10.TXT")) {
-    Refuse(view, kNoData, run.source_path);
-    return RunOutcome::kRefused;
-  }
-
   try {
+    // The source is never written to: asking for the length creates nothing.
+    if (!HoldsDataReadOnly(run.source_path + L"D10B.TXT") &&
+        !HoldsDataReadOnly(run.source_path + L"G10.TXT")) {
+      Refuse(view, kNoData, run.source_path);
+      return RunOutcome::kRefused;
+    }
+
     long separators = 0;
     auto destination = PathComponentsOf(run.destination_path, separators);
     if (!PrepareDestination(view, DestinationLevels(destination, separators))) {

@@ -11,6 +11,7 @@ const char* KindName(OperationKind kind) {
     case OperationKind::kRename: return "rename";
     case OperationKind::kDelete: return "delete";
     case OperationKind::kMakeFolder: return "make folder";
+    case OperationKind::kQuery: return "query";
   }
   return "?";
 }
@@ -58,11 +59,13 @@ void FaultyFileSystem::Step(OperationKind kind, const std::wstring& path, Failur
 
 std::optional<FileAttributes> FaultyFileSystem::Attributes(const std::wstring& path) {
   Log(L"Attributes " + path);
+  Step(OperationKind::kQuery, path, FailureReason::kCannotRead);
   return inner_.Attributes(path);
 }
 
 std::optional<std::uint64_t> FaultyFileSystem::FileLength(const std::wstring& path) {
   Log(L"FileLength " + path);
+  Step(OperationKind::kQuery, path, FailureReason::kCannotRead);
   return inner_.FileLength(path);
 }
 
@@ -133,6 +136,7 @@ void FaultyFileSystem::MakeFolder(const std::wstring& path) {
 
 std::vector<DirEntry> FaultyFileSystem::FindFiles(const std::wstring& pattern) {
   Log(L"FindFiles " + pattern);
+  Step(OperationKind::kQuery, pattern, FailureReason::kCannotRead);
   return inner_.FindFiles(pattern);
 }
 

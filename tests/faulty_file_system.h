@@ -1,6 +1,6 @@
 #pragma once
 // A file system that passes every call to another one and fails one chosen
-// operation: the k-th open, write, rename, delete or folder creation of a run,
+// operation: the k-th open, write, rename, delete, folder creation or query of a run,
 // counted as the interface exposes them. The failure is the FileError the real
 // backends throw for that operation, and the failed operation changes nothing:
 //
@@ -13,12 +13,14 @@
 //   rename: RenameFile, RenameReplacing; the final step of ReplaceFile
 //   delete: DeleteFile
 //   folder: MakeFolder
+//   query:  Attributes, FileLength, FindFiles (kCannotRead: the system could
+//           not tell whether the entry is there, or could not list the folder)
 //
 // ReplaceFile thus counts as an open, a write and a rename, in that order, and
 // a failure at any of them leaves the old file, as the real backends do (the
 // file written beside is removed); the backend below replaces in one step.
-// Queries that open nothing (Attributes, FileLength, FindFiles, SameFolder,
-// drives and folders) never fail here; the calls that reach a file are logged.
+// SameFolder and the calls on drives and current folders never fail here; the
+// calls that reach a file are logged.
 #include <array>
 #include <optional>
 #include <string>
@@ -28,10 +30,10 @@
 
 namespace mobu::test {
 
-enum class OperationKind { kOpen, kWrite, kRename, kDelete, kMakeFolder };
-inline constexpr std::array<OperationKind, 5> kOperationKinds = {
-    OperationKind::kOpen, OperationKind::kWrite, OperationKind::kRename, OperationKind::kDelete,
-    OperationKind::kMakeFolder};
+enum class OperationKind { kOpen, kWrite, kRename, kDelete, kMakeFolder, kQuery };
+inline constexpr std::array<OperationKind, 6> kOperationKinds = {
+    OperationKind::kOpen,   OperationKind::kWrite,      OperationKind::kRename,
+    OperationKind::kDelete, OperationKind::kMakeFolder, OperationKind::kQuery};
 const char* KindName(OperationKind kind);
 
 // The operation that fails: the ordinal-th (from 1) of its kind.

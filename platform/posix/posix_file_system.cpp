@@ -89,11 +89,19 @@ class Dir {
   DIR* dir_;
 };
 
-// Entry names of a host folder without "." and "..", in byte order.
-std::vector<std::string> ListHostFolder(const std::string& folder) {
+// An error that means the entry is not there, rather than that the system
+// could not tell.
+bool MeansMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// Entry names of a host folder without "." and "..", in byte order; none for
+// a folder that is not there, nothing for one that cannot be listed.
+std::optional<std::vector<std::string>> ReadHostFolder(const std::string& folder) {
   std::vector<std::string> names;
   Dir dir(folder);
-  if (!dir.get()) return names;
+  if (!dir.get()) {
+    if (!MeansMissing(errno)) return std::nullopt;
+    return names;
+  }
   while (dirent* entry = ::readdir(dir.get())) {
     std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(std::move(name));
@@ -141,12 +149,21 @@ bool SameFolded(std::string_view a, std::string_view b) {
 
 // The host name of the entry of a folder that a name means: the name spelled
 // exactly as asked, else the first case-insensitive match in byte order.
-std::optional<std::string> FindEntry(const std::string& folder, const std::string& name) {
+// unknown becomes true when the system cannot tell whether there is one.
+std::optional<std::string> FindEntry(const std::string& folder, const std::string& name,
+                                     bool& unknown) {
   struct stat st;
   if (::lstat(JoinHost(folder, name).c_str(), &st) == 0) return name;
-  for (const auto& candidate : ListHostFolder(folder)) {
+  bool lstat_missing = MeansMissing(errno);
+  auto names = ReadHostFolder(folder);
+  if (!names) {
+    unknown = !lstat_missing;
+    return std::nullopt;
+  }
+  for (const auto& candidate : *names) {
     if (SameFolded(candidate, name)) return candidate;
   }
+  unknown = !lstat_missing;
   return std::nullopt;
 }
 
@@ -286,8 +303,16 @@ struct Resolved {
   std::vector<std::string> names;  // host names below the drive's root
   std::string written_last;        // the last name as the caller wrote it
   bool exists = false;             // the whole path names an entry
+  bool unknown = false;            // the system could not tell whether it does
   std::string LastName() const { return names.empty() ? std::string() : names.back(); }
 };
+
+// Why a path that names no entry cannot be used: it is missing, or the
+// system could not tell (a folder on the way that cannot be searched).
+FailureReason AbsenceReason(const std::optional<Resolved>& entry) {
+  return entry && entry->unknown ? FailureReason::kCannotRead : FailureReason::kMissing;
+}
+
 
 class PosixWritableFile : public WritableFile {
  public:
@@ -381,16 +406,14 @@ class PosixFileSystem : public FileSystem {
 
   std::optional<FileAttributes> Attributes(const std::wstring& path) override {
     auto entry = Resolve(path);
-    if (!entry || !entry->exists) return std::nullopt;
-    auto st = StatOf(entry->host);
+    auto st = ExistingStat(path, entry);
     if (!st) return std::nullopt;
     return AttributesOf(*st, entry->LastName());
   }
 
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override {
     auto entry = Resolve(path);
-    if (!entry || !entry->exists) return std::nullopt;
-    auto st = StatOf(entry->host);
+    auto st = ExistingStat(path, entry);
     if (!st || !S_ISREG(st->st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(st->st_size);
   }
@@ -411,7 +434,7 @@ class PosixFileSystem : public FileSystem {
 
   std::string ReadFile(const std::wstring& path) override {
     auto entry = Resolve(path);
-    if (!entry || !entry->exists) throw FileError(path, FailureReason::kMissing);
+    if (!entry || !entry->exists) throw FileError(path, AbsenceReason(entry));
     Fd fd(::open(entry->host.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) {
       throw FileError(path, errno == ENOENT ? FailureReason::kMissing : FailureReason::kCannotRead);
@@ -444,7 +467,7 @@ class PosixFileSystem : public FileSystem {
 
   void CopyFile(const std::wstring& from, const std::wstring& to) override {
     auto source = Resolve(from);
-    if (!source || !source->exists) throw FileError(from, FailureReason::kMissing);
+    if (!source || !source->exists) throw FileError(from, AbsenceReason(source));
     Fd in(::open(source->host.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
     if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -465,7 +488,7 @@ class PosixFileSystem : public FileSystem {
 
   void DeleteFile(const std::wstring& path) override {
     auto entry = Resolve(path);
-    if (!entry || !entry->exists) throw FileError(path, FailureReason::kMissing);
+    if (!entry || !entry->exists) throw FileError(path, AbsenceReason(entry));
     struct stat st;
     if (::lstat(entry->host.c_str(), &st) != 0 || WindowsRefusesToReplace(st) ||
         ::unlink(entry->host.c_str()) != 0) {
@@ -494,8 +517,13 @@ class PosixFileSystem : public FileSystem {
     std::wstring folder_path = FolderPart(pattern);
     if (name_pattern.empty()) return found;
     auto folder = Resolve(folder_path.empty() ? L"." : folder_path);
+    // A folder that cannot be listed is no empty folder: a run that took it
+    // for one would go on as if it held no files.
+    if (folder && folder->unknown) throw FileError(pattern, FailureReason::kCannotRead);
     if (!folder || !folder->exists) return found;
-    for (const auto& name : ListHostFolder(folder->host)) {
+    auto names = ReadHostFolder(folder->host);
+    if (!names) throw FileError(pattern, FailureReason::kCannotRead);
+    for (const auto& name : *names) {
       std::wstring wide = FromUtf8(name);
       if (!MatchesPattern(wide, name_pattern)) continue;
       auto st = StatOf(JoinHost(folder->host, name));
@@ -576,6 +604,20 @@ class PosixFileSystem : public FileSystem {
     return names;
   }
 
+  // The status of the entry a path names; nothing when there is none. Throws
+  // kCannotRead when the system cannot tell: a query that took that for
+  // "missing" could treat an existing table as empty.
+  static std::optional<struct stat> ExistingStat(const std::wstring& path,
+                                                 const std::optional<Resolved>& entry) {
+    if (entry && entry->unknown) throw FileError(path, FailureReason::kCannotRead);
+    if (!entry || !entry->exists) return std::nullopt;
+    struct stat st;
+    if (::stat(entry->host.c_str(), &st) == 0) return st;
+    if (::lstat(entry->host.c_str(), &st) == 0) return st;  // a dangling link is still an entry
+    if (!MeansMissing(errno)) throw FileError(path, FailureReason::kCannotRead);
+    return std::nullopt;
+  }
+
   // Where a path leads: nothing when it names no drive or holds a name that
   // Windows would refuse.
   std::optional<Resolved> Resolve(const std::wstring& path) {
@@ -614,7 +656,7 @@ class PosixFileSystem : public FileSystem {
     for (const auto& name : wanted) {
       std::string host_name = ToUtf8(name);
       if (exists) {
-        auto entry = FindEntry(result.host, host_name);
+        auto entry = FindEntry(result.host, host_name, result.unknown);
         exists = entry.has_value();
         if (entry) host_name = *entry;
       }
@@ -638,7 +680,7 @@ class PosixFileSystem : public FileSystem {
 
   void Rename(const std::wstring& from, const std::wstring& to, bool replacing) {
     auto source = Resolve(from);
-    if (!source || !source->exists) throw FileError(from, FailureReason::kMissing);
+    if (!source || !source->exists) throw FileError(from, AbsenceReason(source));
     auto target = Resolve(to);
     if (!target || target->names.empty()) throw FileError(from, FailureReason::kCannotWrite);
     std::string destination = target->host;

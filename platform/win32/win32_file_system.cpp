@@ -94,6 +94,17 @@ bool IsMissing(DWORD error) {
   }
 }
 
+// After a query that failed: throws kCannotRead naming the path unless it
+// failed because the entry is not there. A caller that took any failure for
+// "missing" could treat an existing table as empty, or a folder that cannot
+// be listed as one without files.
+void ThrowUnlessMissing(const std::wstring& path) {
+  DWORD error = ::GetLastError();
+  if (!IsMissing(error) && error != ERROR_NO_MORE_FILES) {
+    throw FileError(path, FailureReason::kCannotRead);
+  }
+}
+
 bool Exists(const std::wstring& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -306,16 +317,20 @@ class Win32FileSystem : public FileSystem {
 
   std::optional<FileAttributes> Attributes(const std::wstring& path) override {
     DWORD bits = ::GetFileAttributesW(Clean(path).c_str());
-    if (bits == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    if (bits == INVALID_FILE_ATTRIBUTES) {
+      ThrowUnlessMissing(path);
+      return std::nullopt;
+    }
     return AttributesOf(bits);
   }
 
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(Clean(path).c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!::GetFileAttributesExW(Clean(path).c_str(), GetFileExInfoStandard, &data)) {
+      ThrowUnlessMissing(path);
       return std::nullopt;
     }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
 
@@ -437,12 +452,16 @@ class Win32FileSystem : public FileSystem {
     // also match the short 8.3 names ("*.TXT" would find "A.TXTX").
     WIN32_FIND_DATAW data;
     FindHandle search(FolderPart(clean) + L"*", data);
-    if (!search.valid()) return found;
+    if (!search.valid()) {
+      ThrowUnlessMissing(pattern);
+      return found;
+    }
     do {
       std::wstring name = data.cFileName;
       if (name == L"." || name == L".." || !MatchesPattern(name, name_pattern)) continue;
       found.push_back({std::move(name), AttributesOf(data.dwFileAttributes)});
     } while (::FindNextFileW(search.get(), &data));
+    if (::GetLastError() != ERROR_NO_MORE_FILES) throw FileError(pattern, FailureReason::kCannotRead);
     return found;
   }
 

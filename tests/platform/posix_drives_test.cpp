@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -249,6 +250,42 @@ TEST_F(PosixDrivesTest, OwnerWriteBitDecidesReadOnly) {
   EXPECT_EQ(backend->ReadFile(L"D:\\R.TXT"), "r");
   fs::permissions(root() / "d" / "R.TXT", fs::perms::owner_all);
   EXPECT_FALSE(backend->Attributes(L"D:\\R.TXT")->read_only);
+}
+
+// A folder on the way that the system cannot search (here a link that leads
+// to itself, which even the superuser cannot follow) is no missing entry: a
+// caller that took it for one would treat an existing table as empty.
+TEST_F(PosixDrivesTest, AnEntryTheSystemCannotLookUpIsNotTakenForMissing) {
+  auto backend = BackendWith({"d"});
+  fs::create_directory_symlink("LOOP", root() / "d" / "LOOP");
+  const std::wstring inside = L"D:\\LOOP\\L1.txt";
+  auto reason_of = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const FileError& error) {
+      return std::optional<FailureReason>(error.reason());
+    }
+    return std::optional<FailureReason>();
+  };
+  const struct {
+    const char* call;
+    std::function<void()> run;
+  } calls[] = {
+      {"Attributes", [&] { backend->Attributes(inside); }},
+      {"FileLength", [&] { backend->FileLength(inside); }},
+      {"FindFiles", [&] { backend->FindFiles(L"D:\\LOOP\\*.*"); }},
+      {"FindFiles below", [&] { backend->FindFiles(L"D:\\LOOP\\SUB\\*.*"); }},
+      {"ReadFile", [&] { backend->ReadFile(inside); }},
+      {"CopyFile", [&] { backend->CopyFile(inside, L"D:\\COPY.TXT"); }},
+  };
+  for (const auto& c : calls) {
+    EXPECT_EQ(reason_of(c.run), FailureReason::kCannotRead) << c.call;
+  }
+  // An entry that is simply not there stays missing.
+  EXPECT_FALSE(backend->Attributes(L"D:\\NONE\\L1.txt"));
+  EXPECT_FALSE(backend->FileLength(L"D:\\L1.txt"));
+  EXPECT_TRUE(backend->FindFiles(L"D:\\NONE\\*.*").empty());
+  EXPECT_EQ(reason_of([&] { backend->ReadFile(L"D:\\NONE\\L1.txt"); }), FailureReason::kMissing);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A whole run over a small but complete boring, failed at each of its file
-// operations in turn: every open, write, rename, delete and folder creation
-// (counted as tests/faulty_file_system.h counts them). For each failure:
+// operations in turn: every open, write, rename, delete, folder creation and
+// query (counted as tests/faulty_file_system.h counts them). For each failure:
 //
 // - the run stops with the failure message (OK, exclamation icon, the
 //   application title; "変換中にエラーが発生しました。", the file, the reason),
@@ -18,6 +18,7 @@
 //   complete run gave it, and no table holds a code or a name twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -475,7 +476,19 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
   const ShownMessage failure{L"変換中にエラーが発生しました。\n" + Collapsed(error.path()) + L"\n" +
                                  ReasonText(error.reason()),
                              L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kExclamation};
-  EXPECT_EQ(run.view.messages, (std::vector<ShownMessage>{kQuestion, failure})) << at;
+  // The question about the missing destination comes first, unless the
+  // failure came before it: it is asked once the first query finds B-1 missing.
+  const auto asked = std::find(complete_log_.begin(), complete_log_.end(),
+                               L"Attributes " + std::wstring(kOut, std::size(kOut) - 2));
+  if (asked == complete_log_.end()) {
+    ADD_FAILURE() << "the complete run never asked for " << ToUtf8(kOut);
+    return true;
+  }
+  std::vector<ShownMessage> shown{failure};
+  if (faulty.failed_call() > static_cast<std::size_t>(asked - complete_log_.begin())) {
+    shown.insert(shown.begin(), kQuestion);
+  }
+  EXPECT_EQ(run.view.messages, shown) << at;
   EXPECT_EQ(run.view.message_lines, (std::vector<std::wstring>{kWorking, L""})) << at;
   EXPECT_TRUE(!run.view.busy_pointer.empty() && !run.view.busy_pointer.back()) << at;
   EXPECT_TRUE(run.view.focused.empty()) << at;
