@@ -36,19 +36,18 @@ void NameTable::Load() {
   loaded_ = true;
 }
 
-std::optional<std::wstring> NameTable::FirstNameOf(double key) {
+const std::wstring* NameTable::FirstNameOf(double key) {
   Load();
   auto found = first_.find(KeyOf(key));
-  if (found != first_.end()) return found->second;
+  if (found != first_.end()) return &found->second;
   if (cut_short_) throw *cut_short_;
-  return std::nullopt;
+  return nullptr;
 }
 
-std::optional<std::wstring> NameTable::LastNameOf(double key) {
+const std::wstring* NameTable::LastNameOf(double key) {
   ReadWhole();
   auto found = last_.find(KeyOf(key));
-  if (found == last_.end()) return std::nullopt;
-  return found->second;
+  return found == last_.end() ? nullptr : &found->second;
 }
 
 void NameTable::ReadWhole() {

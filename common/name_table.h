@@ -18,14 +18,15 @@ class NameTable {
   // field `name_field` (from 1) the name.
   NameTable(std::wstring path, int fields, int name_field);
 
-  // The name of the first record with the key, as a reading that stops at its
-  // first match finds it: a record cut short after that match is never
-  // reached; one before it (or no match) throws kShortRecord.
-  std::optional<std::wstring> FirstNameOf(double key);
+  // The name of the first record with the key (null when none has it), as a
+  // reading that stops at its first match finds it: a record cut short after
+  // that match is never reached; one before it (or no match) throws
+  // kShortRecord. The name stays valid as long as the table.
+  const std::wstring* FirstNameOf(double key);
 
-  // The name of the last record with the key. The whole table is read, so a
-  // record cut short anywhere throws kShortRecord.
-  std::optional<std::wstring> LastNameOf(double key);
+  // The name of the last record with the key (null when none has it). The
+  // whole table is read, so a record cut short anywhere throws kShortRecord.
+  const std::wstring* LastNameOf(double key);
 
   // Reads the whole table without taking anything: a lookup that can match
   // nothing still fails on a damaged table.

@@ -166,7 +166,8 @@ std::vector<PositionFlags> PositionsOfColumns(const std::vector<long>& columns,
 // Field 2 of the first L23.txt record whose key equals the code; empty text
 // when none does.
 std::wstring LookupLayerName(NameTable& table, const std::wstring& code) {
-  return table.FirstNameOf(NumericValue(code)).value_or(std::wstring());
+  const std::wstring* name = table.FirstNameOf(NumericValue(code));
+  return name ? *name : std::wstring();
 }
 
 std::wstring TwoDecimals(float value) {

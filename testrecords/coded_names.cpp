@@ -28,7 +28,8 @@ std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10) {
   l10.ReadWhole();
   std::wstring names;
   for (double level : levels) {
-    if (level != 0) names += l10.LastNameOf(level).value_or(std::wstring());
+    if (level == 0) continue;
+    if (const std::wstring* name = l10.LastNameOf(level)) names += *name;
   }
   return names;
 }
@@ -46,7 +47,8 @@ L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4)
   for (std::size_t i = 0; i < 6; ++i) {
     const std::wstring& field = i < 3 ? field3 : field4;
     long long code = RoundHalfEven(NumericValue(field.substr(i % 3 * 2, 2)));
-    if (code != 0) names[i / 3] += l4.LastNameOf(static_cast<double>(code)).value_or(std::wstring());
+    if (code == 0) continue;
+    if (const std::wstring* name = l4.LastNameOf(static_cast<double>(code))) names[i / 3] += *name;
   }
   return {names[0], names[1]};
 }

@@ -25,14 +25,14 @@ std::wstring ZeroPaddedCode(const std::wstring& field) {
 
 std::wstring LookupL18bName(NameTable& l18b) {
   double code = NumericValue(Shared().record_fields[5]);
-  std::optional<std::wstring> found;
+  const std::wstring* found = nullptr;
   if (code == 0) {
     // A code of 0 matches no record, so the table is read to its end.
     l18b.ReadWhole();
   } else {
     found = l18b.FirstNameOf(code);
   }
-  return LeftBytes(found.value_or(std::wstring()) + L"   ", 3);
+  return LeftBytes((found ? *found : std::wstring()) + L"   ", 3);
 }
 
 std::wstring LookupL18bName() {

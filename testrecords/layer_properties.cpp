@@ -42,7 +42,8 @@ LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTabl
   const std::wstring* fields[2] = {&field3, &field4};
   for (int i = 0; i < 2; ++i) {
     long long code = RoundHalfEven(NumericValue(*fields[i]));
-    if (code != 0) names[i] = table.LastNameOf(static_cast<double>(code)).value_or(std::wstring());
+    if (code == 0) continue;
+    if (const std::wstring* name = table.LastNameOf(static_cast<double>(code))) names[i] = *name;
   }
   return {names[0], names[1]};
 }
