@@ -167,12 +167,17 @@ std::optional<std::string> FindEntry(const std::string& folder, const std::strin
   return std::nullopt;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+// Writes every byte; on failure, done tells how many reached the file.
+bool WriteAll(int fd, std::string_view bytes, std::size_t* done = nullptr) {
+  std::size_t total = 0;
+  while (total < bytes.size()) {
+    ssize_t written = ::write(fd, bytes.data() + total, bytes.size() - total);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (written <= 0) {
+      if (done) *done = total;
+      return false;
+    }
+    total += static_cast<std::size_t>(written);
   }
   return true;
 }
@@ -318,8 +323,25 @@ class PosixWritableFile : public WritableFile {
  public:
   PosixWritableFile(int fd, std::wstring path) : fd_(fd), path_(std::move(path)) {}
 
+  // One call is whole or absent: when only part of the bytes reached the
+  // file (a full disk), that part is taken back, so that a record appended to
+  // a shared table is never left torn for the next run to read.
   void Append(std::string_view bytes) override {
-    if (!fd_.valid() || !WriteAll(fd_.get(), bytes)) Fail();
+    if (!fd_.valid()) Fail();
+    struct stat before;
+    bool sized = ::fstat(fd_.get(), &before) == 0;
+    std::size_t done = 0;
+    if (WriteAll(fd_.get(), bytes, &done)) return;
+    struct stat after;
+    // Only the part this call wrote is cut off; a file that another writer
+    // has grown meanwhile is left as it is.
+    if (sized && done > 0 && ::fstat(fd_.get(), &after) == 0 &&
+        after.st_size == before.st_size + static_cast<off_t>(done) &&
+        ::ftruncate(fd_.get(), before.st_size) == 0) {
+      // A file not opened for appending writes at its offset: back to the end.
+      (void)::lseek(fd_.get(), before.st_size, SEEK_SET);
+    }
+    Fail();
   }
 
   void Close() override {

@@ -4,7 +4,10 @@
 #ifndef _WIN32
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -286,6 +289,51 @@ TEST_F(PosixDrivesTest, AnEntryTheSystemCannotLookUpIsNotTakenForMissing) {
   EXPECT_FALSE(backend->FileLength(L"D:\\L1.txt"));
   EXPECT_TRUE(backend->FindFiles(L"D:\\NONE\\*.*").empty());
   EXPECT_EQ(reason_of([&] { backend->ReadFile(L"D:\\NONE\\L1.txt"); }), FailureReason::kMissing);
+}
+
+// Lowers the largest file this process may write for the life of a scope:
+// a write that crosses it is cut short, and the next one fails, as on a disk
+// that fills up in the middle of a record.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*saved_handler_)(int) = nullptr;
+};
+
+TEST_F(PosixDrivesTest, AWriteThatOnlyPartlyReachesTheFileIsTakenBack) {
+  auto backend = BackendWith({"d"});
+  const struct {
+    bool append;
+    const char* before;  // the file before the write
+    const char* after;   // the file once the write failed and the next succeeded
+  } cases[] = {
+      {true, "1,A\r\n", "1,A\r\n3,C\r\n"},
+      {false, "1,A\r\n", "3,C\r\n"},
+  };
+  for (const auto& c : cases) {
+    test::WriteHostFile(root() / "d" / "L1.txt", c.before);
+    auto file = backend->OpenForWriting(L"D:\\L1.txt", c.append);
+    {
+      ScopedFileSizeLimit limit(std::string_view(c.after).size() + 3);
+      EXPECT_THROW(file->Append("2,BBBBBBBBBBBB\r\n"), FileError) << c.append;
+      file->Append("3,C\r\n");
+    }
+    file->Close();
+    EXPECT_EQ(test::ReadHostFile(root() / "d" / "L1.txt"), c.after) << c.append;
+  }
 }
 
 }  // namespace
