@@ -173,12 +173,17 @@ std::wstring WithoutTrailingSeparator(std::wstring folder) {
   return folder;
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+// Writes every byte; on failure, done tells how many reached the file.
+bool WriteAll(HANDLE file, std::string_view bytes, std::size_t* done = nullptr) {
+  std::size_t total = 0;
+  while (total < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - total, 1u << 30));
     DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
+    if (!::WriteFile(file, bytes.data() + total, chunk, &written, nullptr) || written == 0) {
+      if (done) *done = total;
+      return false;
+    }
+    total += written;
   }
   return true;
 }
@@ -222,10 +227,20 @@ class Win32FileLock : public FileLock {
 
 class Win32WritableFile : public WritableFile {
  public:
-  Win32WritableFile(Handle file, std::wstring path) : file_(std::move(file)), path_(std::move(path)) {}
+  Win32WritableFile(Handle file, std::wstring path, std::wstring clean)
+      : file_(std::move(file)), path_(std::move(path)), clean_(std::move(clean)) {}
 
+  // One call is whole or absent: when only part of the bytes reached the
+  // file (a full disk), that part is taken back, so that a record appended to
+  // a shared table is never left torn for the next run to read.
   void Append(std::string_view bytes) override {
-    if (!file_.valid() || !WriteAll(file_.get(), bytes)) Fail();
+    if (!file_.valid()) Fail();
+    LARGE_INTEGER before;
+    bool sized = ::GetFileSizeEx(file_.get(), &before) != 0;
+    std::size_t done = 0;
+    if (WriteAll(file_.get(), bytes, &done)) return;
+    if (sized && done > 0) TakeBack(before, done);
+    Fail();
   }
 
   void Close() override {
@@ -237,8 +252,30 @@ class Win32WritableFile : public WritableFile {
  private:
   [[noreturn]] void Fail() { throw FileError(path_, FailureReason::kCannotWrite); }
 
+  // Cuts the file back to its length before a write that reached it only in
+  // part, unless another writer has grown it meanwhile. A file opened for
+  // writing is cut through its own handle, which then writes at the new end;
+  // one that may only be appended to is cut through a second handle.
+  void TakeBack(LARGE_INTEGER before, std::size_t done) {
+    LARGE_INTEGER after;
+    if (!::GetFileSizeEx(file_.get(), &after) ||
+        after.QuadPart != before.QuadPart + static_cast<LONGLONG>(done)) {
+      return;
+    }
+    if (::SetFilePointerEx(file_.get(), before, nullptr, FILE_BEGIN) &&
+        ::SetEndOfFile(file_.get())) {
+      return;
+    }
+    Handle cutter(::CreateFileW(clean_.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (cutter.valid() && ::SetFilePointerEx(cutter.get(), before, nullptr, FILE_BEGIN)) {
+      ::SetEndOfFile(cutter.get());
+    }
+  }
+
   Handle file_;
   std::wstring path_;
+  std::wstring clean_;  // the path as the system takes it
 };
 
 class Win32FileSystem : public FileSystem {
@@ -373,7 +410,8 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override {
     // Appending without the right to write elsewhere makes every write land at
     // the end, even while another program appends to the same file.
-    DWORD access = append ? FILE_APPEND_DATA | SYNCHRONIZE : GENERIC_WRITE;
+    DWORD access = append ? FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE
+                          : GENERIC_WRITE | FILE_READ_ATTRIBUTES;
     DWORD share = append ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     std::wstring clean = Clean(path);
     if (IsReadOnlyFile(clean)) throw FileError(path, FailureReason::kCannotWrite);
@@ -383,7 +421,7 @@ class Win32FileSystem : public FileSystem {
     if (!file.valid() || (!append && !::SetEndOfFile(file.get()))) {
       throw FileError(path, FailureReason::kCannotWrite);
     }
-    return std::make_unique<Win32WritableFile>(std::move(file), path);
+    return std::make_unique<Win32WritableFile>(std::move(file), path, clean);
   }
 
   void ReplaceFile(const std::wstring& path, std::string_view bytes) override {
