@@ -110,6 +110,7 @@ std::optional<std::vector<std::string>> ReadHostFolder(const std::string& folder
   return names;
 }
 
+// Nothing, with errno telling why, when the path names no entry.
 std::optional<struct stat> StatOf(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) return st;
@@ -317,7 +318,6 @@ struct Resolved {
 FailureReason AbsenceReason(const std::optional<Resolved>& entry) {
   return entry && entry->unknown ? FailureReason::kCannotRead : FailureReason::kMissing;
 }
-
 
 class PosixWritableFile : public WritableFile {
  public:
@@ -633,11 +633,9 @@ class PosixFileSystem : public FileSystem {
                                                  const std::optional<Resolved>& entry) {
     if (entry && entry->unknown) throw FileError(path, FailureReason::kCannotRead);
     if (!entry || !entry->exists) return std::nullopt;
-    struct stat st;
-    if (::stat(entry->host.c_str(), &st) == 0) return st;
-    if (::lstat(entry->host.c_str(), &st) == 0) return st;  // a dangling link is still an entry
-    if (!MeansMissing(errno)) throw FileError(path, FailureReason::kCannotRead);
-    return std::nullopt;
+    auto st = StatOf(entry->host);
+    if (!st && !MeansMissing(errno)) throw FileError(path, FailureReason::kCannotRead);
+    return st;
   }
 
   // Where a path leads: nothing when it names no drive or holds a name that
