@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/codec.h"
@@ -9,9 +10,22 @@
 namespace mobu {
 namespace {
 
+bool IsAscii(const std::wstring& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0x80; });
+}
+
 // The bytes [first, last) of the text's Shift-JIS form, as text. A character
 // the range covers only in part contributes one blank per byte covered.
 std::wstring CutBytes(const std::wstring& text, long first, long last) {
+  // ASCII takes one byte a character and reads back as it is: the cut is
+  // one by characters.
+  if (IsAscii(text)) {
+    const long size = static_cast<long>(text.size());
+    const long from = std::min(first, size);
+    return text.substr(static_cast<std::size_t>(from),
+                       static_cast<std::size_t>(std::min(last, size) - from));
+  }
   std::wstring kept;
   long offset = 0;
   for (std::size_t i = 0; i < text.size() && offset < last; ++i) {

@@ -1,9 +1,6 @@
 #include "run/rework_n7.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <string_view>
 
 #include "common/byte_cuts.h"
 #include "common/presence.h"
@@ -34,24 +31,14 @@ constexpr CodeRange kCodeTable[] = {
     {46, 48, nullptr, 17}, {60, 65, nullptr, 28}, {80, 85, nullptr, 42}, {90, 90, L"44", 0},
 };
 
-// ASCII characters take one byte each in Shift-JIS and come back unchanged
-// from it, so a cut of such a text by bytes is the same cut by characters.
-bool IsAscii(std::wstring_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](wchar_t ch) { return static_cast<std::uint32_t>(ch) < 0x80; });
-}
-
 // The last bytes of blanks followed by the text without its blanks at both
 // ends.
 std::wstring RightAligned(const std::wstring& text, long bytes) {
-  std::wstring trimmed = TrimBlanks(text);
-  if (IsAscii(trimmed)) return AlignRight(trimmed, static_cast<std::size_t>(bytes));
-  return RightBytes(std::wstring(static_cast<std::size_t>(bytes), L' ') + trimmed, bytes);
+  return RightBytes(std::wstring(static_cast<std::size_t>(bytes), L' ') + TrimBlanks(text), bytes);
 }
 
 // The first bytes of the text followed by blanks.
 std::wstring LeftAligned(const std::wstring& text, long bytes) {
-  if (IsAscii(text)) return AlignLeft(text, static_cast<std::size_t>(bytes));
   return LeftBytes(text + std::wstring(static_cast<std::size_t>(bytes), L' '), bytes);
 }
 
