@@ -36,6 +36,8 @@ std::wstring FileError::ReasonText() const {
       return L"フォルダを作成できません。";
     case FailureReason::kTableLocked:
       return L"ほかの変換が使用中です。しばらくしてからやり直してください。";
+    case FailureReason::kAfterEndMark:
+      return L"終わりの印（Ctrl-Z）の後には書き足せません。";
   }
   return L"";
 }

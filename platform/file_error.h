@@ -14,6 +14,7 @@ enum class FailureReason {
   kNotNumeric,        // N 件目のデータが数値ではありません。
   kCannotMakeFolder,  // フォルダを作成できません。
   kTableLocked,       // ほかの変換が使用中です。…
+  kAfterEndMark,      // 終わりの印（Ctrl-Z）の後には書き足せません。
 };
 
 class FileError : public std::exception {

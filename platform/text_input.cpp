@@ -39,6 +39,10 @@ std::size_t FindLineEnd(const std::string& bytes, std::size_t from, std::size_t 
 
 }  // namespace
 
+bool HoldsEndOfFileMark(std::string_view bytes) {
+  return bytes.find(kEndOfFileMark) != std::string_view::npos;
+}
+
 TextInput TextInput::Open(const std::wstring& path) {
   return TextInput(path, Fs().ReadFile(path));
 }

@@ -21,6 +21,10 @@ struct AnyValue {
   std::wstring text;   // for kText
 };
 
+// Whether bytes hold the end-of-file mark (Ctrl-Z), where reading stops:
+// nothing written after it is ever read.
+bool HoldsEndOfFileMark(std::string_view bytes);
+
 class TextInput {
  public:
   // Opens a file for sequential input. Throws FileError (kMissing, kCannotRead).

@@ -116,6 +116,9 @@ std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name
   // An empty table starts its numbering at 1.
   double last = any_record ? highest : 0;
   if (last >= kLastCode || wanted.empty()) return table.no_code;
+  // A record added after an end-of-file mark would never be read: the next
+  // new name would get the same code.
+  if (bytes && HoldsEndOfFileMark(*bytes)) throw FileError(path, FailureReason::kAfterEndMark);
   std::wstring new_code = CodeText(last + 1);
   std::wstring record = new_code + L"," + wanted;
   if (LacksLastLineEnd(bytes)) record = L"\r\n" + record;

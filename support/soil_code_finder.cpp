@@ -100,10 +100,12 @@ struct KishituLists::MainList {
   bool quoted = false;    // a quote anywhere: a field may run on over line ends
   std::unordered_map<std::wstring, std::wstring> codes;
   std::optional<FileError> cut_short;
+  bool holds_end_mark = false;  // Ctrl-Z: reading stops there
 
   explicit MainList(std::wstring list_path)
       : path(std::move(list_path)), bytes(Fs().ReadFile(path)), saved(bytes.size()) {
     quoted = bytes.find('"') != std::string::npos;
+    holds_end_mark = HoldsEndOfFileMark(bytes);
     ReadOn();
   }
 
@@ -128,7 +130,14 @@ struct KishituLists::MainList {
   // Another tool may have left the list without a last line end; an
   // appended record must not join its last line. Blanks alone after the last
   // line end are no record: the reader skips them before the added code.
+  // A record added after an end-of-file mark would never be read, here or by
+  // the system that reads the list.
+  void RefuseAfterEndMark() const {
+    if (holds_end_mark) throw FileError(path, FailureReason::kAfterEndMark);
+  }
+
   void AppendLine(const std::wstring& line) {
+    RefuseAfterEndMark();
     std::size_t last_line_end = bytes.find_last_of("\r\n");
     std::size_t last_line = last_line_end == std::string::npos ? 0 : last_line_end + 1;
     bool lacks_line_end = bytes.find_first_not_of(' ', last_line) != std::string::npos;
@@ -139,6 +148,7 @@ struct KishituLists::MainList {
       codes.clear();
     }
     cut_short.reset();
+    holds_end_mark = HoldsEndOfFileMark(record);
     bytes += record;
     quoted = quoted || record.find('"') != std::string::npos;
     ReadOn();
@@ -279,6 +289,9 @@ KishituStatus KishituLists::FindCode(const std::wstring& name, int number, std::
     return KishituStatus::kFromAdded;
   }
 
+  // Refused before the added list takes the name, so that a failed lookup
+  // leaves the lists as they were.
+  main_->RefuseAfterEndMark();
   main_->AppendLine(added_->Insert(wanted, number, code));
   return KishituStatus::kNewEntry;
 }

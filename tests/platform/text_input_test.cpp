@@ -230,6 +230,7 @@ TEST(FileErrorTest, ReasonTexts) {
       {FailureReason::kCannotMakeFolder, 0, L"フォルダを作成できません。"},
       {FailureReason::kTableLocked, 0,
        L"ほかの変換が使用中です。しばらくしてからやり直してください。"},
+      {FailureReason::kAfterEndMark, 0, L"終わりの印（Ctrl-Z）の後には書き足せません。"},
       // Without a record number the reason still reads as a sentence.
       {FailureReason::kShortRecord, 0, L"データが足りません。"},
   };

@@ -166,6 +166,24 @@ TEST_F(TitleTablesTest, RegisterStopsAtARecordCutShort) {
   EXPECT_EQ(RegisterTitleName(kL1Table, L"B"), L"2");
 }
 
+// Reading stops at an end-of-file mark: a name added after it would never be
+// found, and the next new name would get its code again.
+TEST_F(TitleTablesTest, RegisterAddsNothingAfterAnEndMark) {
+  for (const char* bytes : {"1,A\r\n\x1A", "1,A\r\n\x1A" "2,B\r\n"}) {
+    SCOPED_TRACE(bytes);
+    PutTable(kL1Table, bytes);
+    EXPECT_EQ(RegisterTitleName(kL1Table, L"A"), L"1");
+    try {
+      RegisterTitleName(kL1Table, L"B");
+      ADD_FAILURE() << "no failure";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), PathOf(kL1Table));
+      EXPECT_EQ(error.reason(), FailureReason::kAfterEndMark);
+    }
+    EXPECT_EQ(fs_.Content(PathOf(kL1Table)), bytes);
+  }
+}
+
 TEST_F(TitleTablesTest, RegisterStopsAtATableThatCannotBeRead) {
   PutTable(kL2Table, "1,A\r\n");
   fs_.MakeUnreadable(PathOf(kL2Table));

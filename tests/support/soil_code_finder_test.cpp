@@ -143,7 +143,7 @@ TEST_F(SoilCodeFinderTest, AMarkerThatCannotBeMadeIsNoFailure) {
   EXPECT_EQ(no_program_drive.Content(kMain), EncodeCp932(L"1000,砂,    ,    ,    ,0000\r\n"));
 }
 
-TEST_F(SoilCodeFinderTest, MissingListsAndRecordsCutShortStopTheRun) {
+TEST_F(SoilCodeFinderTest, MissingListsRecordsCutShortAndEndMarksStopTheRun) {
   const struct {
     const char* what;
     const wchar_t* name;
@@ -159,6 +159,12 @@ TEST_F(SoilCodeFinderTest, MissingListsAndRecordsCutShortStopTheRun) {
        kMain, FailureReason::kShortRecord, 2},
       {"added list cut short", L"礫", kMainList, L"1000,礫,,,,0000\r\n1001", kAdded,
        FailureReason::kShortRecord, 2},
+      // Reading stops at an end-of-file mark: a record added after it would
+      // never be found, and the name would be added again by every run.
+      {"new name, main list ends with a mark", L"礫", kMainList + L"\x1A", L"", kMain,
+       FailureReason::kAfterEndMark, 0},
+      {"name of the added list, main list ends with a mark", L"礫", kMainList + L"\x1A",
+       L"1000,礫,,,,0000\r\n", kMain, FailureReason::kAfterEndMark, 0},
   };
   for (const auto& c : cases) {
     for (const wchar_t* path : {kMain, kAdded}) {
@@ -178,6 +184,13 @@ TEST_F(SoilCodeFinderTest, MissingListsAndRecordsCutShortStopTheRun) {
     if (c.main) EXPECT_EQ(fs_.Content(kMain), EncodeCp932(*c.main)) << c.what;
     if (c.added) EXPECT_EQ(fs_.Content(kAdded), EncodeCp932(*c.added)) << c.what;
   }
+}
+
+TEST_F(SoilCodeFinderTest, ANameBeforeAnEndMarkIsFound) {
+  PutLists(kMainList + L"\x1A" L"1000,礫,,,,0000\r\n", L"");
+  std::wstring code;
+  EXPECT_EQ(FindKishituCode(L"シルト", 0, code), KishituStatus::kFound);
+  EXPECT_EQ(code, L"0200");
 }
 
 // What a series of lookups gave, up to the first failure, and the files left.
