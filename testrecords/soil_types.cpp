@@ -35,6 +35,6 @@ std::vector<std::wstring> SoilTypeFields() {
 
 }  // namespace
 
-void ConvertSoilTypes() { RunRecordStep({L"N4.TXT", 4, L"X4.txt", SoilTypeFields}); }
+void ConvertSoilTypes() { RunRecordStep({L"N4.TXT", 4, L"X4.txt", SoilTypeFields, nullptr, nullptr}); }
 
 }  // namespace mobu
