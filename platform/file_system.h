@@ -102,6 +102,9 @@ class FileSystem {
   virtual void RenameFile(const std::wstring& from, const std::wstring& to) = 0;
   // Like RenameFile, but replaces an existing target in one step.
   virtual void RenameReplacing(const std::wstring& from, const std::wstring& to) = 0;
+  // Makes a folder. One that is there already counts as made: two runs that
+  // make the same new destination folder at once must not fail each other.
+  // A file of that name is refused.
   virtual void MakeFolder(const std::wstring& path) = 0;
 
   // Every entry of a folder whose name matches a pattern of "*" and "?"

@@ -220,7 +220,9 @@ void MemoryFileSystem::RenameReplacing(const std::wstring& from, const std::wstr
 
 void MemoryFileSystem::MakeFolder(const std::wstring& path) {
   auto key = Key(path);
-  if (entries_.count(key) || !ParentExists(key)) {
+  auto existing = entries_.find(key);
+  if (existing != entries_.end() && existing->second.directory) return;
+  if (existing != entries_.end() || !ParentExists(key)) {
     throw FileError(path, FailureReason::kCannotMakeFolder);
   }
   std::wstring spelled = path;

@@ -528,9 +528,9 @@ class PosixFileSystem : public FileSystem {
 
   void MakeFolder(const std::wstring& path) override {
     auto entry = Resolve(path);
-    if (!entry || entry->exists || ::mkdir(entry->host.c_str(), 0777) != 0) {
-      throw FileError(path, FailureReason::kCannotMakeFolder);
-    }
+    if (!entry) throw FileError(path, FailureReason::kCannotMakeFolder);
+    if (!entry->exists && ::mkdir(entry->host.c_str(), 0777) == 0) return;
+    if (!IsHostFolder(entry->host)) throw FileError(path, FailureReason::kCannotMakeFolder);
   }
 
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override {

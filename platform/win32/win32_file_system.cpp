@@ -476,7 +476,10 @@ class Win32FileSystem : public FileSystem {
   }
 
   void MakeFolder(const std::wstring& path) override {
-    if (!::CreateDirectoryW(Clean(path).c_str(), nullptr)) {
+    std::wstring clean = Clean(path);
+    if (::CreateDirectoryW(clean.c_str(), nullptr)) return;
+    DWORD bits = ::GetFileAttributesW(clean.c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES || !(bits & FILE_ATTRIBUTE_DIRECTORY)) {
       throw FileError(path, FailureReason::kCannotMakeFolder);
     }
   }

@@ -360,6 +360,12 @@ TEST_F(NativeFileSystemTest, DeleteFileAndMakeFolder) {
   fs_->MakeFolder(P(L"patdat\\INNER"));
   EXPECT_TRUE(fs::is_directory(H(L"PATDAT\\INNER")));
   EXPECT_TRUE(fs_->Attributes(P(L"PATDAT\\INNER\\"))->directory);
+  // A folder that is there already (another run made it first) counts as
+  // made; a file of that name does not.
+  Put(L"PATDAT\\INNER\\KEEP.TXT", "k");
+  fs_->MakeFolder(P(L"patdat\\inner"));
+  EXPECT_EQ(fs_->ReadFile(P(L"PATDAT\\INNER\\KEEP.TXT")), "k");
+  EXPECT_THROW(fs_->MakeFolder(P(L"PATDAT\\INNER\\KEEP.TXT")), FileError);
 }
 
 TEST_F(NativeFileSystemTest, FindFilesListsEveryEntryThatMatches) {
@@ -544,7 +550,7 @@ TEST_F(NativeFileSystemTest, ErrorsCarryThePathAndTheReason) {
       {"rename over a read-only file",
        [&] { fs_->RenameReplacing(P(L"HELD.TXT"), P(L"LOCKED.TXT")); }, P(L"HELD.TXT"),
        FailureReason::kCannotWrite},
-      {"make an existing folder", [&] { fs_->MakeFolder(P(L"folder")); }, P(L"folder"),
+      {"make a folder where a file is", [&] { fs_->MakeFolder(P(L"HELD.TXT")); }, P(L"HELD.TXT"),
        FailureReason::kCannotMakeFolder},
       {"make a folder in a missing one", [&] { fs_->MakeFolder(P(L"NODIR\\SUB")); },
        P(L"NODIR\\SUB"), FailureReason::kCannotMakeFolder},
