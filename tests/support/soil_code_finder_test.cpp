@@ -181,8 +181,12 @@ TEST_F(SoilCodeFinderTest, MissingListsRecordsCutShortAndEndMarksStopTheRun) {
       EXPECT_EQ(error.reason(), c.reason) << c.what;
       EXPECT_EQ(error.record(), c.record) << c.what;
     }
-    if (c.main) EXPECT_EQ(fs_.Content(kMain), EncodeCp932(*c.main)) << c.what;
-    if (c.added) EXPECT_EQ(fs_.Content(kAdded), EncodeCp932(*c.added)) << c.what;
+    if (c.main) {
+      EXPECT_EQ(fs_.Content(kMain), EncodeCp932(*c.main)) << c.what;
+    }
+    if (c.added) {
+      EXPECT_EQ(fs_.Content(kAdded), EncodeCp932(*c.added)) << c.what;
+    }
   }
 }
 
