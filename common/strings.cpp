@@ -44,4 +44,9 @@ std::wstring AlignLeft(std::wstring_view text, std::size_t width, wchar_t fill) 
   return aligned;
 }
 
+void AddField(std::wstring& line, std::wstring_view field) {
+  line += L',';
+  line += field;
+}
+
 }  // namespace mobu

@@ -20,4 +20,7 @@ std::wstring AlignRight(std::wstring_view text, std::size_t width, wchar_t fill 
 // The first width characters of the text followed by width copies of fill.
 std::wstring AlignLeft(std::wstring_view text, std::size_t width, wchar_t fill = L' ');
 
+// Adds a field to a line of comma-separated fields: a comma, then the field.
+void AddField(std::wstring& line, std::wstring_view field);
+
 }  // namespace mobu

@@ -210,22 +210,22 @@ void TableLine(TableContext& table, const LayerSource& source, const LayerRecord
     has[c] = (record.flags & source.column_positions[c]) != 0;
   }
   const std::wstring none;
-  auto append = [&line](std::wstring_view field) {
-    line += L',';
-    line += field;
-  };
   line.clear();
   line += AlignRight(WholeText(number), 3);
-  append(record.field2);
-  append(record.code);
-  append(LookupLayerName(table.name_table, record.code));
-  append(TwoDecimals(record.depth));
-  append(TwoDecimals(record.field5));
-  append(AlignRight(SingleText(record.field6), 3));
-  append(AlignRight(SingleText(record.field7), 3));
-  for (std::size_t c = 0; c < kColumns; ++c) append(has[c] ? table.column_texts[c].code : none);
-  for (std::size_t c = 0; c < kColumns; ++c) append(has[c] ? table.column_texts[c].text : none);
-  for (std::size_t c = 0; c < kColumns; ++c) append(has[c] ? kHasProperty : kLacksProperty);
+  AddField(line, record.field2);
+  AddField(line, record.code);
+  AddField(line, LookupLayerName(table.name_table, record.code));
+  AddField(line, TwoDecimals(record.depth));
+  AddField(line, TwoDecimals(record.field5));
+  AddField(line, AlignRight(SingleText(record.field6), 3));
+  AddField(line, AlignRight(SingleText(record.field7), 3));
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    AddField(line, has[c] ? table.column_texts[c].code : none);
+  }
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    AddField(line, has[c] ? table.column_texts[c].text : none);
+  }
+  for (std::size_t c = 0; c < kColumns; ++c) AddField(line, has[c] ? kHasProperty : kLacksProperty);
 }
 
 // Lengths of both layer files; the random-access open makes the missing ones.

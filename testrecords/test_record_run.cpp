@@ -38,12 +38,8 @@ void RunRecordStep(const RecordStep& step) {
     ReadRecordFields(step.fields, 0);
     if (shared.record_marks[0] == -999) break;
     line = LineNumberField(counter + 1);
-    line += L',';
-    line += DepthField(shared.record_fields[2]);
-    for (const auto& field : step.fields_after_depth()) {
-      line += L',';
-      line += field;
-    }
+    AddField(line, DepthField(shared.record_fields[2]));
+    for (const auto& field : step.fields_after_depth()) AddField(line, field);
     ++counter;
     output.WriteLine(line);
   }

@@ -115,32 +115,28 @@ void TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& rec
     }
   }
   const std::wstring none;
-  auto append = [&line](std::wstring_view field) {
-    line += L',';
-    line += field;
-  };
   float bottom = Single(record.bottom);
   line.clear();
   line += LineNumberField(number);
-  append(record.field2);
-  append(L"  ");
-  append(none);
-  append(TwoDecimals(Single(record.top)));
-  append(TwoDecimals(bottom));
-  append(L"   ");
-  append(bottom == 0 ? L"   " : ThicknessText(record.top, record.bottom));
+  AddField(line, record.field2);
+  AddField(line, L"  ");
+  AddField(line, none);
+  AddField(line, TwoDecimals(Single(record.top)));
+  AddField(line, TwoDecimals(bottom));
+  AddField(line, L"   ");
+  AddField(line, bottom == 0 ? L"   " : ThicknessText(record.top, record.bottom));
   std::wstring code = match < kClassColumns ? AlignRight(WholeText(record.code), 2) : none;
   for (std::size_t c = 0; c < kClassColumns; ++c) {
-    append(c == match ? code : none);
-    append(c == match ? code : none);
+    AddField(line, c == match ? code : none);
+    AddField(line, c == match ? code : none);
   }
   for (std::size_t c = 0; c < kClassColumns; ++c) {
-    append(c == match ? columns[c].name : none);
-    append(c == match ? columns[c].name : none);
+    AddField(line, c == match ? columns[c].name : none);
+    AddField(line, c == match ? columns[c].name : none);
   }
   for (std::size_t c = 0; c < kClassColumns; ++c) {
-    append(c == match ? record.field6 : none);
-    append(c == match ? record.field7 : none);
+    AddField(line, c == match ? record.field6 : none);
+    AddField(line, c == match ? record.field7 : none);
   }
 }
 
