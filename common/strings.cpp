@@ -49,4 +49,11 @@ void AddField(std::wstring& line, std::wstring_view field) {
   line += field;
 }
 
+std::wstring WithExtension(const std::wstring& path, std::wstring_view extension) {
+  auto dot = path.rfind(L'.');
+  auto separator = path.rfind(L'\\');
+  bool has_extension = dot != std::wstring::npos && (separator == std::wstring::npos || dot > separator);
+  return (has_extension ? path.substr(0, dot) : path) + L"." + std::wstring(extension);
+}
+
 }  // namespace mobu

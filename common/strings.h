@@ -20,6 +20,11 @@ std::wstring AlignRight(std::wstring_view text, std::size_t width, wchar_t fill 
 // The first width characters of the text followed by width copies of fill.
 std::wstring AlignLeft(std::wstring_view text, std::size_t width, wchar_t fill = L' ');
 
+// A file's path with its extension (what follows the last "." of its name)
+// replaced, or added when it has none: WithExtension("D:\\G31.TXT", "TMP")
+// is "D:\\G31.TMP".
+std::wstring WithExtension(const std::wstring& path, std::wstring_view extension);
+
 // Adds a field to a line of comma-separated fields: a comma, then the field.
 void AddField(std::wstring& line, std::wstring_view field);
 

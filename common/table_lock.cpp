@@ -2,15 +2,12 @@
 
 #include <thread>
 
+#include "common/strings.h"
+
 namespace mobu {
 
 std::wstring LockFileOf(const std::wstring& table_path) {
-  auto dot = table_path.rfind(L'.');
-  auto separator = table_path.rfind(L'\\');
-  if (dot == std::wstring::npos || (separator != std::wstring::npos && dot < separator)) {
-    return table_path + L".LCK";
-  }
-  return table_path.substr(0, dot) + L".LCK";
+  return WithExtension(table_path, L"LCK");
 }
 
 std::unique_ptr<FileLock> LockTable(const std::wstring& table_path,

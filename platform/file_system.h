@@ -12,8 +12,8 @@
 // every refused write, create, replace, copy, delete or rename, and
 // kCannotMakeFolder. Read-only files are never written over, replaced or deleted.
 //
-// <windows.h> defines CopyFile, DeleteFile and ReplaceFile as macros: a file
-// that includes it must #undef them before calling these members.
+// <windows.h> defines CopyFile and DeleteFile as macros: a file that includes
+// it must #undef them before calling these members.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,11 +37,15 @@ struct DirEntry {
   FileAttributes attributes;
 };
 
-// A file open for writing. Each Append is one write; Close flushes to disk.
+// A file open for writing. Each Append is one write. Sync makes what was
+// written reach the disk; only what must survive a crash asks for it (a file
+// about to replace another, a record appended to a shared table): on Windows
+// every flush is a round trip to the disk. Close does not flush.
 class WritableFile {
  public:
   virtual ~WritableFile() = default;
   virtual void Append(std::string_view bytes) = 0;
+  virtual void Sync() = 0;
   virtual void Close() = 0;
 };
 
@@ -88,11 +92,6 @@ class FileSystem {
   // to (created when missing). Throws kCannotWrite.
   virtual std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path,
                                                        bool append) = 0;
-  // Writes a complete new file beside the target, flushes it, then renames it
-  // over the target in one step: an interruption leaves the old file or the
-  // new one, never neither.
-  virtual void ReplaceFile(const std::wstring& path, std::string_view bytes) = 0;
-
   // Replaces the target; the copy is never read-only, so that files copied
   // from read-only media can be rewritten. A file is not copied onto itself.
   virtual void CopyFile(const std::wstring& from, const std::wstring& to) = 0;
@@ -100,7 +99,8 @@ class FileSystem {
   // The target must not exist (it may be the same file spelled otherwise:
   // then only the letter case of its name changes).
   virtual void RenameFile(const std::wstring& from, const std::wstring& to) = 0;
-  // Like RenameFile, but replaces an existing target in one step.
+  // Like RenameFile, but replaces an existing target in one step, and the
+  // rename reaches the disk before it returns.
   virtual void RenameReplacing(const std::wstring& from, const std::wstring& to) = 0;
   // Makes a folder. One that is there already counts as made: two runs that
   // make the same new destination folder at once must not fail each other.

@@ -79,6 +79,12 @@ void TextOutput::Flush() {
   buffer_.clear();
 }
 
+void TextOutput::Sync() {
+  if (!file_) throw FileError(path_, FailureReason::kCannotWrite);
+  Flush();
+  file_->Sync();
+}
+
 void TextOutput::Close() {
   if (!file_) return;
   // The file is taken out first: after a failure here nothing is written
@@ -96,7 +102,50 @@ void AppendLineToFile(const std::wstring& path, std::wstring_view line) {
   record += "\r\n";
   std::unique_ptr<WritableFile> file = Fs().OpenForWriting(path, true);
   file->Append(record);
+  file->Sync();
   file->Close();
+}
+
+FileRewrite::FileRewrite(std::wstring path, std::wstring work_path)
+    : path_(std::move(path)), work_path_(std::move(work_path)) {
+  AsTheFile([&] { output_.emplace(TextOutput::Create(work_path_)); });
+}
+
+FileRewrite::~FileRewrite() {
+  if (committed_) return;
+  // Nothing of the work file is worth keeping; failures here change nothing
+  // for the old file, which is what matters.
+  try {
+    if (output_) output_->Close();
+  } catch (...) {
+  }
+  output_.reset();
+  try {
+    Fs().DeleteFile(work_path_);
+  } catch (...) {
+  }
+}
+
+template <typename Operation>
+void FileRewrite::AsTheFile(Operation operation) {
+  try {
+    operation();
+  } catch (const FileError& error) {
+    throw FileError(path_, error.reason(), error.record());
+  }
+}
+
+void FileRewrite::WriteLine(std::wstring_view line) {
+  AsTheFile([&] { output_->WriteLine(line); });
+}
+
+void FileRewrite::Commit() {
+  AsTheFile([&] {
+    output_->Sync();
+    output_->Close();
+    Fs().RenameReplacing(work_path_, path_);
+  });
+  committed_ = true;
 }
 
 }  // namespace mobu

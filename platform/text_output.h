@@ -1,6 +1,7 @@
 #pragma once
 // Lines written in Shift-JIS, each ended with CR LF.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ class TextOutput {
 
   void Write(std::wstring_view text);  // no line end
   void WriteLine(std::wstring_view line);
+  // Writes what is buffered and makes it reach the disk. Throws kCannotWrite.
+  void Sync();
   // Writes what is buffered and closes. Throws kCannotWrite.
   void Close();
 
@@ -35,7 +38,34 @@ class TextOutput {
 };
 
 // Appends one line (with its CR LF) to a file in a single write, so that a
-// reader never sees half a record.
+// reader never sees half a record, and makes it reach the disk.
 void AppendLineToFile(const std::wstring& path, std::wstring_view line);
+
+// A file rewritten in place through a work file beside it. The new lines go
+// to the work file (created anew, so a stale one goes); Commit makes it reach
+// the disk and puts it in the file's place in one step, so that an
+// interruption leaves the old file or the new one. A rewrite that ends
+// without Commit (a record cut short, a failed write) removes its work file
+// and leaves the old file exactly as it was. Failures name the file being
+// rewritten: that is the file the user knows, and the work file is gone.
+class FileRewrite {
+ public:
+  FileRewrite(std::wstring path, std::wstring work_path);
+  FileRewrite(const FileRewrite&) = delete;
+  FileRewrite& operator=(const FileRewrite&) = delete;
+  ~FileRewrite();
+
+  void WriteLine(std::wstring_view line);
+  void Commit();
+
+ private:
+  template <typename Operation>
+  void AsTheFile(Operation operation);
+
+  std::wstring path_;
+  std::wstring work_path_;
+  std::optional<TextOutput> output_;
+  bool committed_ = false;
+};
 
 }  // namespace mobu

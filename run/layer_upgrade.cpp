@@ -4,9 +4,9 @@
 
 #include "common/byte_cuts.h"
 #include "common/presence.h"
-#include "platform/codec.h"
-#include "platform/file_system.h"
+#include "common/strings.h"
 #include "platform/text_input.h"
+#include "platform/text_output.h"
 #include "support/formatters.h"
 
 namespace mobu {
@@ -34,16 +34,16 @@ std::wstring CurrentLayoutLine(long number, std::wstring depth, const std::wstri
 
 void Upgrade(const std::wstring& path) {
   auto input = TextInput::Open(path);
-  std::wstring content;
+  FileRewrite rewrite(path, WithExtension(path, L"TMP"));
   for (long number = 1; !input.AtEnd(); ++number) {
     std::wstring fields[3];
     for (auto& field : fields) {
       // The last record cut short: its missing fields stay empty.
       if (!input.TryReadFieldInto(field)) break;
     }
-    content += CurrentLayoutLine(number, fields[1], fields[2]) + L"\r\n";
+    rewrite.WriteLine(CurrentLayoutLine(number, fields[1], fields[2]));
   }
-  Fs().ReplaceFile(path, EncodeCp932(content));
+  rewrite.Commit();
 }
 
 }  // namespace

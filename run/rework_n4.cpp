@@ -2,16 +2,18 @@
 
 #include "common/presence.h"
 #include "common/strings.h"
-#include "platform/codec.h"
 #include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
+#include "platform/text_output.h"
 
 namespace mobu {
 namespace {
 
 // Field 4 is read as a value of any type: empty is 0, a number is itself, and
-// any other text cannot be written as the number the record needs.
+// any other text cannot be written as the number the record needs. A quoted
+// text of blanks alone ("" or "  ") is an empty field as well: the program
+// that wrote it meant no value.
 double ReadCode(TextInput& input) {
   AnyValue value = input.ReadAny();
   switch (value.kind) {
@@ -19,6 +21,7 @@ double ReadCode(TextInput& input) {
     case AnyValue::Kind::kNumber: return value.number;
     case AnyValue::Kind::kText: break;
   }
+  if (TrimBlanks(value.text).empty()) return 0;
   if (IsNumericText(value.text)) return NumericValue(value.text);
   throw FileError(input.path(), FailureReason::kNotNumeric, input.record());
 }
@@ -42,16 +45,16 @@ void ReworkN4(const std::wstring& destination) {
   const std::wstring path = destination + L"N4.TXT";
   if (!HoldsData(path)) return;
   TextInput input = TextInput::Open(path);
-  std::wstring lines;
+  FileRewrite rewrite(path, destination + L"N4_WK.TXT");
   while (!input.AtEnd()) {
     input.BeginRecord();
     std::wstring field1 = input.ReadField().text;
     std::wstring field2 = input.ReadField().text;
     std::wstring field3 = input.ReadField().text;
     double field4 = ReadCode(input);
-    lines += FixedWidthN4Line(field1, field2, field3, field4) + L"\r\n";
+    rewrite.WriteLine(FixedWidthN4Line(field1, field2, field3, field4));
   }
-  Fs().ReplaceFile(path, EncodeCp932(lines));
+  rewrite.Commit();
 }
 
 }  // namespace mobu

@@ -80,7 +80,7 @@ void ReworkN7(const std::wstring& destination_path) {
   const std::wstring path = destination_path + L"N7.TXT";
   const std::wstring work_path = destination_path + L"N7_WK.TXT";
   if (!HoldsData(path)) return;
-  TextOutput output = TextOutput::Create(work_path);
+  FileRewrite rewrite(path, work_path);
   TextInput input = TextInput::Open(path);
   auto& fields = Shared().record_fields;
   std::wstring line;
@@ -88,11 +88,9 @@ void ReworkN7(const std::wstring& destination_path) {
     input.BeginRecord();
     for (int f = 1; f <= kFields; ++f) input.ReadFieldInto(fields[static_cast<std::size_t>(f)]);
     ReworkedLine(fields, line);
-    output.WriteLine(line);
+    rewrite.WriteLine(line);
   }
-  output.Close();
-  // N7.TXT is never missing: the finished work file replaces it in one step.
-  Fs().RenameReplacing(work_path, path);
+  rewrite.Commit();
 }
 
 }  // namespace mobu

@@ -170,6 +170,7 @@ struct KishituLists::MainList {
     if (saved == bytes.size()) return;
     std::unique_ptr<WritableFile> file = Fs().OpenForWriting(path, true);
     file->Append(std::string_view(bytes).substr(saved));
+    file->Sync();
     file->Close();
     saved = bytes.size();
     MakeMarker();
@@ -256,7 +257,9 @@ struct KishituLists::AddedList {
 
   void Save() {
     if (!changed) return;
-    Fs().ReplaceFile(path, EncodeCp932(Rewritten()));
+    FileRewrite rewrite(path, WithExtension(path, L"TMP"));
+    for (const auto& line : lines) rewrite.WriteLine(line);
+    rewrite.Commit();
     changed = false;
   }
 };

@@ -27,6 +27,11 @@ class FaultyWritableFile : public WritableFile {
     fs_.Step(OperationKind::kWrite, path_, FailureReason::kCannotWrite);
     inner_->Append(bytes);
   }
+  void Sync() override {
+    fs_.Log(L"Sync " + path_, handle_);
+    fs_.Step(OperationKind::kWrite, path_, FailureReason::kCannotWrite);
+    inner_->Sync();
+  }
   void Close() override {
     fs_.Log(L"Close " + path_, handle_);
     fs_.Step(OperationKind::kWrite, path_, FailureReason::kCannotWrite);
@@ -91,14 +96,6 @@ std::unique_ptr<WritableFile> FaultyFileSystem::OpenForWriting(const std::wstrin
   Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
   auto file = inner_.OpenForWriting(path, append);
   return std::make_unique<FaultyWritableFile>(*this, std::move(file), path, ++last_handle_);
-}
-
-void FaultyFileSystem::ReplaceFile(const std::wstring& path, std::string_view bytes) {
-  Log(L"ReplaceFile " + path);
-  Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
-  Step(OperationKind::kWrite, path, FailureReason::kCannotWrite);
-  Step(OperationKind::kRename, path, FailureReason::kCannotWrite);
-  inner_.ReplaceFile(path, bytes);
 }
 
 void FaultyFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {

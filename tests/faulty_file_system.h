@@ -5,20 +5,17 @@
 // backends throw for that operation, and the failed operation changes nothing:
 //
 //   open:   ReadFile, OpenForWriting, OpenCreatingLength, TryLock; the source
-//           of CopyFile; the new file that ReplaceFile writes beside its target
+//           of CopyFile
 //   write:  WritableFile::Append (a failed write writes none of its bytes: one
-//           write is the unit a record is appended in), WritableFile::Close
-//           (the flush: the appends before it stay written); the target of
-//           CopyFile; the content of ReplaceFile
-//   rename: RenameFile, RenameReplacing; the final step of ReplaceFile
+//           write is the unit a record is appended in), WritableFile::Sync
+//           (the flush to disk) and WritableFile::Close (the appends before
+//           either stay written); the target of CopyFile
+//   rename: RenameFile, RenameReplacing
 //   delete: DeleteFile
 //   folder: MakeFolder
 //   query:  Attributes, FileLength, FindFiles (kCannotRead: the system could
 //           not tell whether the entry is there, or could not list the folder)
 //
-// ReplaceFile thus counts as an open, a write and a rename, in that order, and
-// a failure at any of them leaves the old file, as the real backends do (the
-// file written beside is removed); the backend below replaces in one step.
 // SameFolder and the calls on drives and current folders never fail here; the
 // calls that reach a file are logged.
 #include <array>
@@ -78,7 +75,6 @@ class FaultyFileSystem : public FileSystem {
   std::uint64_t OpenCreatingLength(const std::wstring& path) override;
   std::string ReadFile(const std::wstring& path) override;
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
-  void ReplaceFile(const std::wstring& path, std::string_view bytes) override;
   void CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
   void RenameFile(const std::wstring& from, const std::wstring& to) override;

@@ -24,6 +24,7 @@ class MemoryWritableFile : public WritableFile {
     if (!entry) throw FileError(path_, FailureReason::kCannotWrite);
     entry->bytes.append(bytes);
   }
+  void Sync() override {}
   void Close() override {}
 
  private:
@@ -177,10 +178,6 @@ std::unique_ptr<WritableFile> MemoryFileSystem::OpenForWriting(const std::wstrin
   return std::make_unique<MemoryWritableFile>(*this, path);
 }
 
-void MemoryFileSystem::ReplaceFile(const std::wstring& path, std::string_view bytes) {
-  MakeFileEntry(path, FailureReason::kCannotWrite).bytes = std::string(bytes);
-}
-
 void MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   auto* source = FindFile(from);
   if (!source) throw FileError(from, FailureReason::kMissing);
@@ -211,9 +208,12 @@ void MemoryFileSystem::RenameReplacing(const std::wstring& from, const std::wstr
   auto to_key = Key(to);
   if (!source || !ParentExists(to_key)) throw FileError(from, FailureReason::kCannotWrite);
   auto* target = Find(to);
-  if (target && target->directory) throw FileError(from, FailureReason::kCannotWrite);
+  if (target && (target->directory || target->attributes.read_only)) {
+    throw FileError(from, FailureReason::kCannotWrite);
+  }
   Entry moved = *source;
-  moved.path = to;
+  // As on the host: a file replaced keeps the spelling of its name.
+  moved.path = target && to_key != Key(from) ? target->path : to;
   entries_.erase(Key(from));
   entries_[to_key] = std::move(moved);
 }

@@ -40,7 +40,6 @@ class MemoryFileSystem : public FileSystem {
   std::uint64_t OpenCreatingLength(const std::wstring& path) override;
   std::string ReadFile(const std::wstring& path) override;
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
-  void ReplaceFile(const std::wstring& path, std::string_view bytes) override;
   void CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
   void RenameFile(const std::wstring& from, const std::wstring& to) override;

@@ -242,23 +242,18 @@ Fd CreateTempFile(const std::string& folder, std::string& name) {
   return Fd();
 }
 
-// Writes a complete new file beside the target through `fill`, flushes it and
-// renames it over the target: the target is the old file or the new one,
-// never a part of either.
+// Writes a complete new file beside the target through `fill` and renames it
+// over the target: the target is the old file or the new one, never a part
+// of either.
 bool WriteBesideAndRename(const std::string& target, const std::function<bool(int)>& fill) {
-  std::string folder = HostParent(target);
   std::string temp;
-  Fd fd = CreateTempFile(folder, temp);
+  Fd fd = CreateTempFile(HostParent(target), temp);
   if (!fd.valid()) return false;
-  bool ok = fill(fd.get()) && ::fsync(fd.get()) == 0;
+  bool ok = fill(fd.get());
   ok = fd.Reset() && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  SyncFolder(folder);
-  return true;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
 }
 
 FileAttributes AttributesOf(const struct stat& st, std::string_view name) {
@@ -344,10 +339,12 @@ class PosixWritableFile : public WritableFile {
     Fail();
   }
 
+  void Sync() override {
+    if (!fd_.valid() || ::fsync(fd_.get()) != 0) Fail();
+  }
+
   void Close() override {
-    if (!fd_.valid()) return;
-    bool synced = ::fsync(fd_.get()) == 0;
-    if (!fd_.Reset() || !synced) Fail();
+    if (fd_.valid() && !fd_.Reset()) Fail();
   }
 
  private:
@@ -478,13 +475,6 @@ class PosixFileSystem : public FileSystem {
     int fd = ::open(entry.host.c_str(), flags, 0666);
     if (fd < 0) throw FileError(path, FailureReason::kCannotWrite);
     return std::make_unique<PosixWritableFile>(fd, path);
-  }
-
-  void ReplaceFile(const std::wstring& path, std::string_view bytes) override {
-    auto entry = WritableTarget(path, path);
-    if (!WriteBesideAndRename(entry.host, [&](int fd) { return WriteAll(fd, bytes); })) {
-      throw FileError(path, FailureReason::kCannotWrite);
-    }
   }
 
   void CopyFile(const std::wstring& from, const std::wstring& to) override {
@@ -718,8 +708,9 @@ class PosixFileSystem : public FileSystem {
     if (!MoveEntry(source->host, destination, replacing)) {
       throw FileError(from, FailureReason::kCannotWrite);
     }
-    SyncFolder(HostParent(destination));
-    if (HostParent(destination) != HostParent(source->host)) SyncFolder(HostParent(source->host));
+    // A file that replaces another is there for good only once its folder
+    // is flushed too.
+    if (replacing) SyncFolder(HostParent(destination));
   }
 
   static bool MoveEntry(const std::string& from, const std::string& to, bool replacing) {

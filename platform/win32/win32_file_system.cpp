@@ -9,12 +9,9 @@
 // interface's own.
 #undef CopyFile
 #undef DeleteFile
-#undef ReplaceFile
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
-#include <random>
 
 namespace mobu {
 namespace {
@@ -201,22 +198,6 @@ bool SameEntry(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMA
          a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
-// A name beside the target that no file has; hidden while it is written, so a
-// file left by an interruption is never copied as data.
-Handle CreateTempFile(const std::wstring& target, std::wstring& name) {
-  static std::atomic<unsigned> counter{0};
-  static thread_local std::mt19937 random{std::random_device{}()};
-  std::wstring folder = FolderPart(target);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = folder + L"~mobu" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-           std::to_wstring(counter++) + L"-" + std::to_wstring(random()) + L".tmp";
-    Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_HIDDEN, nullptr));
-    if (file.valid() || ::GetLastError() != ERROR_FILE_EXISTS) return file;
-  }
-  return Handle();
-}
-
 class Win32FileLock : public FileLock {
  public:
   explicit Win32FileLock(Handle file) : file_(std::move(file)) {}
@@ -243,10 +224,12 @@ class Win32WritableFile : public WritableFile {
     Fail();
   }
 
+  void Sync() override {
+    if (!file_.valid() || !::FlushFileBuffers(file_.get())) Fail();
+  }
+
   void Close() override {
-    if (!file_.valid()) return;
-    bool flushed = ::FlushFileBuffers(file_.get()) != 0;
-    if (!file_.Close() || !flushed) Fail();
+    if (file_.valid() && !file_.Close()) Fail();
   }
 
  private:
@@ -422,22 +405,6 @@ class Win32FileSystem : public FileSystem {
       throw FileError(path, FailureReason::kCannotWrite);
     }
     return std::make_unique<Win32WritableFile>(std::move(file), path, clean);
-  }
-
-  void ReplaceFile(const std::wstring& path, std::string_view bytes) override {
-    std::wstring target = Clean(path);
-    std::wstring temp;
-    Handle file = IsReadOnlyFile(target) ? Handle() : CreateTempFile(target, temp);
-    if (!file.valid()) throw FileError(path, FailureReason::kCannotWrite);
-    bool ok = WriteAll(file.get(), bytes) && ::FlushFileBuffers(file.get());
-    ok = file.Close() && ok;
-    ok = ok && ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL) &&
-         ::MoveFileExW(temp.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) {
-      ::DeleteFileW(temp.c_str());
-      throw FileError(path, FailureReason::kCannotWrite);
-    }
   }
 
   void CopyFile(const std::wstring& from, const std::wstring& to) override {

@@ -31,22 +31,6 @@ class FaultyFileSystemTest : public ::testing::Test {
   MemoryFileSystem memory_;
 };
 
-TEST_F(FaultyFileSystemTest, AReplacementIsAnOpenAWriteAndARenameAndFailingAnyLeavesTheOldFile) {
-  for (auto kind : {OperationKind::kOpen, OperationKind::kWrite, OperationKind::kRename}) {
-    FaultyFileSystem fs(memory_, Fault{kind, 1});
-    EXPECT_EQ(ReasonOf(fs, [&] { fs.ReplaceFile(kTable, "new\r\n"); }), FailureReason::kCannotWrite);
-    EXPECT_EQ(memory_.Content(kTable), "old\r\n") << KindName(kind);
-    EXPECT_EQ(fs.injected()->path(), kTable);
-  }
-  FaultyFileSystem counting(memory_);
-  counting.ReplaceFile(kTable, "new\r\n");
-  EXPECT_EQ(memory_.Content(kTable), "new\r\n");
-  EXPECT_EQ(counting.Count(OperationKind::kOpen), 1);
-  EXPECT_EQ(counting.Count(OperationKind::kWrite), 1);
-  EXPECT_EQ(counting.Count(OperationKind::kRename), 1);
-  EXPECT_EQ(counting.Count(OperationKind::kDelete), 0);
-}
-
 TEST_F(FaultyFileSystemTest, TheKthOperationOfItsKindFailsAndNoOther) {
   FaultyFileSystem fs(memory_, Fault{OperationKind::kWrite, 2});
   auto file = fs.OpenForWriting(kTable, true);

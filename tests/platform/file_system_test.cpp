@@ -17,7 +17,6 @@
 #include <windows.h>
 #undef CopyFile
 #undef DeleteFile
-#undef ReplaceFile
 #endif
 
 namespace mobu {
@@ -197,6 +196,7 @@ class NativeFileSystemTest : public ::testing::Test {
   void Write(const std::wstring& path, bool append, std::initializer_list<std::string_view> parts) {
     auto file = fs_->OpenForWriting(path, append);
     for (auto part : parts) file->Append(part);
+    file->Sync();
     file->Close();
   }
 
@@ -233,8 +233,6 @@ TEST_F(NativeFileSystemTest, BytesPassUnchanged) {
   bytes += "\x1a\r\n\x82\xa0";
   Write(P(L"BIN.DAT"), false, {bytes});
   EXPECT_EQ(fs_->ReadFile(P(L"BIN.DAT")), bytes);
-  fs_->ReplaceFile(P(L"BIN.DAT"), bytes + bytes);
-  EXPECT_EQ(Get(L"BIN.DAT"), bytes + bytes);
 }
 
 TEST_F(NativeFileSystemTest, ExistingNamesOpenWhateverTheCaseAndKeepTheirSpelling) {
@@ -243,9 +241,6 @@ TEST_F(NativeFileSystemTest, ExistingNamesOpenWhateverTheCaseAndKeepTheirSpellin
   EXPECT_EQ(fs_->FileLength(P(L"data.txt")), 3u);
   Write(P(L"DATA.TXT"), false, {"written"});
   EXPECT_EQ(HostNames(), std::set<std::wstring>{L"Data.Txt"});
-  fs_->ReplaceFile(P(L"data.TXT"), "replaced");
-  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"Data.Txt"});
-  EXPECT_EQ(Get(L"Data.Txt"), "replaced");
   Put(L"SOURCE.TXT", "copied");
   fs_->CopyFile(P(L"source.txt"), P(L"DATA.TXT"));
   EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"Data.Txt", L"SOURCE.TXT"}));
@@ -258,7 +253,7 @@ TEST_F(NativeFileSystemTest, ExistingNamesOpenWhateverTheCaseAndKeepTheirSpellin
 TEST_F(NativeFileSystemTest, NewEntriesTakeTheNameAsWritten) {
   fs_->MakeFolder(P(L"SubFolder"));
   Write(P(L"subfolder\\MixedCase.Txt"), false, {"x"});
-  fs_->ReplaceFile(P(L"N7.TXT"), "y");
+  Write(P(L"N7.TXT"), false, {"y"});
   fs_->CopyFile(P(L"N7.TXT"), P(L"n4.txt"));
   fs_->RenameFile(P(L"n4.txt"), P(L"G31.Txt"));
   EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"SubFolder", L"N7.TXT", L"G31.Txt"}));
@@ -284,15 +279,6 @@ TEST_F(NativeFileSystemTest, OpenCreatingLengthCreatesAnEmptyFile) {
   EXPECT_EQ(Get(L"HELD.TXT"), "data");
   MakeReadOnly(L"HELD.TXT");  // still opened, for reading
   EXPECT_EQ(fs_->OpenCreatingLength(P(L"HELD.TXT")), 4u);
-}
-
-TEST_F(NativeFileSystemTest, ReplaceFileLeavesExactlyTheNewContent) {
-  Put(L"XKISHITU.TXT", std::string(1000, 'o'));
-  fs_->ReplaceFile(P(L"XKISHITU.TXT"), "new");
-  EXPECT_EQ(Get(L"XKISHITU.TXT"), "new");
-  fs_->ReplaceFile(P(L"FRESH.TXT"), "");
-  EXPECT_EQ(Get(L"FRESH.TXT"), "");
-  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"XKISHITU.TXT", L"FRESH.TXT"}));
 }
 
 TEST_F(NativeFileSystemTest, RenameFileRefusesAnExistingTarget) {
@@ -347,7 +333,7 @@ TEST_F(NativeFileSystemTest, CopyFromReadOnlyMediaGivesAWritableCopy) {
   MakeReadOnly(L"SRC.TXT");
   fs_->CopyFile(P(L"SRC.TXT"), P(L"COPY.TXT"));
   EXPECT_FALSE(fs_->Attributes(P(L"COPY.TXT"))->read_only);
-  fs_->ReplaceFile(P(L"COPY.TXT"), "rewritten");
+  Write(P(L"COPY.TXT"), false, {"rewritten"});
   EXPECT_EQ(Get(L"COPY.TXT"), "rewritten");
 }
 
@@ -525,10 +511,6 @@ TEST_F(NativeFileSystemTest, ErrorsCarryThePathAndTheReason) {
        P(L"NODIR\\A.TXT"), FailureReason::kCannotWrite},
       {"open a folder as a file", [&] { fs_->OpenCreatingLength(P(L"FOLDER")); }, P(L"FOLDER"),
        FailureReason::kCannotRead},
-      {"replace into a missing folder", [&] { fs_->ReplaceFile(P(L"NODIR\\A.TXT"), "x"); },
-       P(L"NODIR\\A.TXT"), FailureReason::kCannotWrite},
-      {"replace a read-only file", [&] { fs_->ReplaceFile(P(L"LOCKED.TXT"), "x"); },
-       P(L"LOCKED.TXT"), FailureReason::kCannotWrite},
       {"copy a missing file", [&] { fs_->CopyFile(P(L"NONE.TXT"), P(L"B.TXT")); }, P(L"NONE.TXT"),
        FailureReason::kMissing},
       {"copy into a missing folder", [&] { fs_->CopyFile(P(L"HELD.TXT"), P(L"NODIR\\B.TXT")); },

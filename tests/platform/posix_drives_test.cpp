@@ -24,6 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A new file with these bytes, written through the backend.
+void WriteThrough(FileSystem& backend, const std::wstring& path, std::string_view bytes) {
+  auto file = backend.OpenForWriting(path, false);
+  file->Append(bytes);
+  file->Close();
+}
+
 // Sets or clears an environment variable for the life of a scope.
 class ScopedEnv {
  public:
@@ -146,11 +153,11 @@ TEST_F(PosixDrivesTest, EachDriveKeepsItsOwnCurrentFolder) {
   ASSERT_TRUE(backend->ChangeFolder(L"WORK\\deeper\\..\\.\\"));
   EXPECT_EQ(backend->CurrentFolder(L'D'), L"D:\\Work");
 
-  backend->ReplaceFile(L"A:L1.TXT", "drive-relative");
+  WriteThrough(*backend, L"A:L1.TXT", "drive-relative");
   EXPECT_EQ(test::ReadHostFile(root() / "a" / "Tables" / "L1.TXT"), "drive-relative");
-  backend->ReplaceFile(L"..\\TOP.TXT", "up");
+  WriteThrough(*backend, L"..\\TOP.TXT", "up");
   EXPECT_EQ(test::ReadHostFile(root() / "d" / "TOP.TXT"), "up");
-  backend->ReplaceFile(L"\\ROOT.TXT", "root of the current drive");
+  WriteThrough(*backend, L"\\ROOT.TXT", "root of the current drive");
   EXPECT_EQ(test::ReadHostFile(root() / "d" / "ROOT.TXT"), "root of the current drive");
 
   ASSERT_TRUE(backend->ChangeDrive(L'A'));
@@ -170,7 +177,7 @@ TEST_F(PosixDrivesTest, TheExactSpellingWinsElseTheFirstInByteOrder) {
   EXPECT_EQ(backend->ReadFile(L"D:\\N7.txt"), "lower");
   EXPECT_EQ(backend->ReadFile(L"D:\\N7.TXT"), "upper");
   EXPECT_EQ(backend->ReadFile(L"D:\\n7.Txt"), "upper");  // "N7.TXT" sorts first
-  backend->ReplaceFile(L"D:\\N7.txt", "lower again");
+  WriteThrough(*backend, L"D:\\N7.txt", "lower again");
   EXPECT_EQ(test::ReadHostFile(root() / "d" / "N7.txt"), "lower again");
   EXPECT_EQ(test::ReadHostFile(root() / "d" / "N7.TXT"), "upper");
   EXPECT_EQ(backend->FindFiles(L"D:\\n7.txt").size(), 2u);
@@ -220,7 +227,7 @@ TEST_F(PosixDrivesTest, TheSystemFolderLiesOnDriveC) {
 TEST_F(PosixDrivesTest, JapaneseNamesAreUtf8OnTheHost) {
   auto backend = BackendWith({"d"});
   backend->MakeFolder(L"D:\\現場");
-  backend->ReplaceFile(L"D:\\現場\\ﾎﾞｰﾘﾝｸﾞ柱状図.TXT", "jp");
+  WriteThrough(*backend, L"D:\\現場\\ﾎﾞｰﾘﾝｸﾞ柱状図.TXT", "jp");
   EXPECT_EQ(test::ReadHostFile(root() / "d" / "現場" / "ﾎﾞｰﾘﾝｸﾞ柱状図.TXT"), "jp");
   test::WriteHostFile(root() / "d" / "現場" / "地質.txt", "from the host");
   EXPECT_EQ(backend->ReadFile(L"D:\\現場\\地質.TXT"), "from the host");
@@ -235,8 +242,8 @@ TEST_F(PosixDrivesTest, DotNamesAreHiddenAndTemporaryFilesLeaveNoTrace) {
   auto found = backend->FindFiles(L"D:\\*.*");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_TRUE(found[0].attributes.hidden);
-  for (int i = 0; i < 20; ++i) backend->ReplaceFile(L"D:\\XKISHITU.TXT", std::string(i, 'x'));
-  backend->CopyFile(L"D:\\XKISHITU.TXT", L"D:\\COPY.TXT");
+  WriteThrough(*backend, L"D:\\XKISHITU.TXT", "x");
+  for (int i = 0; i < 20; ++i) backend->CopyFile(L"D:\\XKISHITU.TXT", L"D:\\COPY.TXT");
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(root() / "d")) {
     names.insert(entry.path().filename().string());
@@ -249,7 +256,9 @@ TEST_F(PosixDrivesTest, OwnerWriteBitDecidesReadOnly) {
   test::WriteHostFile(root() / "d" / "R.TXT", "r");
   fs::permissions(root() / "d" / "R.TXT", fs::perms::owner_read);
   EXPECT_TRUE(backend->Attributes(L"D:\\R.TXT")->read_only);
-  EXPECT_THROW(backend->ReplaceFile(L"D:\\R.TXT", "x"), FileError);
+  EXPECT_THROW(backend->OpenForWriting(L"D:\\R.TXT", false), FileError);
+  WriteThrough(*backend, L"D:\\NEW.TXT", "x");
+  EXPECT_THROW(backend->RenameReplacing(L"D:\\NEW.TXT", L"D:\\R.TXT"), FileError);
   EXPECT_EQ(backend->ReadFile(L"D:\\R.TXT"), "r");
   fs::permissions(root() / "d" / "R.TXT", fs::perms::owner_all);
   EXPECT_FALSE(backend->Attributes(L"D:\\R.TXT")->read_only);

@@ -11,6 +11,8 @@
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/text_input.h"
+#include "faulty_file_system.h"
+#include "memory_file_system.h"
 
 namespace mobu {
 namespace {
@@ -21,6 +23,7 @@ class FakeFileSystem : public FileSystem {
  public:
   std::map<std::wstring, std::string> files;
   std::vector<std::string> appends;  // each Append call's bytes, in order
+  int syncs = 0;
   int closes = 0;
   bool refuse_open = false;
   bool refuse_append = false;
@@ -50,7 +53,6 @@ class FakeFileSystem : public FileSystem {
   std::optional<FileAttributes> Attributes(const std::wstring&) override { Unused(); }
   std::optional<std::uint64_t> FileLength(const std::wstring&) override { Unused(); }
   std::uint64_t OpenCreatingLength(const std::wstring&) override { Unused(); }
-  void ReplaceFile(const std::wstring&, std::string_view) override { Unused(); }
   void CopyFile(const std::wstring&, const std::wstring&) override { Unused(); }
   void DeleteFile(const std::wstring&) override { Unused(); }
   void RenameFile(const std::wstring&, const std::wstring&) override { Unused(); }
@@ -69,6 +71,7 @@ class FakeFileSystem : public FileSystem {
       fs_.appends.emplace_back(bytes);
       fs_.files[path_] += bytes;
     }
+    void Sync() override { ++fs_.syncs; }
     void Close() override {
       if (fs_.refuse_close) throw FileError(path_, FailureReason::kCannotWrite);
       ++fs_.closes;
@@ -102,6 +105,7 @@ TEST_F(TextOutputTest, WritesShiftJisLinesEndedWithCrLf) {
   out.Close();
   EXPECT_EQ(fs_.files[kPath], "\x82\xA0,\x95\x5C" "1\r\n\r\n\xB1");
   EXPECT_EQ(fs_.closes, 1);
+  EXPECT_EQ(fs_.syncs, 0);  // a file made anew need not reach the disk at once
 }
 
 TEST_F(TextOutputTest, CreateReplacesAndAppendExtends) {
@@ -224,6 +228,7 @@ TEST_F(TextOutputTest, AppendLineToFileWritesTheWholeLineAtOnce) {
   EXPECT_EQ(fs_.files[kPath], "1,\x82\xA0\r\n2,\x82\xA2\r\n");
   EXPECT_EQ(fs_.files[L"D:\\OUT\\NEW.TXT"], "3\r\n");
   EXPECT_EQ(fs_.closes, 2);
+  EXPECT_EQ(fs_.syncs, 2);  // a record added to a table is on disk before the run goes on
 }
 
 TEST_F(TextOutputTest, WrittenLinesReadBackThroughOpen) {
@@ -240,6 +245,66 @@ TEST_F(TextOutputTest, WrittenLinesReadBackThroughOpen) {
     ADD_FAILURE() << "a missing file opened";
   } catch (const FileError& error) {
     EXPECT_EQ(error.reason(), FailureReason::kMissing);
+  }
+}
+
+// A rewrite in place through its work file, on the file system in memory,
+// counted and failed by the faulty one.
+class FileRewriteTest : public ::testing::Test {
+ protected:
+  static constexpr wchar_t kFile[] = L"D:\\OUT\\N4.TXT";
+  static constexpr wchar_t kWork[] = L"D:\\OUT\\N4_WK.TXT";
+
+  FileRewriteTest() : memory_(L"D") { memory_.PutFile(kFile, "old\r\n"); }
+
+  void Rewrite(FileSystem& fs, bool commit = true) {
+    test::ScopedFileSystem scoped(fs);
+    FileRewrite rewrite(kFile, kWork);
+    rewrite.WriteLine(L"  1,あ");
+    rewrite.WriteLine(L"  2,い");
+    if (commit) rewrite.Commit();
+  }
+
+  test::MemoryFileSystem memory_;
+};
+
+TEST_F(FileRewriteTest, ACommitPutsTheNewLinesInPlaceThroughAFlushedWorkFile) {
+  memory_.PutFile(kWork, "stale work file of an earlier run");
+  test::FaultyFileSystem counting(memory_);
+  Rewrite(counting);
+  EXPECT_EQ(memory_.Content(kFile), "  1,\x82\xA0\r\n  2,\x82\xA2\r\n");
+  EXPECT_FALSE(memory_.Content(kWork));
+  const std::wstring work(kWork);
+  EXPECT_EQ(counting.log(),
+            (std::vector<std::wstring>{L"OpenForWriting " + work, L"Append " + work, L"Sync " + work,
+                                       L"Close " + work,
+                                       L"RenameReplacing " + work + L" -> " + kFile}));
+}
+
+TEST_F(FileRewriteTest, ARewriteThatStopsLeavesTheOldFileAndNoWorkFile) {
+  // Abandoned: the reading of the old file stopped before the commit.
+  memory_.PutFile(kWork, "stale");
+  Rewrite(memory_, false);
+  EXPECT_EQ(memory_.Content(kFile), "old\r\n");
+  EXPECT_FALSE(memory_.Content(kWork));
+
+  // Failed at each step of the rewrite: open, write, flush, close, rename.
+  const test::Fault faults[] = {{test::OperationKind::kOpen, 1},  {test::OperationKind::kWrite, 1},
+                                {test::OperationKind::kWrite, 2}, {test::OperationKind::kWrite, 3},
+                                {test::OperationKind::kRename, 1}};
+  for (const auto& fault : faults) {
+    test::FaultyFileSystem faulty(memory_, fault);
+    try {
+      Rewrite(faulty);
+      ADD_FAILURE() << "no failure";
+    } catch (const FileError& error) {
+      // The file the user knows, not the work file that is gone.
+      EXPECT_EQ(error.path(), kFile);
+      EXPECT_EQ(error.reason(), FailureReason::kCannotWrite);
+    }
+    const std::string at = std::string(test::KindName(fault.kind)) + " " + std::to_string(fault.ordinal);
+    EXPECT_EQ(memory_.Content(kFile), "old\r\n") << at;
+    EXPECT_FALSE(memory_.Content(kWork)) << at;
   }
 }
 

@@ -264,6 +264,26 @@ bool NamedUpTo(const std::vector<std::wstring>& log, std::size_t last, const std
   return false;
 }
 
+// The rewrites in place, each through its work file beside the file.
+const std::map<std::wstring, std::wstring>& RewrittenThrough() {
+  static const std::map<std::wstring, std::wstring> work_files = {
+      {L"N7_WK.TXT", L"N7.TXT"},   {L"N4_WK.TXT", L"N4.TXT"},   {L"G31.TMP", L"G31.TXT"},
+      {L"G32.TMP", L"G32.TXT"},    {L"G33.TMP", L"G33.TXT"},    {L"G34.TMP", L"G34.TXT"},
+      {L"G35.TMP", L"G35.TXT"},    {L"XKISHITU.TMP", L"XKISHITU.TXT"}};
+  return work_files;
+}
+
+// The file a failure concerns as the user is told: a failure of a work file
+// is one of the file it rewrites.
+std::wstring ConcernedFile(const std::wstring& path) {
+  auto found = RewrittenThrough().find(KeyOf(FileNamePart(path)));
+  return found == RewrittenThrough().end() ? path : FolderPart(path) + found->second;
+}
+
+bool IsWorkFile(const std::wstring& path) {
+  return RewrittenThrough().count(KeyOf(FileNamePart(path))) > 0;
+}
+
 std::vector<std::wstring> FieldsOf(const std::wstring& line) {
   std::vector<std::wstring> fields{L""};
   for (wchar_t c : line) {
@@ -473,7 +493,8 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
 
   // The run stops at the failure, with its message.
   EXPECT_EQ(run.outcome, RunOutcome::kFailed) << at;
-  const ShownMessage failure{L"変換中にエラーが発生しました。\n" + Collapsed(error.path()) + L"\n" +
+  const std::wstring concerned = ConcernedFile(error.path());
+  const ShownMessage failure{L"変換中にエラーが発生しました。\n" + Collapsed(concerned) + L"\n" +
                                  ReasonText(error.reason()),
                              L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kExclamation};
   // The question about the missing destination comes first, unless the
@@ -494,13 +515,17 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
   EXPECT_TRUE(run.view.focused.empty()) << at;
 
   // No later step: after the failure nothing but the writes of files that
-  // were open, and no file that the complete run makes only later.
+  // were open and the removal of a rewrite's work file, and no file that the
+  // complete run makes only later. No work file is left behind.
   for (const auto& call : faulty.calls_after_failure()) {
+    const std::wstring removal = L"DeleteFile ";
+    if (call.rfind(removal, 0) == 0 && IsWorkFile(call.substr(removal.size()))) continue;
     ADD_FAILURE() << at << ", then " << ToUtf8(call);
   }
   for (const auto& [path, bytes] : Under(run.fs, kOut)) {
     EXPECT_TRUE(!bytes || NamedUpTo(complete_log_, faulty.failed_call(), path))
         << at << ": " << ToUtf8(path) << " belongs to a later step";
+    EXPECT_FALSE(IsWorkFile(path)) << at << ": " << ToUtf8(path) << " was left behind";
   }
 
   // Whole tables, an untouched source side, nothing deleted for the failure.
@@ -508,8 +533,8 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
   ExpectAddedNamesListed(run, at);
   ExpectPatdatHoldsTheTablesOnly(run, at);
   EXPECT_EQ(SourceSide(run.fs), run.source_before) << at << ": the source side changed";
-  if (faulty.failed_path_existed()) {
-    EXPECT_TRUE(run.fs.Attributes(error.path())) << at << ": the file is gone";
+  if (faulty.failed_path_existed() || concerned != error.path()) {
+    EXPECT_TRUE(run.fs.Attributes(concerned)) << at << ": the file is gone";
   }
 
   // A rerun without failures gives what a complete run gives.

@@ -36,6 +36,9 @@ TEST_F(ReworkN4Test, RecordsBecomeFixedWidthLines) {
        L"  4,   4.00,       ,234\r\n  5,   5.00,       ,007\r\n"},
       {"longer texts lose their leading characters; quotes are dropped",
        L"1234,\"123.4567\",粘土混じり砂礫層,0\r\n", L"234,23.4567,土混じり砂礫層,000\r\n"},
+      {"a quoted field 4 of nothing or blanks is an empty field",
+       L"1,1.00,,\"\"\r\n2,2.00,,\"  \"\r\n3,3.00,,\"\" \r\n",
+       L"  1,   1.00,       ,000\r\n  2,   2.00,       ,000\r\n  3,   3.00,       ,000\r\n"},
       {"a record over two lines; an empty last line is no record", L"1,10.00\r\n,9\r\n\r\n",
        L"  1,  10.00,       ,009\r\n"},
   };
@@ -64,7 +67,7 @@ TEST_F(ReworkN4Test, ABadRecordStopsTheRunAndLeavesTheFileAsItWas) {
       {"a last record of 3 fields", L"1,1.00,,5\r\n2,2.00,\r\n", FailureReason::kShortRecord, 2},
       {"a field 4 that is text", L"1,1.00,,5\r\n2,2.00,,砂\r\n", FailureReason::kNotNumeric, 2},
       {"a field 4 with text after the number", L"1,1.00,,5 m\r\n", FailureReason::kNotNumeric, 1},
-      {"a quoted empty field 4", L"1,1.00,,\"\"\r\n", FailureReason::kNotNumeric, 1},
+      {"a quoted field 4 of text", L"1,1.00,,\"\"\r\n2,2.00,,\"a\"\r\n", FailureReason::kNotNumeric, 2},
   };
   for (const auto& c : cases) {
     fs_.PutFile(kN4, EncodeCp932(c.before));
@@ -77,6 +80,7 @@ TEST_F(ReworkN4Test, ABadRecordStopsTheRunAndLeavesTheFileAsItWas) {
       EXPECT_EQ(error.record(), c.record) << c.what;
     }
     EXPECT_EQ(fs_.Content(kN4), EncodeCp932(c.before)) << c.what;
+    EXPECT_FALSE(fs_.Content(L"D:\\OUT\\N4_WK.TXT")) << c.what;
   }
 }
 

@@ -103,6 +103,7 @@ TEST_F(ReworkN7Test, AFileWithoutDataStaysEmpty) {
 TEST_F(ReworkN7Test, AShortLastRecordStopsTheRunAndLeavesN7Untouched) {
   const std::string original = "1,A,10,0,1,x,y\r\n2,B,11,1,2,x\r\n";
   fs_.PutFile(kN7, original);
+  fs_.PutFile(kWork, "left by an earlier run");
   try {
     ReworkN7(kFolder);
     ADD_FAILURE() << "no failure";
@@ -112,7 +113,7 @@ TEST_F(ReworkN7Test, AShortLastRecordStopsTheRunAndLeavesN7Untouched) {
     EXPECT_EQ(error.record(), 2);
   }
   EXPECT_EQ(fs_.Content(kN7), original);
-  EXPECT_TRUE(fs_.Content(kWork));  // the work file stays beside it
+  EXPECT_FALSE(fs_.Content(kWork));  // no half-written work file beside it
 }
 
 TEST_F(ReworkN7Test, AnUnreadableN7StopsTheRun) {
