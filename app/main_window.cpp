@@ -135,15 +135,6 @@ std::wstring WindowText(HWND hwnd) {
   return text;
 }
 
-std::wstring Utf8ToWide(const char* text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (length <= 1) return std::wstring();
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-  wide.resize(static_cast<size_t>(length - 1));
-  return wide;
-}
-
 UINT MessageBoxFlags(MessageButtons buttons, MessageIcon icon) {
   UINT flags = buttons == MessageButtons::kYesNo ? MB_YESNO : MB_OK;
   switch (icon) {
@@ -444,21 +435,8 @@ void MainWindow::OnCommand1Click() {
   // must not start a run inside the run.
   if (running_) return;
   running_ = true;
-  try {
-    RunConversion(*this);
-  } catch (const std::exception& failure) {
-    // The run reports its own failures; anything that still escapes it is
-    // reported the same way, and the window stays ready for another run.
-    SetBusyPointer(false);
-    SetMessageLine(L"");
-    std::wstring text = L"変換中にエラーが発生しました。\n";
-    if (auto* file_failure = dynamic_cast<const FileError*>(&failure)) {
-      text += file_failure->path() + L"\n" + file_failure->ReasonText();
-    } else {
-      text += Utf8ToWide(failure.what());
-    }
-    ShowMessage(text, kApplicationTitle, MessageButtons::kOk, MessageIcon::kExclamation);
-  }
+  // The run reports every failure itself and leaves the window ready.
+  RunConversion(*this);
   running_ = false;
 }
 

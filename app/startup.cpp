@@ -1,29 +1,13 @@
 #include "app/startup.h"
 
-#include <exception>
-
 #include "common/folder_setting.h"
 #include "common/shared_state.h"
 
 namespace mobu {
 
-namespace {
-
-std::wstring ReadPatdatFolder() {
-  // The load step goes on whatever fails: a settings file that cannot be
-  // read names no folder.
-  try {
-    return ReadFolderSetting(L"Patdat32.ini");
-  } catch (const std::exception&) {
-    return std::wstring();
-  }
-}
-
-}  // namespace
-
 bool LoadForm1(MainWindow& window) {
   window.CentreOnScreen();
-  Shared().patdat_folder = ReadPatdatFolder();
+  Shared().patdat_folder = ReadPatdatSetting();
   if (Shared().patdat_folder.empty()) {
     window.ShowMessage(L" PATDAT の設定がありません.", kApplicationTitle, MessageButtons::kOk,
                        MessageIcon::kNone);

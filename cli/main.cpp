@@ -60,11 +60,7 @@ int Usage() {
 
 // The start-up of the window: the reference folder must be set.
 bool ReadStartupSettings() {
-  try {
-    Shared().patdat_folder = ReadFolderSetting(L"Patdat32.ini");
-  } catch (const FileError&) {
-    Shared().patdat_folder.clear();
-  }
+  Shared().patdat_folder = ReadPatdatSetting();
   Shared().message_shown = 0;
   return !Shared().patdat_folder.empty();
 }

@@ -1,5 +1,7 @@
 #include "common/folder_setting.h"
 
+#include <exception>
+
 #include "common/outside_library.h"
 #include "common/presence.h"
 #include "common/strings.h"
@@ -16,6 +18,14 @@ std::wstring ReadFolderSetting(const std::wstring& file_name) {
   input.ReadLine();
   auto field = input.TryReadField();
   return field ? TrimLeftBlanks(TrimRightBlanks(field->text)) : std::wstring();
+}
+
+std::wstring ReadPatdatSetting() {
+  try {
+    return ReadFolderSetting(L"Patdat32.ini");
+  } catch (const std::exception&) {
+    return std::wstring();
+  }
 }
 
 }  // namespace mobu

@@ -9,4 +9,9 @@ namespace mobu {
 // A file that exists but cannot be read throws FileError.
 std::wstring ReadFolderSetting(const std::wstring& file_name);
 
+// The PATDAT folder as the start-up reads it from Patdat32.ini: empty text
+// when none is set, and also when the file cannot be read, since the
+// start-up goes on whatever fails and then reports that no folder is set.
+std::wstring ReadPatdatSetting();
+
 }  // namespace mobu

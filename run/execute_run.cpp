@@ -1,5 +1,7 @@
 #include "run/execute_run.h"
 
+#include <exception>
+#include <new>
 #include <vector>
 
 #include "common/listing.h"
@@ -123,25 +125,19 @@ std::wstring CollapsedPath(std::wstring path) {
   return path;
 }
 
-RunOutcome ReportFailure(View& view, const FileError& error) {
-  view.SetBusyPointer(false);
-  view.SetMessageLine(L"");
-  view.ShowMessage(FailureMessage(error), kApplicationTitle, MessageButtons::kOk,
-                   MessageIcon::kExclamation);
-  return RunOutcome::kFailed;
+// What went wrong, for an error that names no file.
+std::wstring ReasonOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return L"メモリが足りません。";
+  } catch (...) {
+    return L"プログラムの内部エラーです。";
+  }
 }
 
-}  // namespace
-
-std::wstring FailureMessage(const FileError& error) {
-  return kFailed + L"\n" + CollapsedPath(error.path()) + L"\n" + error.ReasonText();
-}
-
-RunOutcome RunConversion(View& view) {
-  view.SetMessageLine(kWorking);
-  view.ProcessPendingEvents();
-
-  RunState run;
+// The checks of the two paths and the data, then the conversion steps.
+RunOutcome CheckAndConvert(View& view, RunState& run) {
   if (!CheckPathBox(view, PathBox::kSource, run.source_path)) return RunOutcome::kRefused;
   if (!CheckPathBox(view, PathBox::kDestination, run.destination_path)) {
     return RunOutcome::kRefused;
@@ -154,39 +150,66 @@ RunOutcome RunConversion(View& view) {
     Refuse(view, kTrailingSeparator, run.source_path);
     return RunOutcome::kRefused;
   }
-  try {
-    // The source is never written to: asking for the length creates nothing.
-    if (!HoldsDataReadOnly(run.source_path + L"D10B.TXT") &&
-        !HoldsDataReadOnly(run.source_path + L"G10.TXT")) {
-      Refuse(view, kNoData, run.source_path);
-      return RunOutcome::kRefused;
-    }
-
-    long separators = 0;
-    auto destination = PathComponentsOf(run.destination_path, separators);
-    if (!PrepareDestination(view, DestinationLevels(destination, separators))) {
-      return RunOutcome::kRefused;
-    }
-    run.destination_component3 = destination[3];
-    run.destination_component4 = destination[4];
-    run.destination_component5 = destination[5];
-    auto source = PathComponentsOf(run.source_path, separators);
-    run.source_base_folder = ComponentsAsFolder(source, 1, 4);
-
-    // LoadSoilCodeTables with the source base folder, LoadKonnyuTable.
-    LoadSoilCodeTables(run.source_base_folder);
-    LoadKonnyuTable(Shared().patdat_folder);
-
-    view.SetBusyPointer(true);
-    Shared().message_shown = 1;
-    ConvertCopies(run);
-  } catch (const FileError& error) {
-    return ReportFailure(view, error);
+  // The source is never written to: asking for the length creates nothing.
+  if (!HoldsDataReadOnly(run.source_path + L"D10B.TXT") &&
+      !HoldsDataReadOnly(run.source_path + L"G10.TXT")) {
+    Refuse(view, kNoData, run.source_path);
+    return RunOutcome::kRefused;
   }
 
+  long separators = 0;
+  auto destination = PathComponentsOf(run.destination_path, separators);
+  if (!PrepareDestination(view, DestinationLevels(destination, separators))) {
+    return RunOutcome::kRefused;
+  }
+  run.destination_component3 = destination[3];
+  run.destination_component4 = destination[4];
+  run.destination_component5 = destination[5];
+  auto source = PathComponentsOf(run.source_path, separators);
+  run.source_base_folder = ComponentsAsFolder(source, 1, 4);
+
+  LoadSoilCodeTables(run.source_base_folder);
+  LoadKonnyuTable(Shared().patdat_folder);
+
+  view.SetBusyPointer(true);
+  Shared().message_shown = 1;
+  ConvertCopies(run);
   view.SetBusyPointer(false);
   view.SetMessageLine(kCompleted);
   return RunOutcome::kCompleted;
+}
+
+}  // namespace
+
+std::wstring FailureMessage(const std::exception_ptr& error, const std::wstring& folder) {
+  std::wstring path = folder;
+  std::wstring reason;
+  try {
+    std::rethrow_exception(error);
+  } catch (const FileError& file_error) {
+    path = file_error.path();
+    reason = file_error.ReasonText();
+  } catch (...) {
+    reason = ReasonOf(error);
+  }
+  return kFailed + L"\n" + CollapsedPath(path) + L"\n" + reason;
+}
+
+RunOutcome RunConversion(View& view) {
+  view.SetMessageLine(kWorking);
+  view.ProcessPendingEvents();
+  RunState run;
+  try {
+    return CheckAndConvert(view, run);
+  } catch (...) {
+    const std::wstring folder =
+        run.destination_path.empty() ? view.PathText(PathBox::kDestination) : run.destination_path;
+    view.SetBusyPointer(false);
+    view.SetMessageLine(L"");
+    view.ShowMessage(FailureMessage(std::current_exception(), folder), kApplicationTitle,
+                     MessageButtons::kOk, MessageIcon::kExclamation);
+    return RunOutcome::kFailed;
+  }
 }
 
 }  // namespace mobu

@@ -1,6 +1,9 @@
 #pragma once
 // The Execute run: checks the two folder paths, prepares the destination
 // folder and carries out every conversion step in its fixed order.
+#include <exception>
+#include <string>
+
 #include "common/view.h"
 #include "platform/file_error.h"
 
@@ -14,10 +17,13 @@ enum class RunOutcome {
 
 // What the Execute button does. Reads the path boxes through the view and
 // reports through it; a failing step stops the run with a message naming the
-// file, and no later step runs.
+// file, and no later step runs. Every error is reported so: none escapes.
 RunOutcome RunConversion(View& view);
 
-// The lines of the message that reports a failed step.
-std::wstring FailureMessage(const FileError& error);
+// The lines of the message that reports a failed run: "変換中にエラーが発生
+// しました。", the file concerned, what went wrong. An error that names no
+// file (memory ran out, a fault of the program itself) is reported against
+// the folder the run was converting into.
+std::wstring FailureMessage(const std::exception_ptr& error, const std::wstring& folder);
 
 }  // namespace mobu

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <new>
+#include <stdexcept>
+
 #include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
@@ -162,6 +166,45 @@ TEST_F(ExecuteRunTest, AFailedStepStopsTheRunWithAMessageNamingTheFile) {
                         L"StravoTR Mobu"));
   EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, L""}));
   EXPECT_EQ(view_.busy_pointer.back(), false);
+}
+
+// A file system whose copies fail with an error that names no file.
+class FailingCopies : public test::MemoryFileSystem {
+ public:
+  using MemoryFileSystem::MemoryFileSystem;
+  std::exception_ptr error;
+  void CopyFile(const std::wstring&, const std::wstring&) override { std::rethrow_exception(error); }
+};
+
+TEST_F(ExecuteRunTest, AnErrorThatNamesNoFileIsReportedAgainstTheDestination) {
+  const struct {
+    const char* what;
+    std::exception_ptr error;
+    std::wstring reason;
+  } cases[] = {
+      {"memory ran out", std::make_exception_ptr(std::bad_alloc()), L"メモリが足りません。"},
+      {"a fault of the program", std::make_exception_ptr(std::length_error("vector")),
+       L"プログラムの内部エラーです。"},
+      {"not even an exception", std::make_exception_ptr(42), L"プログラムの内部エラーです。"},
+  };
+  for (const auto& c : cases) {
+    FailingCopies fs(L"D");
+    fs.PutFile(L"D:\\GANBAN\\G10.TXT", "1,2.5,300,600\r\n");
+    fs.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
+    fs.PutFolder(L"D:\\DATA\\B-1");
+    fs.error = c.error;
+    test::ScopedFileSystem scoped(fs);
+    test::RecordingView view;
+    view.source_text = L"D:\\GANBAN";
+    view.destination_text = L"D:\\DATA\\B-1";
+    EXPECT_EQ(RunConversion(view), RunOutcome::kFailed) << c.what;
+    EXPECT_EQ(view.messages, std::vector<ShownMessage>{Exclamation(
+                                 L"変換中にエラーが発生しました。\nD:\\DATA\\B-1\\\n" + c.reason,
+                                 L"StravoTR Mobu")})
+        << c.what;
+    EXPECT_EQ(view.message_lines, (std::vector<std::wstring>{kWorking, L""})) << c.what;
+    EXPECT_EQ(view.busy_pointer.back(), false) << c.what;
+  }
 }
 
 }  // namespace
