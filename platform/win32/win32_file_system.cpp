@@ -185,6 +185,50 @@ bool WriteAll(HANDLE file, std::string_view bytes, std::size_t* done = nullptr) 
   return true;
 }
 
+// Virus scanners, indexers and backup agents open a file that has just been
+// written for a moment, without sharing it. An operation that meets such a
+// hold is tried again after growing pauses, about a second in all, before it
+// counts as refused: a run must not stop for what is gone a moment later.
+constexpr DWORD kPausesWhileHeld[] = {10, 20, 40, 80, 160, 320, 370};
+
+// An open refused because another program holds the file.
+bool OpenRefusedByAHold(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// A rename, replace, copy or delete refused because another program holds
+// the file: Windows also says "access denied" while the file is mapped by
+// another program or its deletion is pending. (For an open, "access denied"
+// means a file that may not be written, which no pause changes.)
+bool ChangeRefusedByAHold(DWORD error) {
+  return OpenRefusedByAHold(error) || error == ERROR_ACCESS_DENIED;
+}
+
+// Runs the attempt (true when it succeeded) until it succeeds, fails for a
+// reason other than a hold, or the pauses are used up; the last error stays
+// that of the last attempt.
+template <typename Attempt>
+bool Patiently(Attempt attempt, bool (*refused_by_a_hold)(DWORD) = ChangeRefusedByAHold) {
+  for (DWORD pause : kPausesWhileHeld) {
+    if (attempt()) return true;
+    if (!refused_by_a_hold(::GetLastError())) return false;
+    ::Sleep(pause);
+  }
+  return attempt();
+}
+
+Handle OpenFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
+  Handle file;
+  Patiently(
+      [&] {
+        file = Handle(::CreateFileW(path.c_str(), access, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file.valid();
+      },
+      OpenRefusedByAHold);
+  return file;
+}
+
 std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::wstring& path) {
   Handle handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -356,13 +400,12 @@ class Win32FileSystem : public FileSystem {
 
   std::uint64_t OpenCreatingLength(const std::wstring& path) override {
     std::wstring clean = Clean(path);
-    Handle file(::CreateFileW(clean.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file = OpenFile(clean, GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_ALWAYS);
+    const bool held = !file.valid() && OpenRefusedByAHold(::GetLastError());
     bool existed = !file.valid() && Exists(clean);
     // A file that may not be written is still opened for reading.
-    if (existed) {
-      file = Handle(::CreateFileW(clean.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (existed && !held) {
+      file = OpenFile(clean, GENERIC_READ, kShareAll, OPEN_EXISTING);
     }
     LARGE_INTEGER size;
     if (!file.valid() || !::GetFileSizeEx(file.get(), &size)) {
@@ -372,8 +415,7 @@ class Win32FileSystem : public FileSystem {
   }
 
   std::string ReadFile(const std::wstring& path) override {
-    Handle file(::CreateFileW(Clean(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file = OpenFile(Clean(path), GENERIC_READ, kShareAll, OPEN_EXISTING);
     if (!file.valid()) {
       throw FileError(path, IsMissing(::GetLastError()) ? FailureReason::kMissing
                                                          : FailureReason::kCannotRead);
@@ -398,8 +440,7 @@ class Win32FileSystem : public FileSystem {
     DWORD share = append ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     std::wstring clean = Clean(path);
     if (IsReadOnlyFile(clean)) throw FileError(path, FailureReason::kCannotWrite);
-    Handle file(::CreateFileW(clean.c_str(), access, share, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file = OpenFile(clean, access, share, OPEN_ALWAYS);
     // Emptied rather than created anew, so that a hidden file can be rewritten.
     if (!file.valid() || (!append && !::SetEndOfFile(file.get()))) {
       throw FileError(path, FailureReason::kCannotWrite);
@@ -414,7 +455,8 @@ class Win32FileSystem : public FileSystem {
     auto target_id = IdentityOf(target);
     // A file copied onto itself would be lost.
     bool onto_itself = source_id && target_id && SameEntry(*source_id, *target_id);
-    if (onto_itself || IsReadOnlyFile(target) || !::CopyFileW(source.c_str(), target.c_str(), FALSE)) {
+    if (onto_itself || IsReadOnlyFile(target) ||
+        !Patiently([&] { return ::CopyFileW(source.c_str(), target.c_str(), FALSE) != 0; })) {
       throw FileError(from, CopyFailure(source, onto_itself));
     }
     // Windows copies the read-only mark too; a copy from read-only media must
@@ -428,7 +470,7 @@ class Win32FileSystem : public FileSystem {
   void DeleteFile(const std::wstring& path) override {
     std::wstring clean = Clean(path);
     if (IsReadOnlyFile(clean)) throw FileError(path, FailureReason::kCannotWrite);
-    if (!::DeleteFileW(clean.c_str())) {
+    if (!Patiently([&] { return ::DeleteFileW(clean.c_str()) != 0; })) {
       throw FileError(path, IsMissing(::GetLastError()) ? FailureReason::kMissing
                                                          : FailureReason::kCannotWrite);
     }
@@ -521,7 +563,9 @@ class Win32FileSystem : public FileSystem {
       moved = ChangeLetterCase(source, target);
     } else {
       bool refused = (flags & MOVEFILE_REPLACE_EXISTING) && IsReadOnlyFile(target);
-      moved = !refused && ::MoveFileExW(source.c_str(), target.c_str(), flags);
+      moved = !refused && Patiently([&] {
+        return ::MoveFileExW(source.c_str(), target.c_str(), flags) != 0;
+      });
     }
     if (!moved) throw FileError(from, FailureReason::kCannotWrite);
   }
