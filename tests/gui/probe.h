@@ -31,13 +31,18 @@ std::vector<std::wstring> ComboItems(HWND combo);
 // before; false when it is stuck (inside a handler that never returns).
 bool Settle(HWND hwnd);
 
+// The icon of a message box. kOther: an icon that is none of the system
+// icons (or one not drawn yet).
+enum class IconKind { kNone, kExclamation, kInformation, kQuestion, kError, kOther };
+std::wstring IconName(IconKind kind);
+
 // A message box of the given process, and what it shows.
 struct MessageBoxSeen {
   HWND hwnd = nullptr;
   std::wstring title;
   std::wstring text;
   std::vector<int> buttons;  // IDOK, IDYES, IDNO ... from left to right
-  bool has_icon = false;
+  IconKind icon = IconKind::kNone;
 };
 std::optional<MessageBoxSeen> FindMessageBox(DWORD thread_id);
 std::optional<MessageBoxSeen> WaitForMessageBox(DWORD thread_id, int milliseconds = 5000);
