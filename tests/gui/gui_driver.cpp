@@ -6,10 +6,11 @@
 //                   [--screenshot-sync X:\...\shot]
 //
 // The drives are prepared by the caller: D: with D:\GANBAN (D10B.TXT with
-// data, D12.TXT, subfolders SUB1 and SUB2) and D:\PATDAT, E: without a
-// GANBAN folder, F: an empty folder that the driver removes (--gone-folder)
-// to make the drive not ready; Patdat32.ini in the system directory names
-// D:\PATDAT\. Exit status: the number of failed checks.
+// data, D12.TXT, subfolders SUB1 and SUB2), D:\PATDAT and D:\SHORT\GANBAN
+// (only G10.TXT, whose second and last record lacks its fourth field);
+// E: without a GANBAN folder, F: an empty folder that the driver removes
+// (--gone-folder) to make the drive not ready; Patdat32.ini in the system
+// directory names D:\PATDAT\. Exit status: the number of failed checks.
 #include <windows.h>
 
 #include <algorithm>
@@ -494,6 +495,24 @@ void CheckExecute(Session& session, const Options& options) {
   Expect(FileExists(L"D:\\OUT\\B-1\\N4.TXT"), L"the run wrote N4.TXT (D12.TXT renamed)");
 }
 
+// A run that stops at a failed step: the report, then a window that is
+// ready for the next run. The source D:\SHORT\GANBAN holds only G10.TXT,
+// whose second record is cut short; the run copies it into the destination
+// and stops when it reads that record there.
+void CheckFailedRun(Session& session, HCURSOR normal_pointer) {
+  Print(L"failed run");
+  const ExpectedBox failure{L"変換中にエラーが発生しました。\nD:\\OUT\\B-2\\G10.TXT\n"
+                            L"2 件目のデータが足りません。",
+                            kTitle, {IDOK}, IconKind::kExclamation, IDOK};
+  Execute(session, {L"a record cut short", L"D:\\SHORT\\GANBAN", L"D:\\OUT\\B-2",
+                    {NewFolderQuestion(IDYES), failure}, L"", 0});
+  Expect(PointerOver(session.form()) == normal_pointer, L"the pointer is normal after the failed run");
+
+  // A good source into a destination that holds no bad file runs to its end.
+  Execute(session, {L"a good run after the failed one", L"D:\\GANBAN", L"D:\\OUT\\B-1", {}, kCompleted, 0});
+  Expect(PointerOver(session.form()) == normal_pointer, L"the pointer is normal after the run");
+}
+
 void TakeScreenshot(const Options& options) {
   if (options.screenshot_sync.empty()) return;
   const std::wstring ready = options.screenshot_sync + L".ready", done = options.screenshot_sync + L".done";
@@ -591,12 +610,20 @@ int Run(const Options& options) {
   {
     Session session(options);
     if (session.Start() && session.WaitForWindow()) {
+      // The pointer over the client area when no run is going on. The
+      // reading must follow what the window sets: over its left edge the
+      // pointer is another one.
+      const HCURSOR normal_pointer = PointerOver(session.form());
+      Expect(normal_pointer && PointerOver(session.form(), HTLEFT) != normal_pointer &&
+                 PointerOver(session.form()) == normal_pointer,
+             L"the window's pointer can be read");
       CheckStartUp(session);
       CheckLayout(session);
       CheckTabOrder(session);
       CheckFolderLists(session);
       CheckDriveLists(session, options);
       CheckExecute(session, options);
+      CheckFailedRun(session, normal_pointer);
       TakeScreenshot(options);
       CheckMessageLineClears(session);
       CheckExit(session);

@@ -300,6 +300,13 @@ bool Answer(const MessageBoxSeen& box, int button_id) {
   return WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); });
 }
 
+HCURSOR PointerOver(HWND window, WORD hit_test) {
+  SendWaiting(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(hit_test, WM_MOUSEMOVE));
+  CURSORINFO info{};
+  info.cbSize = sizeof(info);
+  return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
 HWND FindTopWindow(DWORD thread_id, const std::wstring& caption) {
   for (HWND hwnd : TopWindowsOf(thread_id)) {
     if (ClassOf(hwnd) != L"#32770" && TextOf(hwnd) == caption) return hwnd;

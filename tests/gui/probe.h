@@ -49,6 +49,13 @@ std::optional<MessageBoxSeen> WaitForMessageBox(DWORD thread_id, int millisecond
 // Presses one of the box's buttons and waits until the box has gone.
 bool Answer(const MessageBoxSeen& box, int button_id);
 
+// The pointer a window sets when the mouse moves over a part of it
+// (HTCLIENT: its client area): the window is asked as the system asks it,
+// and the pointer its thread then has is read back. The handle belongs to
+// the window's process, so only readings of one process can be compared.
+// nullptr: unreadable.
+HCURSOR PointerOver(HWND window, WORD hit_test = HTCLIENT);
+
 // The top-level window of a thread with this caption, visible or not.
 HWND FindTopWindow(DWORD thread_id, const std::wstring& caption);
 
