@@ -40,13 +40,16 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$scratch/display")
 
 # ---- the drives and the settings file ---------------------------------------
-# D: a data folder GANBAN (with two subfolders) and the PATDAT folder;
+# D: a data folder GANBAN (with two subfolders), the PATDAT folder and
+# SHORT\GANBAN, whose G10.TXT ends in the middle of its second record;
 # E: no GANBAN; F: a folder the driver removes to make the drive not ready.
 # (Made before the Wine server starts, which then sees every drive.)
 wineserver -k 2>/dev/null || true
-mkdir -p "$scratch/d/GANBAN/SUB1" "$scratch/d/GANBAN/SUB2" "$scratch/d/PATDAT" "$scratch/e" "$scratch/f"
+mkdir -p "$scratch/d/GANBAN/SUB1" "$scratch/d/GANBAN/SUB2" "$scratch/d/PATDAT" "$scratch/d/SHORT/GANBAN" \
+  "$scratch/e" "$scratch/f"
 printf '1,0.00,1.00\r\n' >"$scratch/d/GANBAN/D10B.TXT"
 printf '1,1.00,2.00,3\r\n' >"$scratch/d/GANBAN/D12.TXT"
+printf '1,0.00,1.00,A\r\n2,1.00,2.00\r\n' >"$scratch/d/SHORT/GANBAN/G10.TXT"
 printf '3,SAND,,,0,0\r\n' >"$scratch/d/PATDAT/KONNYU.TXT"
 for drive in d e f; do ln -sfn "$scratch/$drive" "$WINEPREFIX/dosdevices/$drive:"; done
 printf 'PATDAT\r\nD:\\PATDAT\\\r\n' >"$WINEPREFIX/drive_c/windows/system32/Patdat32.ini"

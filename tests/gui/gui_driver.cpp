@@ -6,10 +6,11 @@
 //                   [--screenshot-sync X:\...\shot]
 //
 // The drives are prepared by the caller: D: with D:\GANBAN (D10B.TXT with
-// data, D12.TXT, subfolders SUB1 and SUB2) and D:\PATDAT, E: without a
-// GANBAN folder, F: an empty folder that the driver removes (--gone-folder)
-// to make the drive not ready; Patdat32.ini in the system directory names
-// D:\PATDAT\. Exit status: the number of failed checks.
+// data, D12.TXT, subfolders SUB1 and SUB2), D:\PATDAT and D:\SHORT\GANBAN
+// (only G10.TXT, whose second and last record lacks its fourth field);
+// E: without a GANBAN folder, F: an empty folder that the driver removes
+// (--gone-folder) to make the drive not ready; Patdat32.ini in the system
+// directory names D:\PATDAT\. Exit status: the number of failed checks.
 #include <windows.h>
 
 #include <algorithm>
@@ -207,9 +208,14 @@ struct ExpectedBox {
   std::wstring text;
   std::wstring title;
   std::vector<int> buttons;
-  bool icon;
+  IconKind icon;
   int answer;
 };
+
+ExpectedBox NewFolderQuestion(int answer) {
+  return ExpectedBox{L"ﾌｫﾙﾀﾞがありません。新規作成しますか？", kTitle, {IDYES, IDNO},
+                     IconKind::kQuestion, answer};
+}
 
 // Reads and answers the boxes in turn; then no further box may come.
 void ExpectBoxes(Session& session, const std::vector<ExpectedBox>& boxes, const std::wstring& when) {
@@ -219,8 +225,8 @@ void ExpectBoxes(Session& session, const std::vector<ExpectedBox>& boxes, const 
     ExpectText(box->text, expected.text, when + L": message text");
     ExpectText(box->title, expected.title, when + L": message title");
     Expect(box->buttons == expected.buttons, when + L": message buttons");
-    Expect(box->has_icon == expected.icon,
-           when + L": message icon " + (expected.icon ? L"shown" : L"not shown"));
+    Expect(box->icon == expected.icon,
+           when + L": message icon " + IconName(box->icon) + L", expected " + IconName(expected.icon));
     Expect(Answer(*box, expected.answer), when + L": the message box closes");
   }
   for (int round = 0; round < 2; ++round) {
@@ -402,7 +408,7 @@ void CheckDriveLists(Session& session, const Options& options) {
     for (const std::wstring& entry : ComboItems(session[id])) letters += entry.substr(0, 2);
     Expect(letters.find(L"d:e:f:") != std::wstring::npos, L"the drive lists hold d:, e: and f: " + letters);
   }
-  const ExpectedBox no_ganban{kNoGanban, kTitle, {IDOK}, false, IDOK};
+  const ExpectedBox no_ganban{kNoGanban, kTitle, {IDOK}, IconKind::kNone, IDOK};
 
   // A source drive without GANBAN: one message, Text2 and Dir2 stay.
   PickDrive(session, IDC_DRIVE2, L'e');
@@ -463,12 +469,9 @@ void Execute(Session& session, const ExecuteCase& run) {
 
 void CheckExecute(Session& session, const Options& options) {
   Print(L"execute");
-  const ExpectedBox drive_name{kDriveName, kTitle, {IDOK}, true, IDOK};
+  const ExpectedBox drive_name{kDriveName, kTitle, {IDOK}, IconKind::kInformation, IDOK};
   auto refused = [](std::wstring text, std::wstring title) {
-    return ExpectedBox{std::move(text), std::move(title), {IDOK}, true, IDOK};
-  };
-  auto question = [](int answer) {
-    return ExpectedBox{L"ﾌｫﾙﾀﾞがありません。新規作成しますか？", kTitle, {IDYES, IDNO}, true, answer};
+    return ExpectedBox{std::move(text), std::move(title), {IDOK}, IconKind::kExclamation, IDOK};
   };
   const ExecuteCase cases[] = {
       {L"blank source", L"  ", L"D:\\OUT", {drive_name, refused(kBadPath, L"")}, L"", IDC_TEXT2},
@@ -479,7 +482,7 @@ void CheckExecute(Session& session, const Options& options) {
        {refused(L"データがありません。", L"D:\\GANBAN\\SUB1\\")}, L"", 0},
       {L"same folder", L"D:\\GANBAN", L"d:\\ganban",
        {refused(L"変換元と変換先に同じフォルダは指定できません。", L"D:\\GANBAN\\")}, L"", 0},
-      {L"new destination, answered No", L"D:\\GANBAN", L"D:\\OUT\\B-1", {question(IDNO)}, L"", 0},
+      {L"new destination, answered No", L"D:\\GANBAN", L"D:\\OUT\\B-1", {NewFolderQuestion(IDNO)}, L"", 0},
   };
   for (const ExecuteCase& run : cases) Execute(session, run);
   Expect(!FileExists(L"D:\\GANBAN\\SUB1\\D10B.TXT") && !FileExists(L"D:\\GANBAN\\SUB1\\G10.TXT"),
@@ -487,9 +490,27 @@ void CheckExecute(Session& session, const Options& options) {
   Expect(!FileExists(L"D:\\OUT"), L"No makes no folder");
 
   Execute(session, {L"new destination, answered Yes", L"D:\\GANBAN", L"D:\\OUT\\B-1",
-                    {question(IDYES)}, kCompleted, 0});
+                    {NewFolderQuestion(IDYES)}, kCompleted, 0});
   Expect(FileExists(L"D:\\OUT\\B-1"), L"Yes makes both folders");
   Expect(FileExists(L"D:\\OUT\\B-1\\N4.TXT"), L"the run wrote N4.TXT (D12.TXT renamed)");
+}
+
+// A run that stops at a failed step: the report, then a window that is
+// ready for the next run. The source D:\SHORT\GANBAN holds only G10.TXT,
+// whose second record is cut short; the run copies it into the destination
+// and stops when it reads that record there.
+void CheckFailedRun(Session& session, HCURSOR normal_pointer) {
+  Print(L"failed run");
+  const ExpectedBox failure{L"変換中にエラーが発生しました。\nD:\\OUT\\B-2\\G10.TXT\n"
+                            L"2 件目のデータが足りません。",
+                            kTitle, {IDOK}, IconKind::kExclamation, IDOK};
+  Execute(session, {L"a record cut short", L"D:\\SHORT\\GANBAN", L"D:\\OUT\\B-2",
+                    {NewFolderQuestion(IDYES), failure}, L"", 0});
+  Expect(PointerOver(session.form()) == normal_pointer, L"the pointer is normal after the failed run");
+
+  // A good source into a destination that holds no bad file runs to its end.
+  Execute(session, {L"a good run after the failed one", L"D:\\GANBAN", L"D:\\OUT\\B-1", {}, kCompleted, 0});
+  Expect(PointerOver(session.form()) == normal_pointer, L"the pointer is normal after the run");
 }
 
 void TakeScreenshot(const Options& options) {
@@ -569,8 +590,10 @@ void CheckMissingSetting(const Options& options) {
     if (Expect(box.has_value(), std::wstring(setting.name) + L": a message box")) {
       ExpectText(box->text, kNoPatdat, std::wstring(setting.name) + L": message text");
       ExpectText(box->title, kTitle, std::wstring(setting.name) + L": message title");
-      Expect(box->buttons == std::vector<int>{IDOK} && !box->has_icon,
-             std::wstring(setting.name) + L": OK only, no icon");
+      Expect(box->buttons == std::vector<int>{IDOK},
+             std::wstring(setting.name) + L": OK only");
+      Expect(box->icon == IconKind::kNone,
+             std::wstring(setting.name) + L": message icon " + IconName(box->icon) + L", expected none");
       HWND form = FindTopWindow(session.thread(), kCaption);
       Expect(!form || !IsWindowVisible(form), std::wstring(setting.name) + L": the window is not shown");
       Answer(*box, IDOK);
@@ -587,12 +610,20 @@ int Run(const Options& options) {
   {
     Session session(options);
     if (session.Start() && session.WaitForWindow()) {
+      // The pointer over the client area when no run is going on. The
+      // reading must follow what the window sets: over its left edge the
+      // pointer is another one.
+      const HCURSOR normal_pointer = PointerOver(session.form());
+      Expect(normal_pointer && PointerOver(session.form(), HTLEFT) != normal_pointer &&
+                 PointerOver(session.form()) == normal_pointer,
+             L"the window's pointer can be read");
       CheckStartUp(session);
       CheckLayout(session);
       CheckTabOrder(session);
       CheckFolderLists(session);
       CheckDriveLists(session, options);
       CheckExecute(session, options);
+      CheckFailedRun(session, normal_pointer);
       TakeScreenshot(options);
       CheckMessageLineClears(session);
       CheckExit(session);

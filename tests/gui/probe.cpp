@@ -37,7 +37,139 @@ std::vector<HWND> ChildrenOf(HWND parent) {
   return children;
 }
 
+// ---- telling a message box's icon ------------------------------------------------
+//
+// The box's icon control holds a handle of the program's process, which
+// this process can neither compare (every process loads its own copy of a
+// system icon) nor look into. So the icon is told by what is on the
+// screen: the control's pixels against this process's copies of the
+// system icons, on the pixels that an icon draws opaque.
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<DWORD> pixels;  // 0x00RRGGBB, top row first
+};
+
+// Copies a device context's rectangle into a 32-bit picture.
+Picture Capture(HDC source, int left, int top, int width, int height) {
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.assign(static_cast<size_t>(width) * height, 0);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return picture;
+  HDC memory = CreateCompatibleDC(source);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
+  GdiFlush();
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = pixels[i] & 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  return picture;
+}
+
+// The bits of a bitmap of this process, as 32-bit pixels with their alpha.
+std::vector<DWORD> BitsOf(HBITMAP bitmap, int width, int height) {
+  std::vector<DWORD> bits(static_cast<size_t>(width) * height, 0);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC screen = GetDC(nullptr);
+  GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return bits;
+}
+
+struct SystemIcon {
+  IconKind kind;
+  Picture colours;
+  std::vector<bool> opaque;  // the pixels that show the icon's own colour
+};
+
+SystemIcon LoadSystemIcon(IconKind kind, const wchar_t* id) {
+  SystemIcon icon{kind, {}, {}};
+  ICONINFO parts{};
+  if (!GetIconInfo(LoadIconW(nullptr, id), &parts)) return icon;
+  BITMAP colour{};
+  if (parts.hbmColor && GetObjectW(parts.hbmColor, sizeof(colour), &colour)) {
+    const int width = colour.bmWidth, height = colour.bmHeight;
+    const auto colours = BitsOf(parts.hbmColor, width, height);
+    const auto mask = BitsOf(parts.hbmMask, width, height);
+    const bool has_alpha = std::any_of(colours.begin(), colours.end(), [](DWORD c) { return c >> 24; });
+    icon.colours.width = width;
+    icon.colours.height = height;
+    for (size_t i = 0; i < colours.size(); ++i) {
+      icon.colours.pixels.push_back(colours[i] & 0xFFFFFF);
+      // Blended edge pixels depend on the background: only the wholly
+      // opaque ones are compared.
+      icon.opaque.push_back(has_alpha ? (colours[i] >> 24) == 0xFF : (mask[i] & 0xFFFFFF) == 0);
+    }
+  }
+  if (parts.hbmColor) DeleteObject(parts.hbmColor);
+  if (parts.hbmMask) DeleteObject(parts.hbmMask);
+  return icon;
+}
+
+const std::vector<SystemIcon>& SystemIcons() {
+  static const std::vector<SystemIcon> icons = {
+      LoadSystemIcon(IconKind::kExclamation, IDI_EXCLAMATION),
+      LoadSystemIcon(IconKind::kInformation, IDI_INFORMATION),
+      LoadSystemIcon(IconKind::kQuestion, IDI_QUESTION),
+      LoadSystemIcon(IconKind::kError, IDI_HAND),
+  };
+  return icons;
+}
+
+// The system icon that the control shows on the screen; kOther when none
+// matches (another picture, or the box not drawn yet).
+IconKind IconOnScreen(HWND icon_control) {
+  RECT rect;
+  GetWindowRect(icon_control, &rect);
+  HDC screen = GetDC(nullptr);
+  const Picture shown = Capture(screen, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  ReleaseDC(nullptr, screen);
+  for (const SystemIcon& icon : SystemIcons()) {
+    if (icon.colours.width != shown.width || icon.colours.height != shown.height) continue;
+    size_t compared = 0, different = 0;
+    for (size_t i = 0; i < shown.pixels.size(); ++i) {
+      if (!icon.opaque[i]) continue;
+      ++compared;
+      if (shown.pixels[i] != icon.colours.pixels[i]) ++different;
+    }
+    // The system icons differ from each other in a fifth of their pixels
+    // or more; a few stray pixels are tolerated.
+    if (compared > 0 && different * 50 <= compared) return icon.kind;
+  }
+  return IconKind::kOther;
+}
+
 }  // namespace
+
+std::wstring IconName(IconKind kind) {
+  switch (kind) {
+    case IconKind::kNone: return L"none";
+    case IconKind::kExclamation: return L"exclamation";
+    case IconKind::kInformation: return L"information";
+    case IconKind::kQuestion: return L"question";
+    case IconKind::kError: return L"error";
+    case IconKind::kOther: return L"another icon";
+  }
+  return L"?";
+}
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
@@ -132,7 +264,7 @@ std::optional<MessageBoxSeen> FindMessageBox(DWORD thread_id) {
       if (child_class == L"Static" && id == 0xFFFF) box.text = TextOf(child);
       if (child_class == L"Static" && (StyleOf(child) & SS_TYPEMASK) == SS_ICON &&
           IsWindowVisible(child) && SendWaiting(child, STM_GETICON, 0, 0) != 0) {
-        box.has_icon = true;
+        box.icon = IconOnScreen(child);
       }
       if (child_class == L"Button" && IsWindowVisible(child)) {
         RECT rect;
@@ -154,6 +286,10 @@ std::optional<MessageBoxSeen> WaitForMessageBox(DWORD thread_id, int millisecond
   if (box) {
     WaitUntil([&] { return !(box = FindMessageBox(thread_id)) || !box->text.empty(); }, 1000);
   }
+  // And its icon its picture.
+  if (box) {
+    WaitUntil([&] { return !(box = FindMessageBox(thread_id)) || box->icon != IconKind::kOther; }, 2000);
+  }
   return box;
 }
 
@@ -162,6 +298,13 @@ bool Answer(const MessageBoxSeen& box, int button_id) {
   PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(button_id, BN_CLICKED),
                reinterpret_cast<LPARAM>(button));
   return WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); });
+}
+
+HCURSOR PointerOver(HWND window, WORD hit_test) {
+  SendWaiting(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(hit_test, WM_MOUSEMOVE));
+  CURSORINFO info{};
+  info.cbSize = sizeof(info);
+  return GetCursorInfo(&info) ? info.hCursor : nullptr;
 }
 
 HWND FindTopWindow(DWORD thread_id, const std::wstring& caption) {

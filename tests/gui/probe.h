@@ -31,18 +31,30 @@ std::vector<std::wstring> ComboItems(HWND combo);
 // before; false when it is stuck (inside a handler that never returns).
 bool Settle(HWND hwnd);
 
+// The icon of a message box. kOther: an icon that is none of the system
+// icons (or one not drawn yet).
+enum class IconKind { kNone, kExclamation, kInformation, kQuestion, kError, kOther };
+std::wstring IconName(IconKind kind);
+
 // A message box of the given process, and what it shows.
 struct MessageBoxSeen {
   HWND hwnd = nullptr;
   std::wstring title;
   std::wstring text;
   std::vector<int> buttons;  // IDOK, IDYES, IDNO ... from left to right
-  bool has_icon = false;
+  IconKind icon = IconKind::kNone;
 };
 std::optional<MessageBoxSeen> FindMessageBox(DWORD thread_id);
 std::optional<MessageBoxSeen> WaitForMessageBox(DWORD thread_id, int milliseconds = 5000);
 // Presses one of the box's buttons and waits until the box has gone.
 bool Answer(const MessageBoxSeen& box, int button_id);
+
+// The pointer a window sets when the mouse moves over a part of it
+// (HTCLIENT: its client area): the window is asked as the system asks it,
+// and the pointer its thread then has is read back. The handle belongs to
+// the window's process, so only readings of one process can be compared.
+// nullptr: unreadable.
+HCURSOR PointerOver(HWND window, WORD hit_test = HTCLIENT);
 
 // The top-level window of a thread with this caption, visible or not.
 HWND FindTopWindow(DWORD thread_id, const std::wstring& caption);
