@@ -5,10 +5,9 @@
 # /usr/bin/time -v in the same run, and prints the time per record (records of
 # one source record file), the ratio of the conversion to the copy, and the
 # peak memory of the conversion. After the conversion it copies the folder
-# the conversion wrote with cp -r too and flushes the copies to disk, as the
-# conversion flushes every file it writes: the copy of the source plus that
-# copy is the file traffic any conversion has to do, and io_floor gives it as
-# a ratio to the copy of the source (the least the ratio could ever be).
+# the conversion wrote with cp -r too: the copy of the source plus that copy
+# is the file traffic any conversion has to do, and io_floor gives it as a
+# ratio to the copy of the source (the least the ratio could ever be).
 #   bench/run.sh [SCALES] [REPEATS] [CONVERTER]   (default "0.25 0.5 1 2", 3, build/mobu-convert)
 # The borings live in build-bench/ (ignored by git).
 set -euo pipefail
@@ -44,7 +43,6 @@ for scale in $scales; do
     fi
     start=$(now)
     cp -r "$root/d/DATA/B-1" "$root/d/DATA/B-1-copy"
-    sync "$root/d/DATA/B-1-copy"/*
     output_copy=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
     awk -v s="$scale" -v r="$run" -v n="$records" -v c="$convert" -v k="$copy" -v o="$output_copy" \
         -v m="$(peak_kb "$work/convert.time")" \
