@@ -13,7 +13,7 @@ std::wstring EntryText(wchar_t drive) {
   std::wstring text{static_cast<wchar_t>(std::towlower(drive)), L':'};
   std::wstring label;
   try {
-    label = Fs().VolumeLabel(drive);
+    label = NativeFileSystem().VolumeLabel(drive);
   } catch (const FileError&) {
     // A drive that is not ready has no label to show.
   }
@@ -48,9 +48,9 @@ void DriveList::Attach(HWND combo, std::function<void()> on_change) {
 
 void DriveList::Fill() {
   SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
-  const wchar_t current = static_cast<wchar_t>(std::towupper(Fs().CurrentDrive()));
+  const wchar_t current = static_cast<wchar_t>(std::towupper(NativeFileSystem().CurrentDrive()));
   int current_index = -1;
-  for (wchar_t drive : Fs().Drives()) {
+  for (wchar_t drive : NativeFileSystem().Drives()) {
     const std::wstring text = EntryText(drive);
     auto index = static_cast<int>(
         SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));

@@ -25,7 +25,7 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name) {
 std::optional<std::wstring> FindSubfolder(const std::wstring& folder, const std::wstring& name) {
   if (name.find_first_of(L"*?") != std::wstring::npos) return std::nullopt;
   std::optional<std::wstring> found;
-  for (const DirEntry& entry : Fs().FindFiles(Join(folder, name))) {
+  for (const DirEntry& entry : NativeFileSystem().FindFiles(Join(folder, name))) {
     if (!entry.attributes.directory) continue;
     if (SameName(entry.name, name)) return entry.name;
     if (!found) found = entry.name;  // matched by its short name
@@ -35,7 +35,7 @@ std::optional<std::wstring> FindSubfolder(const std::wstring& folder, const std:
 
 std::vector<std::wstring> Subfolders(const std::wstring& folder) {
   std::vector<std::wstring> names;
-  for (const DirEntry& entry : Fs().FindFiles(Join(folder, L"*"))) {
+  for (const DirEntry& entry : NativeFileSystem().FindFiles(Join(folder, L"*"))) {
     if (entry.attributes.directory && !entry.attributes.hidden) names.push_back(entry.name);
   }
   std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
@@ -50,11 +50,11 @@ std::vector<std::wstring> Subfolders(const std::wstring& folder) {
 std::optional<std::wstring> StartFolder(const std::wstring& path, std::wstring& rest) {
   const bool has_drive = path.size() >= 2 && path[1] == L':';
   const wchar_t drive = static_cast<wchar_t>(
-      std::towupper(has_drive ? path[0] : Fs().CurrentDrive()));
+      std::towupper(has_drive ? path[0] : NativeFileSystem().CurrentDrive()));
   if (drive < L'A' || drive > L'Z') return std::nullopt;
   rest = has_drive ? path.substr(2) : path;
   if (!rest.empty() && (rest[0] == L'\\' || rest[0] == L'/')) return std::wstring{drive, L':', L'\\'};
-  return Fs().CurrentFolder(drive);
+  return NativeFileSystem().CurrentFolder(drive);
 }
 
 // "D:\" and "D:\GANBAN" for the folder that "D:\GANBAN\SUB" lies in, and so on up.
@@ -96,7 +96,7 @@ std::optional<std::wstring> ResolveFolder(const std::wstring& path) {
     std::optional<std::wstring> start = StartFolder(path, rest);
     if (!start || start->size() < 3) return std::nullopt;
     std::wstring root = start->substr(0, 3);
-    auto root_attributes = Fs().Attributes(root);
+    auto root_attributes = NativeFileSystem().Attributes(root);
     if (!root_attributes || !root_attributes->directory) return std::nullopt;
     std::vector<std::wstring> names = PathComponents(*start);
     for (const std::wstring& name : PathComponents(rest)) names.push_back(name);
@@ -124,7 +124,7 @@ void FolderList::Attach(HWND listbox, std::function<void()> on_change) {
   on_change_ = std::move(on_change);
   std::wstring current;
   try {
-    current = Fs().CurrentFolder(Fs().CurrentDrive());
+    current = NativeFileSystem().CurrentFolder(NativeFileSystem().CurrentDrive());
   } catch (const FileError&) {
   }
   if (auto folder = ResolveFolder(current)) Show(*folder);

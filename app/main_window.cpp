@@ -6,7 +6,6 @@
 
 #include "app/controls.h"
 #include "app/resource.h"
-#include "common/shared_state.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "run/execute_run.h"
@@ -21,11 +20,9 @@ constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr UINT kPicture1MouseDown = WM_APP + 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-const wchar_t kNoGanbanMessage[] = L" ＳｔｒａｖｏＲ１のﾌｫﾙﾀﾞ（\\GANBAN）がありません.";
-
 // Every text the window itself can show, to test a font against.
 std::wstring TextsShown() {
-  std::wstring texts = kWindowCaption + L"只今変換中！　しばらくお待ちください。変換が正常に終了しました。";
+  std::wstring texts = kWindowCaption + kWorkingMessage + kCompletedMessage;
   for (const ControlSpec& spec : MainWindowControls()) texts += spec.caption;
   return texts;
 }
@@ -401,12 +398,12 @@ void MainWindow::OnClose() {
 
 void MainWindow::OnDir1Change() {
   SetWindowTextW(Control(IDC_TEXT1), dir1_.Path().c_str());
-  Fs().ChangeFolder(dir1_.Path());
+  NativeFileSystem().ChangeFolder(dir1_.Path());
 }
 
 void MainWindow::OnDir2Change() {
   SetWindowTextW(Control(IDC_TEXT2), dir2_.Path().c_str());
-  Fs().ChangeFolder(dir2_.Path());
+  NativeFileSystem().ChangeFolder(dir2_.Path());
 }
 
 // Each step that fails puts the last good drive back (which runs this
@@ -416,7 +413,7 @@ void MainWindow::OnDrive1Change() {
   if (!dir1_.SetPath(drive1_.Drive().substr(0, 2))) return_to_last_good();
   last_good_dest_drive_ = drive1_.ListIndex();
   const std::wstring drive = drive1_.Drive();
-  if (drive.empty() || !Fs().ChangeDrive(drive[0])) return_to_last_good();
+  if (drive.empty() || !NativeFileSystem().ChangeDrive(drive[0])) return_to_last_good();
 }
 
 // Each step that fails says so and the next step goes on; the folder list
@@ -427,7 +424,7 @@ void MainWindow::OnDrive2Change() {
     ShowMessage(kNoGanbanMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
   };
   if (!dir2_.SetPath(drive + L"\\ganban")) say_no_ganban();
-  if (drive.empty() || !Fs().ChangeDrive(drive[0])) say_no_ganban();
+  if (drive.empty() || !NativeFileSystem().ChangeDrive(drive[0])) say_no_ganban();
 }
 
 void MainWindow::OnCommand1Click() {
@@ -436,16 +433,16 @@ void MainWindow::OnCommand1Click() {
   if (running_) return;
   running_ = true;
   // The run reports every failure itself and leaves the window ready.
-  RunConversion(*this);
+  RunConversion(NativeFileSystem(), settings_, *this);
   running_ = false;
 }
 
 void MainWindow::OnCommand2Click() { OnClose(); }
 
 void MainWindow::OnPicture1MouseDown() {
-  if (Shared().message_shown != 1) return;
+  if (!message_shown_) return;
   SetWindowTextW(Control(IDC_LABEL3), L"");
-  Shared().message_shown = 0;
+  message_shown_ = false;
 }
 
 // ---- the view of a conversion run ----------------------------------------------

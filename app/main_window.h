@@ -8,11 +8,10 @@
 
 #include "app/drive_list.h"
 #include "app/folder_list.h"
+#include "common/conversion_run.h"
 #include "common/view.h"
 
 namespace mobu {
-
-inline const std::wstring kWindowCaption = L"StravoR1 -> Ordal 変換プログラム";
 
 class MainWindow final : public View {
  public:
@@ -31,6 +30,12 @@ class MainWindow final : public View {
 
   // The parts of the load step.
   void CentreOnScreen();
+  // The settings the start-up read, for every run of the window; the
+  // message line then shows nothing a run left.
+  void SetStartupSettings(StartupSettings settings) {
+    settings_ = std::move(settings);
+    message_shown_ = false;
+  }
   DriveList& Drive2() { return drive2_; }
   FolderList& Dir2() { return dir2_; }
 
@@ -42,6 +47,7 @@ class MainWindow final : public View {
                      MessageIcon icon) override;
   void SetBusyPointer(bool busy) override;
   void ProcessPendingEvents() override;
+  void MarkMessageShown() override { message_shown_ = true; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -78,6 +84,9 @@ class MainWindow final : public View {
   int last_good_dest_drive_ = 0;
   bool busy_ = false;
   bool running_ = false;
+  StartupSettings settings_;
+  // MessageShown: the message line shows the text a run left.
+  bool message_shown_ = false;
 };
 
 }  // namespace mobu

@@ -1,19 +1,18 @@
 #include "app/startup.h"
 
 #include "common/folder_setting.h"
-#include "common/shared_state.h"
 
 namespace mobu {
 
 bool LoadForm1(MainWindow& window) {
   window.CentreOnScreen();
-  Shared().patdat_folder = ReadPatdatSetting();
-  if (Shared().patdat_folder.empty()) {
-    window.ShowMessage(L" PATDAT の設定がありません.", kApplicationTitle, MessageButtons::kOk,
+  StartupSettings settings{ReadPatdatSetting(NativeFileSystem())};
+  if (settings.patdat_folder.empty()) {
+    window.ShowMessage(kNoPatdatMessage, kApplicationTitle, MessageButtons::kOk,
                        MessageIcon::kNone);
     return false;
   }
-  Shared().message_shown = 0;
+  window.SetStartupSettings(std::move(settings));
   // No data folder on the current drive: the source fields stay empty.
   window.Dir2().SetPath(window.Drive2().Drive().substr(0, 2) + L"\\ganban");
   return true;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/folder_setting.h"
-#include "common/shared_state.h"
+#include "common/messages.h"
 #include "common/view.h"
 #include "platform/codec.h"
 #include "platform/console.h"
@@ -19,9 +19,6 @@ constexpr int kExitRefused = 1;
 constexpr int kExitFailed = 2;
 constexpr int kExitUsage = 64;
 
-const std::wstring kCompleted = L"変換が正常に終了しました。";
-const std::wstring kNoPatdat = L" PATDAT の設定がありません.";
-
 class ConsoleView : public View {
  public:
   ConsoleView(std::wstring source, std::wstring destination, bool yes)
@@ -31,14 +28,13 @@ class ConsoleView : public View {
     return box == PathBox::kSource ? source_ : destination_;
   }
   void FocusAndSelect(PathBox) override {}
-  void SetMessageLine(const std::wstring& text) override {
-    if (text == kCompleted) WriteStandardOutput(text + L"\n");
-  }
+  // The completion text is printed from the run's outcome.
+  void SetMessageLine(const std::wstring&) override {}
   Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
                      MessageIcon) override {
     WriteStandardError(L"[" + title + L"] " + text + L"\n");
     if (buttons == MessageButtons::kOk) return Answer::kOk;
-    WriteStandardError(yes_ ? L"はい\n" : L"いいえ\n");
+    WriteStandardError((yes_ ? kYesAnswer : kNoAnswer) + L"\n");
     return yes_ ? Answer::kYes : Answer::kNo;
   }
   void SetBusyPointer(bool) override {}
@@ -58,13 +54,6 @@ int Usage() {
   return kExitUsage;
 }
 
-// The start-up of the window: the reference folder must be set.
-bool ReadStartupSettings() {
-  Shared().patdat_folder = ReadPatdatSetting();
-  Shared().message_shown = 0;
-  return !Shared().patdat_folder.empty();
-}
-
 int Convert(const std::vector<std::wstring>& arguments) {
   bool yes = false;
   std::vector<std::wstring> folders;
@@ -80,12 +69,17 @@ int Convert(const std::vector<std::wstring>& arguments) {
   if (folders.size() != 2) return Usage();
 
   ConsoleView view(folders[0], folders[1], yes);
-  if (!ReadStartupSettings()) {
-    view.ShowMessage(kNoPatdat, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
+  // The start-up of the window: the reference folder must be set.
+  FileSystem& fs = NativeFileSystem();
+  StartupSettings settings{ReadPatdatSetting(fs)};
+  if (settings.patdat_folder.empty()) {
+    view.ShowMessage(kNoPatdatMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
     return kExitRefused;
   }
-  switch (RunConversion(view)) {
-    case RunOutcome::kCompleted: return kExitCompleted;
+  switch (RunConversion(fs, settings, view)) {
+    case RunOutcome::kCompleted:
+      WriteStandardOutput(kCompletedMessage + L"\n");
+      return kExitCompleted;
     case RunOutcome::kRefused: return kExitRefused;
     case RunOutcome::kFailed: return kExitFailed;
   }

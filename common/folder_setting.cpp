@@ -9,10 +9,10 @@
 
 namespace mobu {
 
-std::wstring ReadFolderSetting(const std::wstring& file_name) {
-  std::wstring path = QPRTrim(SysDir()) + L"\\" + file_name;
-  if (!HoldsDataReadOnly(path)) return std::wstring();
-  TextInput input = TextInput::Open(path);
+std::wstring ReadFolderSetting(FileSystem& fs, const std::wstring& file_name) {
+  std::wstring path = QPRTrim(SysDir(fs)) + L"\\" + file_name;
+  if (!HoldsDataReadOnly(fs, path)) return std::wstring();
+  TextInput input = TextInput::Open(fs, path);
   // Line 1 is skipped unread; a file without a second line names no folder.
   if (input.AtEnd()) return std::wstring();
   input.ReadLine();
@@ -20,9 +20,9 @@ std::wstring ReadFolderSetting(const std::wstring& file_name) {
   return field ? TrimLeftBlanks(TrimRightBlanks(field->text)) : std::wstring();
 }
 
-std::wstring ReadPatdatSetting() {
+std::wstring ReadPatdatSetting(FileSystem& fs) {
   try {
-    return ReadFolderSetting(L"Patdat32.ini");
+    return ReadFolderSetting(fs, L"Patdat32.ini");
   } catch (const std::exception&) {
     return std::wstring();
   }

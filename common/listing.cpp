@@ -36,10 +36,10 @@ bool IsListedFile(const FileAttributes& attributes) {
   return !attributes.directory && !attributes.hidden && !attributes.system;
 }
 
-long ListFolderFiles(std::vector<std::wstring>& table) {
+long ListFolderFiles(FileSystem& fs, std::vector<std::wstring>& table) {
   if (table.empty()) table.resize(1);
   long written = 0;
-  for (const auto& entry : Fs().FindFiles(table[0])) {
+  for (const auto& entry : fs.FindFiles(table[0])) {
     if (IsListedFile(entry.attributes)) Store(table, ++written, TrimBlanks(entry.name));
   }
   return written;

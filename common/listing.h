@@ -19,7 +19,7 @@ void SplitFields(const std::wstring& text, const std::wstring& separators,
 // Entry 0 of the table holds a search pattern (a folder followed by a file
 // pattern); writes the names of the plain files it matches from index 1, each
 // without its folder and with blanks removed at both ends. Returns how many.
-long ListFolderFiles(std::vector<std::wstring>& table);
+long ListFolderFiles(FileSystem& fs, std::vector<std::wstring>& table);
 
 // Whether the folder listing counts an entry: plain files only, no folders and
 // no hidden or system files.

@@ -13,12 +13,12 @@ double KeyOf(double value) { return value == 0 ? 0.0 : value; }
 
 }  // namespace
 
-NameTable::NameTable(std::wstring path, int fields, int name_field)
-    : path_(std::move(path)), fields_(fields), name_field_(name_field) {}
+NameTable::NameTable(FileSystem& fs, std::wstring path, int fields, int name_field)
+    : fs_(&fs), path_(std::move(path)), fields_(fields), name_field_(name_field) {}
 
 void NameTable::Load() {
   if (loaded_) return;
-  TextInput input = TextInput::Open(path_);
+  TextInput input = TextInput::Open(*fs_, path_);
   std::vector<std::wstring> record(static_cast<std::size_t>(fields_));
   try {
     while (!input.AtEnd()) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/file_error.h"
+#include "platform/file_system.h"
 
 namespace mobu {
 
@@ -16,7 +17,7 @@ class NameTable {
  public:
   // Records of `fields` fields: the first is the key (its numeric reading),
   // field `name_field` (from 1) the name.
-  NameTable(std::wstring path, int fields, int name_field);
+  NameTable(FileSystem& fs, std::wstring path, int fields, int name_field);
 
   // The name of the first record with the key (null when none has it), as a
   // reading that stops at its first match finds it: a record cut short after
@@ -35,6 +36,7 @@ class NameTable {
  private:
   void Load();
 
+  FileSystem* fs_;
   std::wstring path_;
   int fields_;
   int name_field_;

@@ -10,7 +10,7 @@
 
 namespace mobu {
 
-std::wstring SysDir() { return Fs().SystemFolder(); }
+std::wstring SysDir(FileSystem& fs) { return fs.SystemFolder(); }
 
 std::wstring QPRTrim(const std::wstring& text) { return TrimBlanks(text); }
 
@@ -24,16 +24,16 @@ long InCount(const std::wstring& text, const std::wstring& pattern) {
   return count;
 }
 
-long FileSize(const std::wstring& path) {
-  auto length = Fs().FileLength(path);
+long FileSize(FileSystem& fs, const std::wstring& path) {
+  auto length = fs.FileLength(path);
   if (!length) return 0;
   // Callers only ask "more than nothing?": a huge file must not wrap negative.
   return static_cast<long>(std::min<std::uint64_t>(*length, LONG_MAX));
 }
 
-long FCount(const std::wstring& pattern) {
+long FCount(FileSystem& fs, const std::wstring& pattern) {
   long count = 0;
-  for (const auto& entry : Fs().FindFiles(pattern)) {
+  for (const auto& entry : fs.FindFiles(pattern)) {
     if (IsListedFile(entry.attributes)) ++count;
   }
   return count;

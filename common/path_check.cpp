@@ -1,30 +1,27 @@
 #include "common/path_check.h"
 
 #include "common/byte_cuts.h"
+#include "common/messages.h"
 #include "common/strings.h"
 #include "platform/file_system.h"
 
 namespace mobu {
 namespace {
 
-const std::wstring kDriveNameMessage =
-    L"規定値のドライブ名が正しくありません。ドライブ名は１文字のアルファベットと "
-    L"\":\" でなければいけません。  例 \"C:\", \"D:\"...";
-
 bool EndsWith(const std::wstring& text, const std::wstring& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool ChangeToDriveOf(const std::wstring& path) {
+bool ChangeToDriveOf(FileSystem& fs, const std::wstring& path) {
   wchar_t letter = path[0];
   if (letter >= L'a' && letter <= L'z') letter = static_cast<wchar_t>(letter - L'a' + L'A');
-  return letter >= L'A' && letter <= L'Z' && Fs().ChangeDrive(letter);
+  return letter >= L'A' && letter <= L'Z' && fs.ChangeDrive(letter);
 }
 
 }  // namespace
 
-bool CheckFolderPath(std::wstring& path, View& view) {
+bool CheckFolderPath(FileSystem& fs, std::wstring& path, View& view) {
   path = TrimBlanks(path);
   if (MidBytes(path, 2, 1) != L":") {
     view.ShowMessage(kDriveNameMessage, kApplicationTitle, MessageButtons::kOk,
@@ -33,7 +30,7 @@ bool CheckFolderPath(std::wstring& path, View& view) {
   }
   if (path.find_first_of(L"*?") != std::wstring::npos) return false;
   if (path.size() > 2 && path[2] != L'\\') path.insert(2, L"\\");
-  if (!ChangeToDriveOf(path)) return false;
+  if (!ChangeToDriveOf(fs, path)) return false;
   if (!EndsWith(path, L"\\")) path += L'\\';
   if (path.size() == 3 && EndsWith(path, L":\\")) return true;
   return path.find(L"\\\\") == std::wstring::npos;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/view.h"
+#include "platform/file_system.h"
 
 namespace mobu {
 
@@ -10,6 +11,6 @@ namespace mobu {
 // colon and at the end), as far as the check got also when it fails. Makes the
 // path's drive the current drive. Shows the drive-name message through the
 // view when the path does not begin with a drive letter and colon.
-bool CheckFolderPath(std::wstring& path, View& view);
+bool CheckFolderPath(FileSystem& fs, std::wstring& path, View& view);
 
 }  // namespace mobu

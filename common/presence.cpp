@@ -4,10 +4,10 @@
 
 namespace mobu {
 
-bool HoldsData(const std::wstring& path) { return Fs().OpenCreatingLength(path) >= 1; }
+bool HoldsData(FileSystem& fs, const std::wstring& path) { return fs.OpenCreatingLength(path) >= 1; }
 
-bool HoldsDataReadOnly(const std::wstring& path) {
-  auto length = Fs().FileLength(path);
+bool HoldsDataReadOnly(FileSystem& fs, const std::wstring& path) {
+  auto length = fs.FileLength(path);
   return length && *length >= 1;
 }
 

@@ -2,15 +2,17 @@
 // Whether a file holds data.
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace mobu {
 
 // The presence test of the destination and the reference folders: opening
 // the file for random access creates an empty one when none exists, and the
 // empty file stays.
-bool HoldsData(const std::wstring& path);
+bool HoldsData(FileSystem& fs, const std::wstring& path);
 
 // The presence test of the source side, which is never written to: asks for
 // the length only, so a missing file stays missing.
-bool HoldsDataReadOnly(const std::wstring& path);
+bool HoldsDataReadOnly(FileSystem& fs, const std::wstring& path);
 
 }  // namespace mobu

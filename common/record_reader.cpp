@@ -1,38 +1,25 @@
 #include "common/record_reader.h"
 
-#include "common/shared_state.h"
-#include "platform/file_system.h"
-
 namespace mobu {
 
-void OpenSourceRecords(const std::wstring& path, int& missing) {
-  auto& shared = Shared();
-  shared.record_input.reset();
-  missing = 0;
-  auto length = Fs().FileLength(path);
+std::optional<RecordReader> RecordReader::Open(FileSystem& fs, const std::wstring& path) {
+  auto length = fs.FileLength(path);
   if (!length || *length == 0) {
-    missing = 1;
-    if (length) Fs().DeleteFile(path);
-    return;
+    if (length) fs.DeleteFile(path);
+    return std::nullopt;
   }
-  shared.record_input.emplace(TextInput::Open(path));
+  return RecordReader(TextInput::Open(fs, path));
 }
 
-void ReadRecordFields(int n, int slot) {
-  auto& shared = Shared();
-  auto& input = shared.record_input;
-  if (!input || input->AtEnd()) {
-    shared.record_marks.at(slot) = -999;
-    return;
+RecordFields* RecordReader::Next(int count) {
+  if (input_.AtEnd()) return nullptr;
+  if (fields_.size() != static_cast<std::size_t>(count)) fields_ = RecordFields(count);
+  input_.BeginRecord();
+  for (std::size_t i = 1; i <= fields_.size(); ++i) {
+    std::wstring& field = fields_[i];
+    if (!input_.TryReadFieldInto(field)) field.clear();
   }
-  shared.record_marks.at(slot) = input->Position();
-  input->BeginRecord();
-  for (int i = 1; i <= n; ++i) {
-    std::wstring& field = shared.record_fields.at(i);
-    if (!input->TryReadFieldInto(field)) field.clear();
-  }
+  return &fields_;
 }
-
-void CloseSourceRecords() { Shared().record_input.reset(); }
 
 }  // namespace mobu

@@ -1,22 +1,44 @@
 #pragma once
-// Reading a file record by record into the shared record buffer.
+// Reading a source file of the destination folder record by record.
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/text_input.h"
 
 namespace mobu {
 
-// Opens a file for the record reader. missing becomes 1 when the file does
-// not exist or holds no bytes (an empty file is deleted; a missing one is not
-// created), 0 when it is open. A file that exists but cannot be read throws
-// FileError: only a missing or empty file counts as missing.
-void OpenSourceRecords(const std::wstring& path, int& missing);
+// The fields of one record, numbered from 1 as the record holds them.
+class RecordFields {
+ public:
+  explicit RecordFields(int count) : fields_(static_cast<std::size_t>(count)) {}
+  std::wstring& operator[](std::size_t number) { return fields_[number - 1]; }
+  const std::wstring& operator[](std::size_t number) const { return fields_[number - 1]; }
+  std::size_t size() const { return fields_.size(); }
 
-// Reads the next record of n fields into RecordFields(1..n) and notes in
-// RecordMarks(slot) the byte position (from 1) where it began, or -999 when no
-// record is left (only blanks and line ends before the end of the data) or no
-// file is open. Fields the data no longer holds become empty text.
-void ReadRecordFields(int n, int slot);
+ private:
+  std::vector<std::wstring> fields_;
+};
 
-// Done with the file the record reader read.
-void CloseSourceRecords();
+class RecordReader {
+ public:
+  // Opens a file for reading record by record; nothing when it does not
+  // exist or holds no bytes (an empty file is deleted, a missing one is not
+  // created). A file that exists but cannot be read throws FileError: only
+  // a missing or empty file counts as missing.
+  static std::optional<RecordReader> Open(FileSystem& fs, const std::wstring& path);
+
+  // The next record of `count` fields, or nothing when no record is left
+  // (only blanks and line ends before the end of the data). Fields the data
+  // no longer holds are empty. The fields are valid until the next call.
+  RecordFields* Next(int count);
+
+ private:
+  explicit RecordReader(TextInput input) : input_(std::move(input)), fields_(0) {}
+
+  TextInput input_;
+  RecordFields fields_;
+};
 
 }  // namespace mobu

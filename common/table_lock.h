@@ -18,7 +18,7 @@ std::wstring LockFileOf(const std::wstring& table_path);
 
 // Takes the lock of the lock file, retrying for up to `wait`; then throws
 // kTableLocked naming the table.
-std::unique_ptr<FileLock> LockTable(const std::wstring& table_path,
+std::unique_ptr<FileLock> LockTable(FileSystem& fs, const std::wstring& table_path,
                                     const std::wstring& lock_path,
                                     std::chrono::milliseconds wait = kTableLockWait);
 

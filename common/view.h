@@ -4,10 +4,9 @@
 // one that records every call.
 #include <string>
 
-namespace mobu {
+#include "common/messages.h"
 
-// The title of every message box that names no other.
-inline const std::wstring kApplicationTitle = L"StravoTR Mobu";
+namespace mobu {
 
 enum class MessageButtons { kOk, kYesNo };
 enum class MessageIcon { kNone, kExclamation, kInformation, kQuestion };
@@ -29,6 +28,9 @@ class View {
   virtual void SetBusyPointer(bool busy) = 0;
   // Lets the screen catch up once (draws the message line).
   virtual void ProcessPendingEvents() = 0;
+  // From here on the message line shows what the run leaves there: the
+  // window lets a click on its picture clear it (its MessageShown flag).
+  virtual void MarkMessageShown() {}
 };
 
 }  // namespace mobu

@@ -34,7 +34,6 @@
 #include <vector>
 
 #include "common/folder_setting.h"
-#include "common/shared_state.h"
 #include "fuzz_check.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
@@ -162,7 +161,6 @@ void Run(std::string_view input) {
   }
 
   test::MemoryFileSystem fs(L"CD");
-  test::ScopedFileSystem scoped(fs);
   for (const auto& [path, bytes] : Boring()) fs.PutFile(path, bytes);
   fs.PutFolder(L"C:\\MOBU");
   fs.PutFolder(L"D:\\DATA");
@@ -177,9 +175,8 @@ void Run(std::string_view input) {
   if (table_bytes) put(table_file, *table_bytes);
 
   // The start-up of the window (the settings file is not fuzzed), then the run.
-  Shared() = SharedState{};
-  Shared().patdat_folder = ReadFolderSetting(L"Patdat32.ini");
-  FUZZ_CHECK(Shared().patdat_folder == kPatdat);
+  const StartupSettings settings{ReadFolderSetting(fs, L"Patdat32.ini")};
+  FUZZ_CHECK(settings.patdat_folder == kPatdat);
 
   const Files source_before = FilesUnder(fs, kSource);
   const Files system_before = FilesUnder(fs, kSystem);
@@ -192,7 +189,7 @@ void Run(std::string_view input) {
   view.answers = {Answer::kYes};
   RunOutcome outcome = RunOutcome::kFailed;
   try {
-    outcome = RunConversion(view);
+    outcome = RunConversion(fs, settings, view);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "an exception escaped the run: %s\n", error.what());
     std::abort();

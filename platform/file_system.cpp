@@ -1,17 +1,9 @@
 #include "platform/file_system.h"
 
-#include <atomic>
 #include <vector>
 
 namespace mobu {
 namespace {
-
-std::atomic<FileSystem*> replacement{nullptr};
-
-FileSystem& Backend() {
-  static const std::unique_ptr<FileSystem> backend = MakeNativeFileSystem();
-  return *backend;
-}
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -101,14 +93,9 @@ std::size_t LastSeparator(std::wstring_view path) {
 
 }  // namespace
 
-FileSystem& Fs() {
-  FileSystem* fs = replacement.load();
-  return fs ? *fs : Backend();
-}
-
-FileSystem* SetFileSystem(FileSystem* fs) {
-  FileSystem* previous = replacement.exchange(fs);
-  return previous ? previous : &Backend();
+FileSystem& NativeFileSystem() {
+  static const std::unique_ptr<FileSystem> backend = MakeNativeFileSystem();
+  return *backend;
 }
 
 std::vector<std::wstring> PathComponents(std::wstring_view path) {

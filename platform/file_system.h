@@ -122,15 +122,12 @@ class FileSystem {
   virtual std::unique_ptr<FileLock> TryLock(const std::wstring& path) = 0;
 };
 
-// The file system the program works on: the backend of the build unless a
-// test has put another in its place.
-FileSystem& Fs();
-// Puts a file system in place of the backend (nullptr restores it); returns
-// the one that was in use.
-FileSystem* SetFileSystem(FileSystem* fs);
-
-// The backend of this build.
+// A new backend of this build.
 std::unique_ptr<FileSystem> MakeNativeFileSystem();
+// The backend that the window and the headless converter work on: one for
+// the process, whose current drive and folders it keeps, as Windows keeps
+// them for the process.
+FileSystem& NativeFileSystem();
 
 // Windows-form path helpers shared by the backends.
 // Splits "D:\A\\B\" into its non-empty components after the drive.

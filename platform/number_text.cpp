@@ -114,29 +114,6 @@ std::wstring NumberText(T value, int significant) {
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-// The number at the start of a text (after any sign): ASCII digits with at
-// most one period. Gives the characters it took and how many digits they hold.
-struct NumberSpan {
-  std::size_t length = 0;
-  std::size_t digit_count = 0;
-};
-
-NumberSpan ScanUnsignedNumber(std::wstring_view text) {
-  NumberSpan span;
-  bool period_seen = false;
-  for (wchar_t c : text) {
-    if (IsDigit(c)) {
-      ++span.digit_count;
-    } else if (c == L'.' && !period_seen) {
-      period_seen = true;
-    } else {
-      break;
-    }
-    ++span.length;
-  }
-  return span;
-}
-
 // The correctly rounded double of an unsigned decimal text of ASCII digits
 // and at most one period. from_chars reports out of range for texts beyond
 // the double range; those become infinity or 0, as rounding to the nearest
@@ -206,26 +183,45 @@ std::wstring WholeText(long long value) {
   return text.Wide();
 }
 
-double NumericValue(std::wstring_view text) {
+NumberPrefix ScanNumberPrefix(std::wstring_view text) {
+  NumberPrefix number;
   std::size_t pos = SkipBlanks(text, 0);
-  bool negative = false;
   if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) {
-    negative = text[pos] == L'-';
+    number.negative = text[pos] == L'-';
     ++pos;
   }
-  NumberSpan span = ScanUnsignedNumber(text.substr(pos));
-  if (span.digit_count == 0) return 0;
-  double value = DecimalValue(text.substr(pos, span.length));
+  number.start = pos;
+  bool period_seen = false;
+  for (; pos < text.size(); ++pos) {
+    wchar_t c = text[pos];
+    if (IsDigit(c)) {
+      ++number.digits;
+    } else if (c == L'.' && !period_seen) {
+      period_seen = true;
+    } else {
+      break;
+    }
+  }
+  number.end = pos;
+  return number;
+}
+
+double NumericValue(std::wstring_view text) {
+  NumberPrefix number = ScanNumberPrefix(text);
+  if (number.digits == 0) return 0;
+  double value = DecimalValue(text.substr(number.start, number.end - number.start));
   // "-0" reads as plain 0, never as a negative zero.
-  return negative && value != 0 ? -value : value;
+  return number.negative && value != 0 ? -value : value;
 }
 
 bool IsNumericText(std::wstring_view text) {
-  std::size_t pos = SkipBlanks(text, 0);
-  if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) ++pos;
-  NumberSpan span = ScanUnsignedNumber(text.substr(pos));
-  if (span.digit_count == 0) return false;
-  return SkipBlanks(text, pos + span.length) == text.size();
+  NumberPrefix number = ScanNumberPrefix(text);
+  return number.digits > 0 && SkipBlanks(text, number.end) == text.size();
+}
+
+std::wstring WithoutLeadingBlank(std::wstring text) {
+  if (!text.empty() && text.front() == L' ') text.erase(0, 1);
+  return text;
 }
 
 // Values outside the range of long long (and NaN) have no whole-number

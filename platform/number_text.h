@@ -15,6 +15,17 @@ std::wstring DoubleText(double value);
 // A whole number held in a counter: the blank or minus sign, then its digits.
 std::wstring WholeText(long long value);
 
+// The number a text begins with, as the numeric reading finds it: blanks
+// skipped, then an optional sign, ASCII digits and at most one period. The
+// characters from start to end are the digits and the period.
+struct NumberPrefix {
+  bool negative = false;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::size_t digits = 0;  // 0: the text does not begin with a number
+};
+NumberPrefix ScanNumberPrefix(std::wstring_view text);
+
 // The numeric reading of a text: blanks skipped, then an optional sign, ASCII
 // digits and at most one period; 0 when the text does not begin with a number.
 // The decimal value is rounded once to the nearest double.
@@ -23,6 +34,10 @@ double NumericValue(std::wstring_view text);
 // True when the text, blanks at both ends aside, is one number and nothing
 // else (a sign, digits, at most one period, at least one digit).
 bool IsNumericText(std::wstring_view text);
+
+// A number text without its leading blank: a negative number keeps its
+// minus sign.
+std::wstring WithoutLeadingBlank(std::wstring text);
 
 // A value converted to a whole number: halves go to the even neighbour, as the
 // platform's integer conversion does. No range check.

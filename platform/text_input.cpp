@@ -43,8 +43,14 @@ bool HoldsEndOfFileMark(std::string_view bytes) {
   return bytes.find(kEndOfFileMark) != std::string_view::npos;
 }
 
-TextInput TextInput::Open(const std::wstring& path) {
-  return TextInput(path, Fs().ReadFile(path));
+bool LacksLastLineEnd(std::string_view bytes) {
+  std::size_t last_line_end = bytes.find_last_of("\r\n");
+  std::size_t last_line = last_line_end == std::string_view::npos ? 0 : last_line_end + 1;
+  return bytes.find_first_not_of(' ', last_line) != std::string_view::npos;
+}
+
+TextInput TextInput::Open(FileSystem& fs, const std::wstring& path) {
+  return TextInput(path, fs.ReadFile(path));
 }
 
 TextInput::TextInput(std::wstring path, std::string bytes)

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace mobu {
 
 struct Field {
@@ -25,10 +27,16 @@ struct AnyValue {
 // nothing written after it is ever read.
 bool HoldsEndOfFileMark(std::string_view bytes);
 
+// Whether a file's bytes end inside a line that holds more than blanks: a
+// file another tool wrote may lack its last line end, and a record appended
+// to it must then begin with one, or it would join the last record. Blanks
+// alone after the last line end are no record: the reader skips them.
+bool LacksLastLineEnd(std::string_view bytes);
+
 class TextInput {
  public:
   // Opens a file for sequential input. Throws FileError (kMissing, kCannotRead).
-  static TextInput Open(const std::wstring& path);
+  static TextInput Open(FileSystem& fs, const std::wstring& path);
   TextInput(std::wstring path, std::string bytes);
 
   // True when nothing but blanks and line ends is left before the end of the

@@ -14,12 +14,12 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
-TextOutput TextOutput::Create(const std::wstring& path) {
-  return TextOutput(path, Fs().OpenForWriting(path, false));
+TextOutput TextOutput::Create(FileSystem& fs, const std::wstring& path) {
+  return TextOutput(path, fs.OpenForWriting(path, false));
 }
 
-TextOutput TextOutput::Append(const std::wstring& path) {
-  return TextOutput(path, Fs().OpenForWriting(path, true));
+TextOutput TextOutput::Append(FileSystem& fs, const std::wstring& path) {
+  return TextOutput(path, fs.OpenForWriting(path, true));
 }
 
 TextOutput::TextOutput(std::wstring path, std::unique_ptr<WritableFile> file)
@@ -97,18 +97,18 @@ void TextOutput::Close() {
   file->Close();
 }
 
-void AppendLineToFile(const std::wstring& path, std::wstring_view line) {
+void AppendLineToFile(FileSystem& fs, const std::wstring& path, std::wstring_view line) {
   std::string record = EncodeCp932(line);
   record += "\r\n";
-  std::unique_ptr<WritableFile> file = Fs().OpenForWriting(path, true);
+  std::unique_ptr<WritableFile> file = fs.OpenForWriting(path, true);
   file->Append(record);
   file->Sync();
   file->Close();
 }
 
-FileRewrite::FileRewrite(std::wstring path, std::wstring work_path)
-    : path_(std::move(path)), work_path_(std::move(work_path)) {
-  AsTheFile([&] { output_.emplace(TextOutput::Create(work_path_)); });
+FileRewrite::FileRewrite(FileSystem& fs, std::wstring path, std::wstring work_path)
+    : fs_(fs), path_(std::move(path)), work_path_(std::move(work_path)) {
+  AsTheFile([&] { output_.emplace(TextOutput::Create(fs_, work_path_)); });
 }
 
 FileRewrite::~FileRewrite() {
@@ -121,7 +121,7 @@ FileRewrite::~FileRewrite() {
   }
   output_.reset();
   try {
-    Fs().DeleteFile(work_path_);
+    fs_.DeleteFile(work_path_);
   } catch (...) {
   }
 }
@@ -143,7 +143,7 @@ void FileRewrite::Commit() {
   AsTheFile([&] {
     output_->Sync();
     output_->Close();
-    Fs().RenameReplacing(work_path_, path_);
+    fs_.RenameReplacing(work_path_, path_);
   });
   committed_ = true;
 }

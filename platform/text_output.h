@@ -12,9 +12,9 @@ namespace mobu {
 class TextOutput {
  public:
   // A new file, replacing one of the same name. Throws kCannotWrite.
-  static TextOutput Create(const std::wstring& path);
+  static TextOutput Create(FileSystem& fs, const std::wstring& path);
   // The end of an existing file (created when missing). Throws kCannotWrite.
-  static TextOutput Append(const std::wstring& path);
+  static TextOutput Append(FileSystem& fs, const std::wstring& path);
 
   TextOutput(TextOutput&&) noexcept;
   TextOutput& operator=(TextOutput&&) noexcept;
@@ -39,7 +39,7 @@ class TextOutput {
 
 // Appends one line (with its CR LF) to a file in a single write, so that a
 // reader never sees half a record, and makes it reach the disk.
-void AppendLineToFile(const std::wstring& path, std::wstring_view line);
+void AppendLineToFile(FileSystem& fs, const std::wstring& path, std::wstring_view line);
 
 // A file rewritten in place through a work file beside it. The new lines go
 // to the work file (created anew, so a stale one goes); Commit makes it reach
@@ -50,7 +50,7 @@ void AppendLineToFile(const std::wstring& path, std::wstring_view line);
 // rewritten: that is the file the user knows, and the work file is gone.
 class FileRewrite {
  public:
-  FileRewrite(std::wstring path, std::wstring work_path);
+  FileRewrite(FileSystem& fs, std::wstring path, std::wstring work_path);
   FileRewrite(const FileRewrite&) = delete;
   FileRewrite& operator=(const FileRewrite&) = delete;
   ~FileRewrite();
@@ -62,6 +62,7 @@ class FileRewrite {
   template <typename Operation>
   void AsTheFile(Operation operation);
 
+  FileSystem& fs_;
   std::wstring path_;
   std::wstring work_path_;
   std::optional<TextOutput> output_;

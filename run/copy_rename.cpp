@@ -4,7 +4,6 @@
 
 #include "common/listing.h"
 #include "common/presence.h"
-#include "platform/file_system.h"
 
 namespace mobu {
 namespace {
@@ -34,25 +33,25 @@ void NamingFailuresAfter(const std::wstring& path, Operation operation) {
 
 }  // namespace
 
-void CopySourceFiles(const std::wstring& source_path, const std::wstring& destination_path) {
-  std::vector<std::wstring> files{source_path + L"\\*.*"};
-  long count = ListFolderFiles(files);
+void CopySourceFiles(ConversionRun& run) {
+  std::vector<std::wstring> files{run.source_folder + L"\\*.*"};
+  long count = ListFolderFiles(run.fs, files);
   for (long i = 1; i <= count; ++i) {
-    std::wstring from = source_path + files[i];
-    NamingFailuresAfter(from, [&] { Fs().CopyFile(from, destination_path + files[i]); });
+    std::wstring from = run.source_folder + files[i];
+    NamingFailuresAfter(from, [&] { run.fs.CopyFile(from, run.destination_folder + files[i]); });
   }
 }
 
-void RenameSourceFiles(const std::wstring& destination_path) {
+void RenameSourceFiles(ConversionRun& run) {
   for (const auto& renaming : kRenamings) {
-    std::wstring from = destination_path + renaming.source_name;
-    if (!HoldsData(from)) continue;
-    std::wstring to = destination_path + renaming.target_name;
+    std::wstring from = run.destination_folder + renaming.source_name;
+    if (!HoldsData(run.fs, from)) continue;
+    std::wstring to = run.destination_folder + renaming.target_name;
     // The presence test makes the target when it is missing, so that the
     // deletion always finds it.
-    HoldsData(to);
-    Fs().DeleteFile(to);
-    NamingFailuresAfter(from, [&] { Fs().RenameFile(from, to); });
+    HoldsData(run.fs, to);
+    run.fs.DeleteFile(to);
+    NamingFailuresAfter(from, [&] { run.fs.RenameFile(from, to); });
   }
 }
 

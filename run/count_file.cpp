@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/presence.h"
-#include "common/shared_state.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
@@ -15,7 +14,7 @@ namespace {
 
 constexpr double kHighestCountValue5 = 20;
 
-std::wstring CountFilePath() { return Shared().destination_folder + L"CNT.TXT"; }
+std::wstring CountFilePath(const ConversionRun& run) { return run.destination_folder + L"CNT.TXT"; }
 
 // The next field, or an empty one when the old file has no more.
 std::wstring NextField(TextInput& input) {
@@ -25,13 +24,13 @@ std::wstring NextField(TextInput& input) {
 
 }  // namespace
 
-void ReadCountFile(RunState& run) {
+void ReadCountFile(ConversionRun& run) {
   run.count_value5.clear();
   run.count_value6.clear();
-  const std::wstring path = CountFilePath();
-  if (!HoldsData(path)) return;
+  const std::wstring path = CountFilePath(run);
+  if (!HoldsData(run.fs, path)) return;
 
-  TextInput input = TextInput::Open(path);
+  TextInput input = TextInput::Open(run.fs, path);
   for (int field = 1; field <= 4; ++field) NextField(input);
   run.count_value5 = NextField(input);
   run.count_value6 = NextField(input);
@@ -39,8 +38,8 @@ void ReadCountFile(RunState& run) {
   if (NumericValue(run.count_value5) > kHighestCountValue5) run.count_value5 = L"2";
 }
 
-void WriteCountFile(const RunState& run) {
-  TextOutput output = TextOutput::Create(CountFilePath());
+void WriteCountFile(ConversionRun& run) {
+  TextOutput output = TextOutput::Create(run.fs, CountFilePath(run));
   output.WriteLine(LeftChars(run.destination_component3, 2));
   output.WriteLine(run.destination_component4);
   output.WriteLine(run.destination_component5);

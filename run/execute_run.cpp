@@ -7,8 +7,7 @@
 #include "common/listing.h"
 #include "common/path_check.h"
 #include "common/presence.h"
-#include "common/shared_state.h"
-#include "platform/file_system.h"
+#include "common/messages.h"
 #include "run/copy_rename.h"
 #include "run/count_file.h"
 #include "run/layer_upgrade.h"
@@ -18,19 +17,9 @@
 #include "support/d10b_builder.h"
 #include "tables/soil_code_tables.h"
 #include "testrecords/test_record_run.h"
-#include "run/run_state.h"
 
 namespace mobu {
 namespace {
-
-const std::wstring kWorking = L"只今変換中！　しばらくお待ちください。";
-const std::wstring kCompleted = L"変換が正常に終了しました。";
-const std::wstring kBadPath = L"指定されたパスは正しくありません。";
-const std::wstring kTrailingSeparator = L"最後のﾌｫﾙﾀﾞに「￥」は要りません。";
-const std::wstring kNoData = L"データがありません。";
-const std::wstring kSameFolder = L"変換元と変換先に同じフォルダは指定できません。";
-const std::wstring kCreateFolders = L"ﾌｫﾙﾀﾞがありません。新規作成しますか？";
-const std::wstring kFailed = L"変換中にエラーが発生しました。";
 
 void Refuse(View& view, const std::wstring& text, const std::wstring& title) {
   view.ShowMessage(text, title, MessageButtons::kOk, MessageIcon::kExclamation);
@@ -39,10 +28,11 @@ void Refuse(View& view, const std::wstring& text, const std::wstring& title) {
 
 // Checks and normalises one path box; on refusal the box gets the focus with
 // its whole text selected.
-bool CheckPathBox(View& view, PathBox box, std::wstring& path) {
+bool CheckPathBox(ConversionRun& run, PathBox box, std::wstring& path) {
+  View& view = run.view;
   path = view.PathText(box);
-  if (CheckFolderPath(path, view)) return true;
-  view.ShowMessage(kBadPath, path, MessageButtons::kOk, MessageIcon::kExclamation);
+  if (CheckFolderPath(run.fs, path, view)) return true;
+  view.ShowMessage(kBadPathMessage, path, MessageButtons::kOk, MessageIcon::kExclamation);
   view.FocusAndSelect(box);
   view.SetMessageLine(L"");
   return false;
@@ -72,26 +62,27 @@ std::vector<std::wstring> DestinationLevels(const std::vector<std::wstring>& com
   return levels;
 }
 
-bool Exists(const std::wstring& path) { return Fs().Attributes(path).has_value(); }
+bool Exists(FileSystem& fs, const std::wstring& path) { return fs.Attributes(path).has_value(); }
 
 // Asks once when a level of the destination is missing; with Yes makes
 // every missing level, the upper first.
-bool PrepareDestination(View& view, const std::vector<std::wstring>& levels) {
+bool PrepareDestination(ConversionRun& run, const std::vector<std::wstring>& levels) {
+  View& view = run.view;
   bool missing = false;
   for (const auto& level : levels) {
-    if (!Exists(level)) {
+    if (!Exists(run.fs, level)) {
       missing = true;
       break;
     }
   }
   if (!missing) return true;
-  if (view.ShowMessage(kCreateFolders, kApplicationTitle, MessageButtons::kYesNo,
+  if (view.ShowMessage(kCreateFoldersQuestion, kApplicationTitle, MessageButtons::kYesNo,
                        MessageIcon::kQuestion) != Answer::kYes) {
     view.SetMessageLine(L"");
     return false;
   }
   for (const auto& level : levels) {
-    if (!Exists(level)) Fs().MakeFolder(level);
+    if (!Exists(run.fs, level)) run.fs.MakeFolder(level);
   }
   return true;
 }
@@ -103,18 +94,17 @@ std::wstring ComponentsAsFolder(const std::vector<std::wstring>& components, int
 }
 
 // The conversion steps, in their fixed order, on the copies in the destination.
-void ConvertCopies(RunState& run) {
-  Shared().destination_folder = run.destination_path;
-  CopySourceFiles(run.source_path, run.destination_path);
+void ConvertCopies(ConversionRun& run) {
+  CopySourceFiles(run);
   ReadCountFile(run);
   WriteCountFile(run);
-  ConvertTitleFiles();
-  RenameSourceFiles(run.destination_path);
-  BuildD10B(run.destination_path);
-  ReworkN7(run.destination_path);
-  UpgradeLayerPropertyFiles(run.destination_path);
-  ReworkN4(run.destination_path);
-  ConvertTestRecords();
+  ConvertTitleFiles(run);
+  RenameSourceFiles(run);
+  BuildD10B(run);
+  ReworkN7(run);
+  UpgradeLayerPropertyFiles(run);
+  ReworkN4(run);
+  ConvertTestRecords(run);
 }
 
 // The name of a file as the run names it, with doubled separators collapsed.
@@ -130,52 +120,53 @@ std::wstring ReasonOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::bad_alloc&) {
-    return L"メモリが足りません。";
+    return kOutOfMemoryReason;
   } catch (...) {
-    return L"プログラムの内部エラーです。";
+    return kInternalErrorReason;
   }
 }
 
 // The checks of the two paths and the data, then the conversion steps.
-RunOutcome CheckAndConvert(View& view, RunState& run) {
-  if (!CheckPathBox(view, PathBox::kSource, run.source_path)) return RunOutcome::kRefused;
-  if (!CheckPathBox(view, PathBox::kDestination, run.destination_path)) {
+RunOutcome CheckAndConvert(ConversionRun& run) {
+  View& view = run.view;
+  if (!CheckPathBox(run, PathBox::kSource, run.source_folder)) return RunOutcome::kRefused;
+  if (!CheckPathBox(run, PathBox::kDestination, run.destination_folder)) {
     return RunOutcome::kRefused;
   }
-  if (Fs().SameFolder(run.source_path, run.destination_path)) {
-    Refuse(view, kSameFolder, run.source_path);
+  if (run.fs.SameFolder(run.source_folder, run.destination_folder)) {
+    Refuse(view, kSameFolderMessage, run.source_folder);
     return RunOutcome::kRefused;
   }
   if (EndsWithSeparator(view.PathText(PathBox::kDestination))) {
-    Refuse(view, kTrailingSeparator, run.source_path);
+    Refuse(view, kTrailingSeparatorMessage, run.source_folder);
     return RunOutcome::kRefused;
   }
   // The source is never written to: asking for the length creates nothing.
-  if (!HoldsDataReadOnly(run.source_path + L"D10B.TXT") &&
-      !HoldsDataReadOnly(run.source_path + L"G10.TXT")) {
-    Refuse(view, kNoData, run.source_path);
+  if (!HoldsDataReadOnly(run.fs, run.source_folder + L"D10B.TXT") &&
+      !HoldsDataReadOnly(run.fs, run.source_folder + L"G10.TXT")) {
+    Refuse(view, kNoDataMessage, run.source_folder);
     return RunOutcome::kRefused;
   }
 
   long separators = 0;
-  auto destination = PathComponentsOf(run.destination_path, separators);
-  if (!PrepareDestination(view, DestinationLevels(destination, separators))) {
+  auto destination = PathComponentsOf(run.destination_folder, separators);
+  if (!PrepareDestination(run, DestinationLevels(destination, separators))) {
     return RunOutcome::kRefused;
   }
   run.destination_component3 = destination[3];
   run.destination_component4 = destination[4];
   run.destination_component5 = destination[5];
-  auto source = PathComponentsOf(run.source_path, separators);
+  auto source = PathComponentsOf(run.source_folder, separators);
   run.source_base_folder = ComponentsAsFolder(source, 1, 4);
 
-  LoadSoilCodeTables(run.source_base_folder);
-  LoadKonnyuTable(Shared().patdat_folder);
+  run.code_tables = LoadSoilCodeTables(run.fs, run.source_base_folder);
+  run.konnyu_table = LoadKonnyuTable(run.fs, run.patdat_folder());
 
   view.SetBusyPointer(true);
-  Shared().message_shown = 1;
+  view.MarkMessageShown();
   ConvertCopies(run);
   view.SetBusyPointer(false);
-  view.SetMessageLine(kCompleted);
+  view.SetMessageLine(kCompletedMessage);
   return RunOutcome::kCompleted;
 }
 
@@ -192,18 +183,19 @@ std::wstring FailureMessage(const std::exception_ptr& error, const std::wstring&
   } catch (...) {
     reason = ReasonOf(error);
   }
-  return kFailed + L"\n" + CollapsedPath(path) + L"\n" + reason;
+  return kFailedMessage + L"\n" + CollapsedPath(path) + L"\n" + reason;
 }
 
-RunOutcome RunConversion(View& view) {
-  view.SetMessageLine(kWorking);
+RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view) {
+  view.SetMessageLine(kWorkingMessage);
   view.ProcessPendingEvents();
-  RunState run;
+  ConversionRun run(fs, view, settings);
   try {
-    return CheckAndConvert(view, run);
+    return CheckAndConvert(run);
   } catch (...) {
-    const std::wstring folder =
-        run.destination_path.empty() ? view.PathText(PathBox::kDestination) : run.destination_path;
+    const std::wstring folder = run.destination_folder.empty()
+                                    ? view.PathText(PathBox::kDestination)
+                                    : run.destination_folder;
     view.SetBusyPointer(false);
     view.SetMessageLine(L"");
     view.ShowMessage(FailureMessage(std::current_exception(), folder), kApplicationTitle,

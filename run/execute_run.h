@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "common/conversion_run.h"
 #include "common/view.h"
 #include "platform/file_error.h"
 
@@ -15,10 +16,11 @@ enum class RunOutcome {
   kFailed,     // a step failed; the steps before it stay done
 };
 
-// What the Execute button does. Reads the path boxes through the view and
-// reports through it; a failing step stops the run with a message naming the
-// file, and no later step runs. Every error is reported so: none escapes.
-RunOutcome RunConversion(View& view);
+// What the Execute button does, on a file system with the settings the
+// start-up read. Reads the path boxes through the view and reports through
+// it; a failing step stops the run with a message naming the file, and no
+// later step runs. Every error is reported so: none escapes.
+RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view);
 
 // The lines of the message that reports a failed run: "変換中にエラーが発生
 // しました。", the file concerned, what went wrong. An error that names no

@@ -15,8 +15,8 @@ namespace {
 constexpr const wchar_t* kLayerFiles[] = {L"G31.TXT", L"G32.TXT", L"G33.TXT", L"G34.TXT",
                                           L"G35.TXT"};
 
-bool InOlderLayout(const std::wstring& path) {
-  auto input = TextInput::Open(path);
+bool InOlderLayout(FileSystem& fs, const std::wstring& path) {
+  auto input = TextInput::Open(fs, path);
   // A file of blanks and line ends only has no first record to judge by.
   if (input.AtEnd()) return false;
   std::wstring first_line = input.ReadLine();
@@ -32,9 +32,9 @@ std::wstring CurrentLayoutLine(long number, std::wstring depth, const std::wstri
   return digits + L" " + digits + L" ," + depth + L"," + LeftBytes(code + L"  ", 2) + L",  ";
 }
 
-void Upgrade(const std::wstring& path) {
-  auto input = TextInput::Open(path);
-  FileRewrite rewrite(path, WithExtension(path, L"TMP"));
+void Upgrade(FileSystem& fs, const std::wstring& path) {
+  auto input = TextInput::Open(fs, path);
+  FileRewrite rewrite(fs, path, WithExtension(path, L"TMP"));
   for (long number = 1; !input.AtEnd(); ++number) {
     std::wstring fields[3];
     for (auto& field : fields) {
@@ -48,11 +48,11 @@ void Upgrade(const std::wstring& path) {
 
 }  // namespace
 
-void UpgradeLayerPropertyFiles(const std::wstring& destination_path) {
+void UpgradeLayerPropertyFiles(ConversionRun& run) {
   for (const wchar_t* name : kLayerFiles) {
-    std::wstring path = destination_path + name;
-    if (!HoldsData(path) || !InOlderLayout(path)) continue;
-    Upgrade(path);
+    std::wstring path = run.destination_folder + name;
+    if (!HoldsData(run.fs, path) || !InOlderLayout(run.fs, path)) continue;
+    Upgrade(run.fs, path);
   }
 }
 

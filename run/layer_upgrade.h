@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "common/conversion_run.h"
+
 namespace mobu {
 
 // Rewrites each of G31.TXT to G35.TXT in the destination folder that is in
@@ -9,6 +11,6 @@ namespace mobu {
 // file. Files in the current layout stay byte for byte; the presence test
 // leaves an empty file for a missing one. A last record cut short is written
 // with its missing fields empty.
-void UpgradeLayerPropertyFiles(const std::wstring& destination_path);
+void UpgradeLayerPropertyFiles(ConversionRun& run);
 
 }  // namespace mobu

@@ -2,7 +2,6 @@
 
 #include "common/presence.h"
 #include "common/strings.h"
-#include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
@@ -41,11 +40,11 @@ std::wstring FixedWidthN4Line(const std::wstring& field1, std::wstring field2,
 
 }  // namespace
 
-void ReworkN4(const std::wstring& destination) {
-  const std::wstring path = destination + L"N4.TXT";
-  if (!HoldsData(path)) return;
-  TextInput input = TextInput::Open(path);
-  FileRewrite rewrite(path, destination + L"N4_WK.TXT");
+void ReworkN4(ConversionRun& run) {
+  const std::wstring path = run.destination_folder + L"N4.TXT";
+  if (!HoldsData(run.fs, path)) return;
+  TextInput input = TextInput::Open(run.fs, path);
+  FileRewrite rewrite(run.fs, path, run.destination_folder + L"N4_WK.TXT");
   while (!input.AtEnd()) {
     input.BeginRecord();
     std::wstring field1 = input.ReadField().text;

@@ -4,9 +4,8 @@
 
 #include "common/byte_cuts.h"
 #include "common/presence.h"
-#include "common/shared_state.h"
+#include "common/record_reader.h"
 #include "common/strings.h"
-#include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
@@ -14,7 +13,7 @@
 namespace mobu {
 namespace {
 
-constexpr int kFields = 7;
+constexpr std::size_t kFields = 7;
 
 struct CodeRange {
   int first;
@@ -44,7 +43,7 @@ std::wstring LeftAligned(const std::wstring& text, long bytes) {
 
 // The reworked record, written into line (which is reused from record to
 // record).
-void ReworkedLine(const std::array<std::wstring, 101>& fields, std::wstring& line) {
+void ReworkedLine(const RecordFields& fields, std::wstring& line) {
   line.clear();
   line += RightAligned(fields[1], 3);
   line += L',';
@@ -76,17 +75,17 @@ std::wstring TranslateN7Code(const std::wstring& field) {
   return code;
 }
 
-void ReworkN7(const std::wstring& destination_path) {
-  const std::wstring path = destination_path + L"N7.TXT";
-  const std::wstring work_path = destination_path + L"N7_WK.TXT";
-  if (!HoldsData(path)) return;
-  FileRewrite rewrite(path, work_path);
-  TextInput input = TextInput::Open(path);
-  auto& fields = Shared().record_fields;
+void ReworkN7(ConversionRun& run) {
+  const std::wstring path = run.destination_folder + L"N7.TXT";
+  const std::wstring work_path = run.destination_folder + L"N7_WK.TXT";
+  if (!HoldsData(run.fs, path)) return;
+  FileRewrite rewrite(run.fs, path, work_path);
+  TextInput input = TextInput::Open(run.fs, path);
+  RecordFields fields(kFields);
   std::wstring line;
   while (!input.AtEnd()) {
     input.BeginRecord();
-    for (int f = 1; f <= kFields; ++f) input.ReadFieldInto(fields[static_cast<std::size_t>(f)]);
+    for (std::size_t f = 1; f <= kFields; ++f) input.ReadFieldInto(fields[f]);
     ReworkedLine(fields, line);
     rewrite.WriteLine(line);
   }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/presence.h"
-#include "common/shared_state.h"
 #include "common/strings.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
@@ -24,9 +23,9 @@ constexpr std::size_t kTitle2Lines = 15;
 // is empty.
 class TitleLines {
  public:
-  TitleLines(const std::wstring& path, std::size_t used) : lines_(used + 1) {
-    if (!HoldsData(path)) return;
-    TextInput input = TextInput::Open(path);
+  TitleLines(FileSystem& fs, const std::wstring& path, std::size_t used) : lines_(used + 1) {
+    if (!HoldsData(fs, path)) return;
+    TextInput input = TextInput::Open(fs, path);
     for (std::size_t n = 1; !input.AtEnd(); ++n) {
       std::wstring line = input.ReadLine();
       if (n <= used) lines_[n] = TrimRightBlanks(line);
@@ -47,8 +46,8 @@ class TitleLines {
   std::vector<std::wstring> lines_;
 };
 
-void WriteLines(const std::wstring& path, const std::vector<std::wstring>& lines) {
-  TextOutput output = TextOutput::Create(path);
+void WriteLines(FileSystem& fs, const std::wstring& path, const std::vector<std::wstring>& lines) {
+  TextOutput output = TextOutput::Create(fs, path);
   for (const auto& line : lines) output.WriteLine(line);
   output.Close();
 }
@@ -71,8 +70,8 @@ struct TitleNames {
   std::wstring l3;
 };
 
-std::vector<std::wstring> Title02Lines(const TitleLines& t1, const TitleLines& t2,
-                                       const TitleNames& names) {
+std::vector<std::wstring> Title02Lines(ConversionRun& run, const TitleLines& t1,
+                                       const TitleLines& t2, const TitleNames& names) {
   std::vector<std::wstring> lines(42);  // numbered from 1
   lines[1] = t1[5];
   lines[15] = t1[23];
@@ -92,27 +91,27 @@ std::vector<std::wstring> Title02Lines(const TitleLines& t1, const TitleLines& t
   // square code is that of no point, followed by an empty three-character value.
   lines[40] = GridSquareCode(0, 0, 0, 0, 0, 0) + L"   ";
   // The code lines come last: each may add its name to a table.
-  lines[17] = RegisterTitleName(kL1Table, names.l1);
-  lines[21] = RegisterTitleName(kL3Table, names.l3);
-  lines[31] = RegisterTitleName(kL2Table, names.l2);
+  lines[17] = RegisterTitleName(run, kL1Table, names.l1);
+  lines[21] = RegisterTitleName(run, kL3Table, names.l3);
+  lines[31] = RegisterTitleName(run, kL2Table, names.l2);
   lines.erase(lines.begin());
   return lines;
 }
 
 }  // namespace
 
-void ConvertTitleFiles() {
-  const std::wstring folder = Shared().destination_folder;
-  const TitleLines t1(folder + L"TITL1.TXT", kTitle1Lines);
-  const TitleLines t2(folder + L"TITL2.TXT", kTitle2Lines);
+void ConvertTitleFiles(ConversionRun& run) {
+  const std::wstring& folder = run.destination_folder;
+  const TitleLines t1(run.fs, folder + L"TITL1.TXT", kTitle1Lines);
+  const TitleLines t2(run.fs, folder + L"TITL2.TXT", kTitle2Lines);
 
-  TitleNames names{t1[15], t1[26], t1[17]};
-  LookupTitleName(kL1Table, names.l1);
-  LookupTitleName(kL2Table, names.l2);
-  LookupTitleName(kL3Table, names.l3);
+  TitleNames names;
+  names.l1 = LookupTitleName(run, kL1Table, t1[15]);
+  names.l2 = LookupTitleName(run, kL2Table, t1[26]);
+  names.l3 = LookupTitleName(run, kL3Table, t1[17]);
 
-  WriteLines(folder + L"titl01.txt", Title01Lines(t1, t2));
-  WriteLines(folder + L"titl02.txt", Title02Lines(t1, t2, names));
+  WriteLines(run.fs, folder + L"titl01.txt", Title01Lines(t1, t2));
+  WriteLines(run.fs, folder + L"titl02.txt", Title02Lines(run, t1, t2, names));
 }
 
 }  // namespace mobu

@@ -6,7 +6,6 @@
 
 #include "common/byte_cuts.h"
 #include "common/record_reader.h"
-#include "common/shared_state.h"
 #include "common/strings.h"
 #include "common/table_lock.h"
 #include "platform/file_system.h"
@@ -22,8 +21,8 @@ constexpr double kLastCode = 99;
 // The highest code before any record is read.
 constexpr double kNoHighestCode = -999;
 
-std::wstring TablePath(const TitleTable& table) {
-  return Shared().patdat_folder + table.file_name;
+std::wstring TablePath(const ConversionRun& run, const TitleTable& table) {
+  return run.patdat_folder() + table.file_name;
 }
 
 // The name in the table's width: trimmed, padded with blanks, cut by bytes.
@@ -34,67 +33,41 @@ std::wstring FittedName(const TitleTable& table, const std::wstring& name) {
 std::wstring Blanks(const TitleTable& table) { return std::wstring(table.name_bytes, L' '); }
 
 // The name the table gives a code, or nothing when no entry has that code.
-std::optional<std::wstring> FindNameOfCode(double code) {
-  auto& shared = Shared();
-  for (;;) {
-    ReadRecordFields(2, 0);
-    if (shared.record_marks[0] == -999) return std::nullopt;
-    if (NumericValue(shared.record_fields[1]) == code) return shared.record_fields[2];
+std::optional<std::wstring> FindNameOfCode(RecordReader& table, double code) {
+  while (RecordFields* record = table.Next(2)) {
+    if (NumericValue((*record)[1]) == code) return (*record)[2];
   }
+  return std::nullopt;
 }
 
 // The bytes of a table, or nothing when the file does not exist: a missing
 // table is an empty one, which the first added name creates.
-std::optional<std::string> TableBytes(const std::wstring& path) {
-  if (!Fs().FileLength(path)) return std::nullopt;
-  return Fs().ReadFile(path);
-}
-
-// A table that another tool wrote may lack its last line end; a record added
-// to it must not be joined to its last one. Blanks alone after the last line
-// end are no record: the reader skips them before the added code.
-bool LacksLastLineEnd(const std::optional<std::string>& bytes) {
-  if (!bytes) return false;
-  std::size_t last_line_end = bytes->find_last_of("\r\n");
-  std::size_t last_line = last_line_end == std::string::npos ? 0 : last_line_end + 1;
-  return bytes->find_first_not_of(' ', last_line) != std::string::npos;
-}
-
-// The number text of a code, as the table holds it: no leading blank.
-std::wstring CodeText(double code) {
-  std::wstring text = DoubleText(code);
-  return text.front() == L' ' ? text.substr(1) : text;
+std::optional<std::string> TableBytes(FileSystem& fs, const std::wstring& path) {
+  if (!fs.FileLength(path)) return std::nullopt;
+  return fs.ReadFile(path);
 }
 
 }  // namespace
 
-void LookupTitleName(const TitleTable& table, std::wstring& value) {
+std::wstring LookupTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& code) {
   // An empty table is deleted here: under the lock, so that a record another
   // run appends in that moment is never deleted with it.
-  const std::wstring path = TablePath(table);
-  auto lock = LockTable(path, LockFileOf(path));
-  int missing = 0;
-  OpenSourceRecords(path, missing);
-  if (missing) {
-    value = Blanks(table);
-    return;
-  }
-  std::optional<std::wstring> name = FindNameOfCode(NumericValue(value));
-  CloseSourceRecords();
-  if (name) {
-    value = table.name_bytes > 0 ? FittedName(table, *name) : *name;
-  } else if (table.name_bytes > 0) {
-    value = Blanks(table);
-  }
+  const std::wstring path = TablePath(run, table);
+  auto lock = LockTable(run.fs, path, LockFileOf(path));
+  std::optional<RecordReader> reader = RecordReader::Open(run.fs, path);
+  if (!reader) return Blanks(table);
+  std::optional<std::wstring> name = FindNameOfCode(*reader, NumericValue(code));
+  if (name) return table.name_bytes > 0 ? FittedName(table, *name) : *name;
+  return table.name_bytes > 0 ? Blanks(table) : code;
 }
 
-std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name) {
-  const std::wstring path = TablePath(table);
+std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& name) {
+  const std::wstring path = TablePath(run, table);
   const std::wstring wanted = TrimBlanks(name);
   // Held from the read to the append, so that two runs never give one code
   // to two names or add one name twice.
-  auto lock = LockTable(path, LockFileOf(path));
-  const std::optional<std::string> bytes = TableBytes(path);
+  auto lock = LockTable(run.fs, path, LockFileOf(path));
+  const std::optional<std::string> bytes = TableBytes(run.fs, path);
   TextInput input(path, bytes.value_or(std::string()));
 
   // A name found returns at once; a new code follows the highest of the
@@ -119,10 +92,10 @@ std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name
   // A record added after an end-of-file mark would never be read: the next
   // new name would get the same code.
   if (bytes && HoldsEndOfFileMark(*bytes)) throw FileError(path, FailureReason::kAfterEndMark);
-  std::wstring new_code = CodeText(last + 1);
+  std::wstring new_code = WithoutLeadingBlank(DoubleText(last + 1));
   std::wstring record = new_code + L"," + wanted;
-  if (LacksLastLineEnd(bytes)) record = L"\r\n" + record;
-  AppendLineToFile(path, record);
+  if (bytes && LacksLastLineEnd(*bytes)) record = L"\r\n" + record;
+  AppendLineToFile(run.fs, path, record);
   return new_code;
 }
 

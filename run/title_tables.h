@@ -4,6 +4,8 @@
 // a name that has no code yet.
 #include <string>
 
+#include "common/conversion_run.h"
+
 namespace mobu {
 
 struct TitleTable {
@@ -23,12 +25,14 @@ inline constexpr TitleTable kL1Table{L"L1.txt", 8, true, L"  "};
 inline constexpr TitleTable kL2Table{L"L2.txt", 0, false, L" "};
 inline constexpr TitleTable kL3Table{L"L3.txt", 4, false, L" "};
 
-// Replaces a code by the name the table gives it.
-void LookupTitleName(const TitleTable& table, std::wstring& value);
+// The name the table gives a code. A code without an entry gives blanks of
+// the name's width, or the code itself when the table has no fixed width; a
+// missing or empty table gives blanks of the width.
+std::wstring LookupTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& code);
 
 // The code of a name; a name the table lacks gets the next code and is added
 // to the table file, unless the table's codes have reached 99 or the name is
 // blank. Never empty: a name without a code gives the table's no_code text.
-std::wstring RegisterTitleName(const TitleTable& table, const std::wstring& name);
+std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& name);
 
 }  // namespace mobu

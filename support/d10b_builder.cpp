@@ -18,9 +18,9 @@ constexpr std::array<std::size_t, 4> kG10Places = {0, 1, 10, 13};
 
 // The file open for reading when it holds data; a file of blanks and line
 // ends only holds none.
-std::optional<TextInput> OpenWithData(const std::wstring& path) {
-  if (!HoldsData(path)) return std::nullopt;
-  TextInput input = TextInput::Open(path);
+std::optional<TextInput> OpenWithData(FileSystem& fs, const std::wstring& path) {
+  if (!HoldsData(fs, path)) return std::nullopt;
+  TextInput input = TextInput::Open(fs, path);
   if (input.AtEnd()) return std::nullopt;
   return input;
 }
@@ -38,17 +38,18 @@ LayerRecord ReadG10Record(TextInput& input) {
 
 }  // namespace
 
-void BuildD10B(const std::wstring& destination) {
+void BuildD10B(ConversionRun& run) {
+  const std::wstring& destination = run.destination_folder;
   const std::wstring g10_path = destination + L"G10.TXT";
   const std::wstring d10a_path = destination + L"D10A.TXT";
-  std::optional<TextInput> g10 = OpenWithData(g10_path);
-  std::optional<TextInput> d10a = OpenWithData(d10a_path);
+  std::optional<TextInput> g10 = OpenWithData(run.fs, g10_path);
+  std::optional<TextInput> d10a = OpenWithData(run.fs, d10a_path);
 
   // The D10A.TXT records stop where the G10.TXT records begin.
   std::optional<double> limit;
   if (g10) limit = NumericValue(ReadG10Record(*g10)[1]);
 
-  TextOutput output = TextOutput::Create(destination + L"D10B.TXT");
+  TextOutput output = TextOutput::Create(run.fs, destination + L"D10B.TXT");
   if (d10a) {
     LayerRecord record;  // its fields' storage serves every record
     while (!d10a->AtEnd()) {
@@ -59,7 +60,7 @@ void BuildD10B(const std::wstring& destination) {
     }
   }
   if (g10) {
-    TextInput again = TextInput::Open(g10_path);
+    TextInput again = TextInput::Open(run.fs, g10_path);
     while (!again.AtEnd()) WriteRecord(output, ReadG10Record(again));
   }
   output.Close();

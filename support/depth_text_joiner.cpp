@@ -2,20 +2,14 @@
 
 #include "common/outside_library.h"
 #include "common/record_reader.h"
-#include "common/shared_state.h"
 #include "common/strings.h"
 #include "common/two_decimals.h"
-#include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
 
 namespace mobu {
 namespace {
-
-std::wstring DestinationPath(const std::wstring& name) {
-  return Shared().destination_folder + L"\\" + name;
-}
 
 struct Remark {
   long number = 0;
@@ -32,14 +26,14 @@ void WriteRemark(TextOutput& output, const Remark& remark) {
 
 }  // namespace
 
-bool JoinDepthTexts(const std::wstring& base_name) {
-  std::wstring input_path = DestinationPath(base_name + L".txt");
-  if (FileSize(input_path) < 1) return false;
-  auto input = TextInput::Open(input_path);
+bool JoinDepthTexts(ConversionRun& run, const std::wstring& base_name) {
+  std::wstring input_path = run.DestinationFile(base_name + L".txt");
+  if (FileSize(run.fs, input_path) < 1) return false;
+  auto input = TextInput::Open(run.fs, input_path);
   // Only blanks and line ends: no first record to start from.
   if (input.AtEnd()) return false;
   // The work file is named as the input with the extension tmp (N12.tmp).
-  auto output = TextOutput::Create(DestinationPath(base_name + L".tmp"));
+  auto output = TextOutput::Create(run.fs, run.DestinationFile(base_name + L".tmp"));
   Remark remark;
   bool first = true;
   while (first || !input.AtEnd()) {
@@ -60,13 +54,13 @@ bool JoinDepthTexts(const std::wstring& base_name) {
   return true;
 }
 
-void WriteX12() {
-  int missing = 0;
-  OpenSourceRecords(DestinationPath(L"N12.TXT"), missing);
-  if (missing == 1) return;
-  CloseSourceRecords();
-  if (JoinDepthTexts(L"N12"))
-    Fs().CopyFile(DestinationPath(L"N12.tmp"), DestinationPath(L"X12.TXT"));
+void WriteX12(ConversionRun& run) {
+  // Opened as every step opens its source: a missing file stays missing, an
+  // empty one is deleted.
+  if (!RecordReader::Open(run.fs, run.DestinationFile(L"N12.TXT"))) return;
+  if (JoinDepthTexts(run, L"N12")) {
+    run.fs.CopyFile(run.DestinationFile(L"N12.tmp"), run.DestinationFile(L"X12.TXT"));
+  }
 }
 
 }  // namespace mobu

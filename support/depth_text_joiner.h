@@ -2,6 +2,8 @@
 // Depth-tagged remarks joined into a numbered list, one line per remark.
 #include <string>
 
+#include "common/conversion_run.h"
+
 namespace mobu {
 
 // Reads <base>.txt of the destination folder (records of 3 fields: unused,
@@ -11,10 +13,10 @@ namespace mobu {
 // continues the remark before it. Writes nothing and returns false when the
 // input is missing or holds no data. A last record cut short throws
 // kShortRecord.
-bool JoinDepthTexts(const std::wstring& base_name);
+bool JoinDepthTexts(ConversionRun& run, const std::wstring& base_name);
 
 // The step of the test-record run: when N12.TXT holds data, joins it into
 // N12.tmp and copies that to X12.TXT (N12.tmp stays).
-void WriteX12();
+void WriteX12(ConversionRun& run);
 
 }  // namespace mobu

@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/shared_state.h"
 #include "common/strings.h"
 #include "common/table_lock.h"
 #include "platform/codec.h"
@@ -25,19 +24,15 @@ constexpr double kLowestAddedCode = 1000;
 
 using SoilRecord = std::array<std::wstring, 6>;
 
-std::wstring ListPath(const wchar_t* name) { return Shared().patdat_folder + name; }
-
 // Four digits with leading zeros: the number text without its leading blank.
 std::wstring FourDigits(double value) {
-  std::wstring text = DoubleText(value);
-  if (!text.empty() && text.front() == L' ') text.erase(0, 1);
-  return RightChars(L"0000" + text, 4);
+  return RightChars(L"0000" + WithoutLeadingBlank(DoubleText(value)), 4);
 }
 
 // Only a hint for other tools: a folder the user cannot write is no failure.
-void MakeMarker() {
+void MakeMarker(FileSystem& fs) {
   try {
-    Fs().OpenCreatingLength(Fs().ProgramFolder() + L"PATADD.txt");
+    fs.OpenCreatingLength(fs.ProgramFolder() + L"PATADD.txt");
   } catch (const FileError&) {
   }
 }
@@ -92,6 +87,7 @@ std::optional<SoilRecord> RecordOfLine(const std::wstring& line) {
 // where the last reading stopped when a fresh reading of the whole would
 // reach that point in the same state; otherwise the whole is read again.
 struct KishituLists::MainList {
+  FileSystem& fs;
   std::wstring path;
   std::string bytes;
   std::size_t saved = 0;  // bytes on disk
@@ -102,8 +98,8 @@ struct KishituLists::MainList {
   std::optional<FileError> cut_short;
   bool holds_end_mark = false;  // Ctrl-Z: reading stops there
 
-  explicit MainList(std::wstring list_path)
-      : path(std::move(list_path)), bytes(Fs().ReadFile(path)), saved(bytes.size()) {
+  MainList(FileSystem& file_system, std::wstring list_path)
+      : fs(file_system), path(std::move(list_path)), bytes(fs.ReadFile(path)), saved(bytes.size()) {
     quoted = bytes.find('"') != std::string::npos;
     holds_end_mark = HoldsEndOfFileMark(bytes);
     ReadOn();
@@ -127,9 +123,6 @@ struct KishituLists::MainList {
     return found == codes.end() ? nullptr : &found->second;
   }
 
-  // Another tool may have left the list without a last line end; an
-  // appended record must not join its last line. Blanks alone after the last
-  // line end are no record: the reader skips them before the added code.
   // A record added after an end-of-file mark would never be read, here or by
   // the system that reads the list.
   void RefuseAfterEndMark() const {
@@ -138,10 +131,7 @@ struct KishituLists::MainList {
 
   void AppendLine(const std::wstring& line) {
     RefuseAfterEndMark();
-    std::size_t last_line_end = bytes.find_last_of("\r\n");
-    std::size_t last_line = last_line_end == std::string::npos ? 0 : last_line_end + 1;
-    bool lacks_line_end = bytes.find_first_not_of(' ', last_line) != std::string::npos;
-    std::string record = EncodeCp932(lacks_line_end ? L"\r\n" + line : line) + "\r\n";
+    std::string record = EncodeCp932(LacksLastLineEnd(bytes) ? L"\r\n" + line : line) + "\r\n";
     if (!ReadsOnInto(record)) {
       stop = 0;
       records = 0;
@@ -168,12 +158,12 @@ struct KishituLists::MainList {
 
   void Save() {
     if (saved == bytes.size()) return;
-    std::unique_ptr<WritableFile> file = Fs().OpenForWriting(path, true);
+    std::unique_ptr<WritableFile> file = fs.OpenForWriting(path, true);
     file->Append(std::string_view(bytes).substr(saved));
     file->Sync();
     file->Close();
     saved = bytes.size();
-    MakeMarker();
+    MakeMarker(fs);
   }
 };
 
@@ -181,6 +171,7 @@ struct KishituLists::MainList {
 // name, and where the next new entry goes: before the first line whose code
 // is 4000 or more, its code following the code of the line before it.
 struct KishituLists::AddedList {
+  FileSystem& fs;
   std::wstring path;
   std::vector<std::wstring> lines;
   std::unordered_map<std::wstring, SoilRecord> records;
@@ -190,8 +181,9 @@ struct KishituLists::AddedList {
   double remembered = 0;
   bool changed = false;
 
-  explicit AddedList(std::wstring list_path) : path(std::move(list_path)) {
-    std::string bytes = Fs().ReadFile(path);
+  AddedList(FileSystem& file_system, std::wstring list_path)
+      : fs(file_system), path(std::move(list_path)) {
+    std::string bytes = fs.ReadFile(path);
     TextInput input(path, bytes);
     while (!input.AtEnd()) lines.push_back(input.ReadLine());
     Index(bytes);
@@ -232,11 +224,16 @@ struct KishituLists::AddedList {
     return text;
   }
 
+  struct Entry {
+    std::wstring line;
+    std::wstring code;
+  };
+
   // Inserts the entry of a new name and returns it; the first added name
   // gets the code 1000.
-  std::wstring Insert(const std::wstring& name, int number, std::wstring& code) {
+  Entry Insert(const std::wstring& name, int number) {
     double last = remembered < kLowestAddedCode ? kLowestAddedCode - 1 : remembered;
-    code = FourDigits(last + 1);
+    std::wstring code = FourDigits(last + 1);
     std::wstring entry = code + L"," + name + L",    ,    ,    ," + FourDigits(number);
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), entry);
     double entry_code = CodeOfLine(entry);
@@ -252,51 +249,49 @@ struct KishituLists::AddedList {
       // The lines do not read as one record each: read the list as it will be.
       Index(EncodeCp932(Rewritten()));
     }
-    return entry;
+    return {entry, code};
   }
 
   void Save() {
     if (!changed) return;
-    FileRewrite rewrite(path, WithExtension(path, L"TMP"));
+    FileRewrite rewrite(fs, path, WithExtension(path, L"TMP"));
     for (const auto& line : lines) rewrite.WriteLine(line);
     rewrite.Commit();
     changed = false;
   }
 };
 
-KishituLists::KishituLists() = default;
+KishituLists::KishituLists(FileSystem& fs, std::wstring patdat_folder)
+    : fs_(fs), patdat_folder_(std::move(patdat_folder)) {}
 KishituLists::~KishituLists() = default;
 
-KishituStatus KishituLists::FindCode(const std::wstring& name, int number, std::wstring& code) {
+KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
   const std::wstring wanted = TrimBlanks(name);
-  if (wanted.empty()) return KishituStatus::kFound;
+  if (wanted.empty()) return {};
 
   // The two lists are one unit: another run must not add between our read
   // and our write, or a name could be added twice or a code given twice.
   // The lock is held until Save, as long as the lists are relied on here.
-  const std::wstring main_path = ListPath(L"KISHITU.TXT");
-  if (!lock_) lock_ = LockTable(main_path, LockFileOf(main_path));
-  if (!main_) main_ = std::make_unique<MainList>(main_path);
+  const std::wstring main_path = patdat_folder_ + L"KISHITU.TXT";
+  if (!lock_) lock_ = LockTable(fs_, main_path, LockFileOf(main_path));
+  if (!main_) main_ = std::make_unique<MainList>(fs_, main_path);
 
   // A name found only as part of a longer one is no match: only a record
   // that holds the whole name counts, and the first such record wins.
-  if (const std::wstring* found = main_->CodeOf(wanted)) {
-    code = *found;
-    return KishituStatus::kFound;
-  }
+  if (const std::wstring* found = main_->CodeOf(wanted)) return {KishituStatus::kFound, *found};
 
-  if (!added_) added_ = std::make_unique<AddedList>(ListPath(L"XKISHITU.TXT"));
+  if (!added_) added_ = std::make_unique<AddedList>(fs_, patdat_folder_ + L"XKISHITU.TXT");
   if (const SoilRecord* found = added_->RecordOf(wanted)) {
-    code = (*found)[0];
     main_->AppendLine(JoinFields(*found));
-    return KishituStatus::kFromAdded;
+    return {KishituStatus::kFromAdded, (*found)[0]};
   }
 
   // Refused before the added list takes the name, so that a failed lookup
   // leaves the lists as they were.
   main_->RefuseAfterEndMark();
-  main_->AppendLine(added_->Insert(wanted, number, code));
-  return KishituStatus::kNewEntry;
+  AddedList::Entry entry = added_->Insert(wanted, number);
+  main_->AppendLine(entry.line);
+  return {KishituStatus::kNewEntry, entry.code};
 }
 
 void KishituLists::Save() {
@@ -310,11 +305,12 @@ void KishituLists::Save() {
   lock_.reset();
 }
 
-KishituStatus FindKishituCode(const std::wstring& name, int number, std::wstring& code) {
-  KishituLists lists;
-  KishituStatus status = lists.FindCode(name, number, code);
+KishituCode FindKishituCode(FileSystem& fs, const std::wstring& patdat_folder,
+                            const std::wstring& name, int number) {
+  KishituLists lists(fs, patdat_folder);
+  KishituCode found = lists.FindCode(name, number);
   lists.Save();
-  return status;
+  return found;
 }
 
 }  // namespace mobu

@@ -11,17 +11,24 @@
 namespace mobu {
 
 enum class KishituStatus {
-  kFound = 0,        // blank name (code untouched), or exact match in KISHITU.TXT
+  kFound = 0,        // blank name (no code), or exact match in KISHITU.TXT
   kNewEntry = 1,     // in neither list: a new entry made in both
   kFromAdded = 2,    // exact match in XKISHITU.TXT only: its record appended to KISHITU.TXT
 };
 
-// Sets code to the name's code, unless the name is blank. number becomes the
-// last field of a new entry. Whenever KISHITU.TXT grows, the marker
-// PATADD.txt is left in the program's folder (when it can be made). Throws
-// FileError when a list is missing, a record is cut short, or a write fails.
-// One lookup: the lists are read, and written when the name was added.
-KishituStatus FindKishituCode(const std::wstring& name, int number, std::wstring& code);
+struct KishituCode {
+  KishituStatus status = KishituStatus::kFound;
+  std::wstring code;  // empty for a blank name
+};
+
+// The code of a name, from the lists of the PATDAT folder (ending with "\").
+// number becomes the last field of a new entry. Whenever KISHITU.TXT grows,
+// the marker PATADD.txt is left in the program's folder (when it can be
+// made). Throws FileError when a list is missing, a record is cut short, or
+// a write fails. One lookup: the lists are read, and written when the name
+// was added.
+KishituCode FindKishituCode(FileSystem& fs, const std::wstring& patdat_folder,
+                            const std::wstring& name, int number);
 
 // The two lists held in memory for the many lookups of one step, with the
 // same results, the same files and the same failures as FindKishituCode
@@ -33,12 +40,12 @@ KishituStatus FindKishituCode(const std::wstring& name, int number, std::wstring
 // one write, then the marker. Without Save nothing is written.
 class KishituLists {
  public:
-  KishituLists();
+  KishituLists(FileSystem& fs, std::wstring patdat_folder);
   ~KishituLists();
   KishituLists(const KishituLists&) = delete;
   KishituLists& operator=(const KishituLists&) = delete;
 
-  KishituStatus FindCode(const std::wstring& name, int number, std::wstring& code);
+  KishituCode FindCode(const std::wstring& name, int number);
   // Writes what the lookups added and lets go of the lists and their lock;
   // a later lookup reads them afresh.
   void Save();
@@ -46,6 +53,8 @@ class KishituLists {
  private:
   struct MainList;
   struct AddedList;
+  FileSystem& fs_;
+  std::wstring patdat_folder_;
   std::unique_ptr<FileLock> lock_;
   std::unique_ptr<MainList> main_;
   std::unique_ptr<AddedList> added_;

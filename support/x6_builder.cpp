@@ -10,7 +10,6 @@
 
 #include "common/folder_setting.h"
 #include "common/name_table.h"
-#include "common/shared_state.h"
 #include "common/strings.h"
 #include "common/two_decimals.h"
 #include "platform/file_system.h"
@@ -55,8 +54,8 @@ struct LayerSource {
 
 // Field 2 of each of the first 15 records of L9.txt or L22.txt; a table with
 // fewer records is cut short.
-std::vector<std::wstring> ReadPropertyTexts(const std::wstring& path) {
-  TextInput input = TextInput::Open(path);
+std::vector<std::wstring> ReadPropertyTexts(FileSystem& fs, const std::wstring& path) {
+  TextInput input = TextInput::Open(fs, path);
   std::vector<std::wstring> texts;
   for (std::size_t p = 0; p < kPositions; ++p) {
     input.BeginRecord();
@@ -67,8 +66,8 @@ std::vector<std::wstring> ReadPropertyTexts(const std::wstring& path) {
 }
 
 // Field 2 of every record: the text of code j is entry j - 1.
-std::vector<std::wstring> ReadNumberedProperties(const std::wstring& path) {
-  TextInput input = TextInput::Open(path);
+std::vector<std::wstring> ReadNumberedProperties(FileSystem& fs, const std::wstring& path) {
+  TextInput input = TextInput::Open(fs, path);
   std::vector<std::wstring> texts;
   while (!input.AtEnd()) {
     input.BeginRecord();
@@ -96,8 +95,8 @@ PositionFlags FlagsOf(std::wstring_view field) {
 
 bool Flagged(PositionFlags flags, std::size_t position) { return (flags >> position & 1u) != 0; }
 
-std::vector<LayerRecord> ReadLayerRecords(const std::wstring& path) {
-  TextInput input = TextInput::Open(path);
+std::vector<LayerRecord> ReadLayerRecords(FileSystem& fs, const std::wstring& path) {
+  TextInput input = TextInput::Open(fs, path);
   std::vector<LayerRecord> records;
   std::wstring field;  // the fields only read into numbers share one string
   auto next = [&]() -> const std::wstring& {
@@ -229,13 +228,13 @@ void TableLine(TableContext& table, const LayerSource& source, const LayerRecord
 }
 
 // Lengths of both layer files; the random-access open makes the missing ones.
-bool EitherHoldsData(const std::array<LayerSource, 2>& sources) {
+bool EitherHoldsData(FileSystem& fs, const std::array<LayerSource, 2>& sources) {
   std::uint64_t total = 0;
-  for (const auto& source : sources) total += Fs().OpenCreatingLength(source.path);
+  for (const auto& source : sources) total += fs.OpenCreatingLength(source.path);
   return total > 0;
 }
 
-void WriteTable(const std::wstring& path, TableContext& table,
+void WriteTable(FileSystem& fs, const std::wstring& path, TableContext& table,
                 const std::array<LayerSource, 2>& sources) {
   std::vector<float> depths;
   depths.reserve(sources[0].records.size() + sources[1].records.size());
@@ -249,7 +248,7 @@ void WriteTable(const std::wstring& path, TableContext& table,
   // when that record lies at this depth; a record whose depth does not ascend
   // never matches a later depth and so holds back the rest of its file.
   std::array<std::size_t, 2> next{0, 0};
-  TextOutput output = TextOutput::Create(path);
+  TextOutput output = TextOutput::Create(fs, path);
   std::wstring line;
   long number = 0;
   for (float depth : distinct) {
@@ -275,34 +274,34 @@ void SortDistinct(std::vector<float>& values, std::vector<float>& distinct) {
   }
 }
 
-void BuildX6() {
-  auto& shared = Shared();
-  const std::wstring& folder = shared.destination_folder;
+void BuildX6(ConversionRun& run) {
+  FileSystem& fs = run.fs;
+  const std::wstring& folder = run.destination_folder;
   std::array<LayerSource, 2> sources;
   sources[0].path = folder + L"D40.txt";
   sources[1].path = folder + L"G40.txt";
-  if (!EitherHoldsData(sources)) {
-    for (const auto& source : sources) Fs().DeleteFile(source.path);
+  if (!EitherHoldsData(fs, sources)) {
+    for (const auto& source : sources) fs.DeleteFile(source.path);
     return;
   }
 
-  shared.patdat_ini_folder = ReadFolderSetting(L"Patdat.ini");
-  if (shared.patdat_ini_folder.empty()) return;
+  run.patdat_ini_folder = ReadFolderSetting(fs, L"Patdat.ini");
+  if (run.patdat_ini_folder.empty()) return;
 
-  sources[0].property_texts = ReadPropertyTexts(shared.patdat_ini_folder + L"L9.txt");
-  sources[1].property_texts = ReadPropertyTexts(shared.patdat_ini_folder + L"L22.txt");
-  TableContext table{NameTable(shared.patdat_folder + L"L23.txt", 4, 2),
-                     ReadNumberedProperties(shared.patdat_folder + L"L100.txt"), {}, {}};
+  sources[0].property_texts = ReadPropertyTexts(fs, run.patdat_ini_folder + L"L9.txt");
+  sources[1].property_texts = ReadPropertyTexts(fs, run.patdat_ini_folder + L"L22.txt");
+  TableContext table{NameTable(fs, run.patdat_folder() + L"L23.txt", 4, 2),
+                     ReadNumberedProperties(fs, run.patdat_folder() + L"L100.txt"), {}, {}};
   for (auto& source : sources) {
     source.position_codes = CodesOfPositions(source.property_texts, table.numbered);
   }
 
   for (auto& source : sources) {
-    if (Fs().FileLength(source.path).value_or(0) == 0) {
-      Fs().DeleteFile(source.path);
+    if (fs.FileLength(source.path).value_or(0) == 0) {
+      fs.DeleteFile(source.path);
       continue;
     }
-    source.records = ReadLayerRecords(source.path);
+    source.records = ReadLayerRecords(fs, source.path);
     for (const auto& record : source.records) {
       CollectCodes(record.flags, source.position_codes, table.columns);
     }
@@ -313,7 +312,7 @@ void BuildX6() {
     source.column_positions = PositionsOfColumns(table.columns, source.position_codes);
   }
 
-  WriteTable(folder + L"X6.txt", table, sources);
+  WriteTable(fs, folder + L"X6.txt", table, sources);
 }
 
 }  // namespace mobu

@@ -4,12 +4,14 @@
 // by the whole table.
 #include <vector>
 
+#include "common/conversion_run.h"
+
 namespace mobu {
 
 // Merges D40.txt and G40.txt of the destination folder into X6.txt. Reads
-// the folder of Patdat.ini afresh and keeps it in the shared state; returns
+// the folder of Patdat.ini afresh and keeps it in the run; returns
 // without writing when neither file holds data or Patdat.ini names no folder.
-void BuildX6();
+void BuildX6(ConversionRun& run);
 
 // Sorts the values ascending in place and gives each distinct value once,
 // ascending, in distinct (replacing what it held).

@@ -7,12 +7,6 @@
 namespace mobu {
 namespace {
 
-std::vector<CodeEntry> soil_names;
-std::vector<CodeEntry> quality_modifiers;
-std::vector<CodeEntry> admixture_modifiers;
-std::vector<CodeEntry> d12a_names;
-std::vector<KonnyuEntry> konnyu_entries;
-
 const std::vector<CodeEntry> kBuiltInSoilNames = {
     {0, L"表土"},     {1, L"埋土"},       {2, L"廃棄土"},   {10, L"浮石"},
     {20, L"シラス"},  {30, L"スコリア"},  {40, L"火山灰"},  {50, L"ローム"},
@@ -36,10 +30,10 @@ long long ReadWholeNumber(TextInput& input) { return RoundHalfEven(input.ReadNum
 
 // Appends one entry per record of a base folder file; a missing or empty
 // file adds nothing. name_field is the field (2 or 3) that holds the name.
-void AppendCodeEntries(const std::wstring& path, int fields, int name_field,
+void AppendCodeEntries(FileSystem& fs, const std::wstring& path, int fields, int name_field,
                        std::vector<CodeEntry>& table) {
-  if (!HoldsDataReadOnly(path)) return;
-  TextInput input = TextInput::Open(path);
+  if (!HoldsDataReadOnly(fs, path)) return;
+  TextInput input = TextInput::Open(fs, path);
   while (!input.AtEnd()) {
     input.BeginRecord();
     CodeEntry entry;
@@ -54,35 +48,16 @@ void AppendCodeEntries(const std::wstring& path, int fields, int name_field,
 
 }  // namespace
 
-const std::vector<CodeEntry>& SoilNameTable() { return soil_names; }
-const std::vector<CodeEntry>& QualityModifierTable() { return quality_modifiers; }
-const std::vector<CodeEntry>& AdmixtureModifierTable() { return admixture_modifiers; }
-const std::vector<CodeEntry>& D12ANameTable() { return d12a_names; }
-const std::vector<KonnyuEntry>& KonnyuTable() { return konnyu_entries; }
-
-const std::vector<CodeEntry>& CodeTable(CodeTableKind kind) {
-  switch (kind) {
-    case CodeTableKind::kQualityModifier: return quality_modifiers;
-    case CodeTableKind::kSoilName: return soil_names;
-    case CodeTableKind::kAdmixtureModifier: return admixture_modifiers;
-    case CodeTableKind::kD12AName: break;
-  }
-  return d12a_names;
+SoilCodeTables LoadSoilCodeTables(FileSystem& fs, const std::wstring& base_folder) {
+  SoilCodeTables tables{kBuiltInSoilNames, kBuiltInQualityModifiers, kBuiltInAdmixtureModifiers, {}};
+  AppendCodeEntries(fs, base_folder + L"G10A.TXT", 4, 3, tables.soil_names);
+  AppendCodeEntries(fs, base_folder + L"D12A.TXT", 3, 2, tables.d12a_names);
+  return tables;
 }
 
-void LoadSoilCodeTables(const std::wstring& base_folder) {
-  // A failed read leaves the tables as far as they got; the run stops anyway.
-  soil_names = kBuiltInSoilNames;
-  quality_modifiers = kBuiltInQualityModifiers;
-  admixture_modifiers = kBuiltInAdmixtureModifiers;
-  d12a_names.clear();
-  AppendCodeEntries(base_folder + L"G10A.TXT", 4, 3, soil_names);
-  AppendCodeEntries(base_folder + L"D12A.TXT", 3, 2, d12a_names);
-}
-
-void LoadKonnyuTable(const std::wstring& patdat_folder) {
-  konnyu_entries.clear();
-  TextInput input = TextInput::Open(patdat_folder + L"KONNYU.TXT");
+std::vector<KonnyuEntry> LoadKonnyuTable(FileSystem& fs, const std::wstring& patdat_folder) {
+  std::vector<KonnyuEntry> entries;
+  TextInput input = TextInput::Open(fs, patdat_folder + L"KONNYU.TXT");
   while (!input.AtEnd()) {
     input.BeginRecord();
     KonnyuEntry entry;
@@ -92,8 +67,9 @@ void LoadKonnyuTable(const std::wstring& patdat_folder) {
     input.ReadField();
     entry.value5 = ReadWholeNumber(input);
     entry.value6 = ReadWholeNumber(input);
-    konnyu_entries.push_back(std::move(entry));
+    entries.push_back(std::move(entry));
   }
+  return entries;
 }
 
 }  // namespace mobu

@@ -3,16 +3,14 @@
 #include <cmath>
 
 #include "common/presence.h"
-#include "common/shared_state.h"
 #include "common/strings.h"
-#include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "testrecords/test_record_run.h"
 
 namespace mobu {
 
-NameTable PatdatNameTable(const std::wstring& table, int fields) {
-  return NameTable(Shared().patdat_folder + table, fields, fields);
+NameTable PatdatNameTable(const ConversionRun& run, const std::wstring& table, int fields) {
+  return NameTable(run.fs, run.patdat_folder() + table, fields, fields);
 }
 
 std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10) {
@@ -34,8 +32,8 @@ std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10) {
   return names;
 }
 
-std::wstring LookupL10Names(const std::wstring& code_text) {
-  NameTable l10 = PatdatNameTable(L"l10.txt", 2);
+std::wstring LookupL10Names(const ConversionRun& run, const std::wstring& code_text) {
+  NameTable l10 = PatdatNameTable(run, L"l10.txt", 2);
   return LookupL10Names(code_text, l10);
 }
 
@@ -53,18 +51,18 @@ L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4)
   return {names[0], names[1]};
 }
 
-L4Names LookupL4Names(std::wstring& field3, std::wstring& field4) {
-  NameTable l4 = PatdatNameTable(L"L4.txt", 2);
+L4Names LookupL4Names(const ConversionRun& run, std::wstring& field3, std::wstring& field4) {
+  NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
   return LookupL4Names(field3, field4, l4);
 }
 
-CompanionFile::CompanionFile(const std::wstring& path) {
+CompanionFile::CompanionFile(FileSystem& fs, const std::wstring& path) {
   // The presence test makes a missing file, so the deletion always finds one.
-  if (!HoldsData(path)) {
-    Fs().DeleteFile(path);
+  if (!HoldsData(fs, path)) {
+    fs.DeleteFile(path);
     return;
   }
-  input_.emplace(TextInput::Open(path));
+  input_.emplace(TextInput::Open(fs, path));
 }
 
 std::vector<std::wstring> CompanionFile::NextRecord(int fields) {
@@ -84,39 +82,36 @@ std::vector<std::wstring> CompanionFile::NextRecord(int fields) {
   return record;
 }
 
-void WriteX11() {
-  NameTable l10 = PatdatNameTable(L"l10.txt", 2);
-  RunRecordStep({L"N11.TXT", 4, L"X11.txt",
-                 [&] {
-                   auto& f = Shared().record_fields;
+void WriteX11(ConversionRun& run) {
+  NameTable l10 = PatdatNameTable(run, L"l10.txt", 2);
+  RunRecordStep(run, {L"N11.TXT", 4, L"X11.txt",
+                 [&](RecordFields& f) {
                    return std::vector<std::wstring>{AlignRight(TrimLeftBlanks(f[3]), 3, L'0'),
                                                     LookupL10Names(f[3], l10), f[4]};
                  },
                  nullptr, nullptr});
 }
 
-void WriteX3() {
-  NameTable l4 = PatdatNameTable(L"L4.txt", 2);
+void WriteX3(ConversionRun& run) {
+  NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
   std::optional<CompanionFile> extra;
   RunRecordStep(
-      {L"N3.TXT", 4, L"X3.txt",
-       [&] {
-         auto& f = Shared().record_fields;
+      run, {L"N3.TXT", 4, L"X3.txt",
+       [&](RecordFields& f) {
          std::wstring extra_text = extra->NextRecord(3)[2];
          L4Names names = LookupL4Names(f[3], f[4], l4);
          return std::vector<std::wstring>{f[3], names.field3, f[4], names.field4, extra_text};
        },
-       [&] { extra.emplace(DestinationFile(L"N3_1.txt")); }, [&] { extra.reset(); }});
+       [&] { extra.emplace(run.fs, run.DestinationFile(L"N3_1.txt")); }, [&] { extra.reset(); }});
 }
 
-void WriteR13() {
-  NameTable l4 = PatdatNameTable(L"L4.txt", 2);
-  RunRecordStep({L"N13.TXT", 3, L"R13.txt",
-                 [&] {
-                   auto& f = Shared().record_fields;
-                   // The record has no field 4: an earlier, longer record left one there.
-                   f[4].clear();
-                   L4Names names = LookupL4Names(f[3], f[4], l4);
+void WriteR13(ConversionRun& run) {
+  NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
+  RunRecordStep(run, {L"N13.TXT", 3, L"R13.txt",
+                 [&](RecordFields& f) {
+                   // The record has no field 4: its second code is empty.
+                   std::wstring field4;
+                   L4Names names = LookupL4Names(f[3], field4, l4);
                    return std::vector<std::wstring>{f[3], names.field3};
                  },
                  nullptr, nullptr});

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/conversion_run.h"
 #include "common/name_table.h"
+#include "common/record_reader.h"
 #include "platform/text_input.h"
 
 namespace mobu {
@@ -15,7 +17,7 @@ namespace mobu {
 // A name table of the PATDAT folder with records of the given number of
 // fields: the first is the key (its numeric reading), the last the name. It
 // is read at its first lookup and kept for the rest of the step.
-NameTable PatdatNameTable(const std::wstring& table, int fields);
+NameTable PatdatNameTable(const ConversionRun& run, const std::wstring& table, int fields);
 
 // The names of the hundreds level, the tens level and the full code of a
 // three-level code, concatenated in this order. A level that is 0 or has no
@@ -24,7 +26,7 @@ NameTable PatdatNameTable(const std::wstring& table, int fields);
 // it stops the run. The form without a table reads l10.txt for this code
 // alone.
 std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10);
-std::wstring LookupL10Names(const std::wstring& code_text);
+std::wstring LookupL10Names(const ConversionRun& run, const std::wstring& code_text);
 
 struct L4Names {
   std::wstring field3;  // the names of field 3's codes, in piece order
@@ -34,13 +36,13 @@ struct L4Names {
 // into three 2-character codes and names them from L4.txt (read whole, as
 // l10.txt above).
 L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4);
-L4Names LookupL4Names(std::wstring& field3, std::wstring& field4);
+L4Names LookupL4Names(const ConversionRun& run, std::wstring& field3, std::wstring& field4);
 
 // A file whose record k belongs to record k of a main file. An empty file is
 // deleted by the presence test and counts as absent, like a missing one.
 class CompanionFile {
  public:
-  explicit CompanionFile(const std::wstring& path);
+  CompanionFile(FileSystem& fs, const std::wstring& path);
   // The next record's fields. Every field is empty when the file is absent,
   // when its records have run out, and from a record cut short on (that
   // record's missing fields and every later record).
@@ -52,8 +54,8 @@ class CompanionFile {
 
 // The steps of the test-record run: X11.txt from N11.TXT, X3.txt from N3.TXT
 // with N3_1.txt, R13.txt from N13.TXT.
-void WriteX11();
-void WriteX3();
-void WriteR13();
+void WriteX11(ConversionRun& run);
+void WriteX3(ConversionRun& run);
+void WriteR13(ConversionRun& run);
 
 }  // namespace mobu

@@ -3,19 +3,21 @@
 // G72.TXT with its codes and a name from L18b.txt into R72.txt.
 #include <string>
 
+#include "common/conversion_run.h"
 #include "common/name_table.h"
+#include "common/record_reader.h"
 
 namespace mobu {
 
-// The L18b.txt name of the code in field 5 of the current record (its
+// The L18b.txt name of the code in field 5 of a G72.TXT record (its
 // numeric reading; 0 names nothing; the first matching record wins),
 // followed by three blanks and cut to its first 3 bytes of Shift-JIS. The
 // form without a table reads L18b.txt for this record alone.
-std::wstring LookupL18bName(NameTable& l18b);
-std::wstring LookupL18bName();
+std::wstring LookupL18bName(const RecordFields& record, NameTable& l18b);
+std::wstring LookupL18bName(const ConversionRun& run, const RecordFields& record);
 
 // The steps of the test-record run.
-void WriteR41();
-void WriteR72();
+void WriteR41(ConversionRun& run);
+void WriteR72(ConversionRun& run);
 
 }  // namespace mobu

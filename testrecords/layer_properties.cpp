@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "common/shared_state.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
 #include "testrecords/coded_names.h"
@@ -23,15 +22,11 @@ constexpr LayerConversion kConversions[] = {
     {L"G35", L"L17.txt", 3}, {L"G32", L"L14.txt", 2}, {L"G33", L"L15.txt", 2},
 };
 
-// A code field in 2 characters: trailing blanks removed, right-aligned, cut
-// on the left.
-std::wstring Column2(const std::wstring& field) { return AlignRight(TrimRightBlanks(field), 2); }
-
 }  // namespace
 
-NameTable LayerNameTable(int order) {
+NameTable LayerNameTable(const ConversionRun& run, int order) {
   const LayerConversion& conversion = kConversions[order - 1];
-  return PatdatNameTable(conversion.table, conversion.table_fields);
+  return PatdatNameTable(run, conversion.table, conversion.table_fields);
 }
 
 LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table) {
@@ -48,20 +43,20 @@ LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTabl
   return {names[0], names[1]};
 }
 
-LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, int order) {
-  NameTable table = LayerNameTable(order);
+LayerNames LookupLayerNames(const ConversionRun& run, std::wstring& field3, std::wstring& field4,
+                            int order) {
+  NameTable table = LayerNameTable(run, order);
   return LookupLayerNames(field3, field4, table);
 }
 
-void WriteLayerPropertyRecords() {
+void WriteLayerPropertyRecords(ConversionRun& run) {
   for (int order = 1; order <= 6; ++order) {
     std::wstring base_name = kConversions[order - 1].base_name;
-    NameTable table = LayerNameTable(order);
-    RunRecordStep({base_name + L".TXT", 4, L"R" + base_name.substr(1) + L".txt",
-                   [&] {
-                     auto& f = Shared().record_fields;
+    NameTable table = LayerNameTable(run, order);
+    RunRecordStep(run, {base_name + L".TXT", 4, L"R" + base_name.substr(1) + L".txt",
+                   [&](RecordFields& f) {
                      LayerNames names = LookupLayerNames(f[3], f[4], table);
-                     return std::vector<std::wstring>{Column2(f[3]), names.field3, Column2(f[4]),
+                     return std::vector<std::wstring>{TrimmedColumn(f[3], 2), names.field3, TrimmedColumn(f[4], 2),
                                                       names.field4};
                    },
                    nullptr, nullptr});

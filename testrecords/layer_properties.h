@@ -3,6 +3,7 @@
 // depth, into R30.txt to R35.txt with the codes and their names.
 #include <string>
 
+#include "common/conversion_run.h"
 #include "common/name_table.h"
 
 namespace mobu {
@@ -19,12 +20,13 @@ struct LayerNames {
 // 0 has no name; of several matching records the last wins. The table is read
 // whole for every record; the form with an order number reads it for this
 // record alone.
-NameTable LayerNameTable(int order);
+NameTable LayerNameTable(const ConversionRun& run, int order);
 LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table);
-LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, int order);
+LayerNames LookupLayerNames(const ConversionRun& run, std::wstring& field3, std::wstring& field4,
+                            int order);
 
 // The step of the test-record run: R30.txt, R31.txt, R34.txt, R35.txt,
 // R32.txt and R33.txt in this order, each from its G file when that holds data.
-void WriteLayerPropertyRecords();
+void WriteLayerPropertyRecords(ConversionRun& run);
 
 }  // namespace mobu

@@ -4,6 +4,8 @@
 // and the two header files copied along.
 #include <string>
 
+#include "common/conversion_run.h"
+
 namespace mobu {
 
 // The N-value converted to 30 cm: with a penetration of 0 (not given) the
@@ -16,6 +18,6 @@ double ConvertedNValue(const std::wstring& blows, const std::wstring& penetratio
 // The step of the test-record run: X5.txt from N5.TXT, then X5.hed and
 // X5.hd2 from N5.hed and N5.hd2 when those hold data. Nothing at all when
 // N5.TXT is missing or empty.
-void WriteX5();
+void WriteX5(ConversionRun& run);
 
 }  // namespace mobu

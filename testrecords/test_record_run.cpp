@@ -1,7 +1,5 @@
 #include "testrecords/test_record_run.h"
 
-#include "common/record_reader.h"
-#include "common/shared_state.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
 #include "platform/text_output.h"
@@ -17,62 +15,57 @@
 
 namespace mobu {
 
-std::wstring DestinationFile(const std::wstring& name) {
-  return Shared().destination_folder + L"\\" + name;
-}
-
 std::wstring LineNumberField(long counter) { return AlignRight(WholeText(counter), 3); }
 
 std::wstring DepthField(const std::wstring& depth) { return AlignRight(depth, 7); }
 
-void RunRecordStep(const RecordStep& step) {
-  int missing = 0;
-  OpenSourceRecords(DestinationFile(step.source), missing);
-  if (missing == 1 && !step.always_write) return;
-  auto output = TextOutput::Create(DestinationFile(step.output));
+std::wstring TrimmedColumn(const std::wstring& field, std::size_t width) {
+  return AlignRight(TrimRightBlanks(field), width);
+}
+
+void RunRecordStep(ConversionRun& run, const RecordStep& step) {
+  auto reader = RecordReader::Open(run.fs, run.DestinationFile(step.source));
+  if (!reader && !step.always_write) return;
+  auto output = TextOutput::Create(run.fs, run.DestinationFile(step.output));
   if (step.begin) step.begin();
-  auto& shared = Shared();
   long counter = 0;
   std::wstring line;  // one line's storage serves every record
-  for (;;) {
-    ReadRecordFields(step.fields, 0);
-    if (shared.record_marks[0] == -999) break;
+  while (RecordFields* record = reader ? reader->Next(step.fields) : nullptr) {
     line = LineNumberField(counter + 1);
-    AddField(line, DepthField(shared.record_fields[2]));
-    for (const auto& field : step.fields_after_depth()) AddField(line, field);
+    AddField(line, DepthField((*record)[2]));
+    for (const auto& field : step.fields_after_depth(*record)) AddField(line, field);
     ++counter;
     output.WriteLine(line);
   }
   if (step.end) step.end();
-  CloseSourceRecords();
   output.Close();
 }
 
-void ConvertTestRecords() {
+void ConvertTestRecords(ConversionRun& run) {
   // Step 1: X1.txt from D10B.TXT.
-  ConvertSoilLayers();
+  ConvertSoilLayers(run);
   // Step 2: X4.txt from N4.TXT.
-  ConvertSoilTypes();
+  ConvertSoilTypes(run);
   // Step 3: X11.txt from N11.TXT.
-  WriteX11();
+  WriteX11(run);
   // Step 4: X3.txt from N3.TXT with N3_1.txt.
-  WriteX3();
+  WriteX3(run);
   // Step 5: X12.TXT from N12.TXT through the depth text joiner.
-  WriteX12();
+  WriteX12(run);
   // Step 6: X5.txt from N5.TXT, then X5.hed and X5.hd2.
-  WriteX5();
+  WriteX5(run);
   // Step 7: R30.txt to R35.txt from G30.TXT to G35.TXT.
-  WriteLayerPropertyRecords();
+  WriteLayerPropertyRecords(run);
   // Step 8: R41.txt from G41.TXT with G41A.txt and G41B.txt.
-  WriteR41();
+  WriteR41(run);
   // Step 9: R72.txt from G72.TXT.
-  WriteR72();
+  WriteR72(run);
   // Step 10: R13.txt from N13.TXT.
-  WriteR13();
+  WriteR13(run);
   // Step 11: X6.txt from D40.txt and G40.txt.
-  BuildX6();
+  BuildX6(run);
   // Step 12: X7.txt from N7.TXT.
-  BuildX7();
+  BuildX7(run);
 }
 
 }  // namespace mobu

@@ -6,19 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "common/conversion_run.h"
+#include "common/record_reader.h"
+
 namespace mobu {
 
 // Works through every step in its order.
-void ConvertTestRecords();
+void ConvertTestRecords(ConversionRun& run);
 
 // One step of the common shape.
 struct RecordStep {
   std::wstring source;  // file name in the destination folder
   int fields;           // fields per record
   std::wstring output;  // file name in the destination folder
-  // Builds the fields after the line number and the depth from
-  // RecordFields. Runs once per record.
-  std::function<std::vector<std::wstring>()> fields_after_depth;
+  // Builds the fields after the line number and the depth from the fields
+  // of one record. Runs once per record.
+  std::function<std::vector<std::wstring>(RecordFields&)> fields_after_depth;
   // Runs once after the source is open and the output made, before the first
   // record (opens companion files); may be empty.
   std::function<void()> begin;
@@ -31,16 +34,15 @@ struct RecordStep {
 // Opens the source with the record reader; unless it is missing or empty,
 // makes the output and writes one line per record: the line number, the
 // depth (field 2) and the step's own fields.
-void RunRecordStep(const RecordStep& step);
-
-// The path of a file of the destination folder, formed as the steps form it:
-// the folder, "\" and the name.
-std::wstring DestinationFile(const std::wstring& name);
+void RunRecordStep(ConversionRun& run, const RecordStep& step);
 
 // The line number field: the last 3 characters of three blanks and the
 // number text of the counter (1000 gives "000").
 std::wstring LineNumberField(long counter);
 // The depth field: the last 7 characters of seven blanks and the text.
 std::wstring DepthField(const std::wstring& depth);
+// A field as a column of the given width: trailing blanks removed,
+// right-aligned, cut on the left.
+std::wstring TrimmedColumn(const std::wstring& field, std::size_t width);
 
 }  // namespace mobu

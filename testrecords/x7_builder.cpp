@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/exact_decimal.h"
 #include "common/folder_setting.h"
-#include "common/shared_state.h"
 #include "common/strings.h"
 #include "common/two_decimals.h"
-#include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
@@ -40,8 +39,8 @@ struct IntervalRecord {
 // A field read into a 16-bit code.
 long long Code(const std::wstring& text) { return RoundHalfEven(NumericValue(text)); }
 
-std::vector<ClassEntry> ReadKnownClasses(const std::wstring& path) {
-  TextInput input = TextInput::Open(path);
+std::vector<ClassEntry> ReadKnownClasses(FileSystem& fs, const std::wstring& path) {
+  TextInput input = TextInput::Open(fs, path);
   std::vector<ClassEntry> classes;
   while (!input.AtEnd()) {
     input.BeginRecord();
@@ -53,8 +52,8 @@ std::vector<ClassEntry> ReadKnownClasses(const std::wstring& path) {
   return classes;
 }
 
-std::vector<IntervalRecord> ReadIntervals(const std::wstring& path) {
-  TextInput input = TextInput::Open(path);
+std::vector<IntervalRecord> ReadIntervals(FileSystem& fs, const std::wstring& path) {
+  TextInput input = TextInput::Open(fs, path);
   std::vector<IntervalRecord> records;
   while (!input.AtEnd()) {
     input.BeginRecord();
@@ -140,112 +139,26 @@ void TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& rec
   }
 }
 
-// A decimal number as the numeric reading finds it at the start of a text,
-// kept as its digits: no binary rounding.
-struct Decimal {
-  bool negative = false;
-  std::string whole;     // digits before the point
-  std::string fraction;  // digits after it
-};
-
-Decimal LeadingDecimal(const std::wstring& text) {
-  Decimal number;
-  std::size_t pos = 0;
-  while (pos < text.size() && text[pos] == L' ') ++pos;
-  if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) {
-    number.negative = text[pos] == L'-';
-    ++pos;
-  }
-  bool point = false;
-  for (; pos < text.size(); ++pos) {
-    wchar_t ch = text[pos];
-    if (ch == L'.' && !point) {
-      point = true;
-    } else if (ch >= L'0' && ch <= L'9') {
-      (point ? number.fraction : number.whole) += static_cast<char>(ch);
-    } else {
-      break;
-    }
-  }
-  return number;
-}
-
-// The digits of the number scaled by 10^decimals, padded to width digits.
-std::string ScaledDigits(const Decimal& number, std::size_t width, std::size_t decimals) {
-  std::string digits = number.whole + number.fraction + std::string(decimals - number.fraction.size(), '0');
-  return std::string(width - digits.size(), '0') + digits;
-}
-
-// a + b and a - b (a >= b) on digit strings of one length.
-std::string AddDigits(const std::string& a, const std::string& b) {
-  std::string sum(a.size() + 1, '0');
-  int carry = 0;
-  for (std::size_t i = a.size(); i-- > 0;) {
-    int digit = (a[i] - '0') + (b[i] - '0') + carry;
-    sum[i + 1] = static_cast<char>('0' + digit % 10);
-    carry = digit / 10;
-  }
-  sum[0] = static_cast<char>('0' + carry);
-  return sum;
-}
-
-std::string SubtractDigits(const std::string& a, const std::string& b) {
-  std::string difference(a.size(), '0');
-  int borrow = 0;
-  for (std::size_t i = a.size(); i-- > 0;) {
-    int digit = (a[i] - '0') - (b[i] - '0') - borrow;
-    borrow = digit < 0 ? 1 : 0;
-    difference[i] = static_cast<char>('0' + digit + 10 * borrow);
-  }
-  return difference;
-}
-
 }  // namespace
 
 std::wstring ThicknessText(const std::wstring& top, const std::wstring& bottom) {
-  Decimal t = LeadingDecimal(top);
-  Decimal b = LeadingDecimal(bottom);
-  std::size_t decimals = std::max<std::size_t>({t.fraction.size(), b.fraction.size(), 2});
-  std::size_t width = std::max(t.whole.size(), b.whole.size()) + decimals;
-  std::string bd = ScaledDigits(b, width, decimals);
-  std::string td = ScaledDigits(t, width, decimals);
-  // bottom + (-top)
-  bool minus_top_negative = !t.negative;
-  std::string magnitude;
-  bool negative;
-  if (b.negative == minus_top_negative) {
-    magnitude = AddDigits(bd, td);
-    negative = b.negative;
-  } else if (bd >= td) {
-    magnitude = SubtractDigits(bd, td);
-    negative = b.negative;
-  } else {
-    magnitude = SubtractDigits(td, bd);
-    negative = minus_top_negative;
-  }
-  // Times 100: drop the decimals beyond the second, toward zero.
-  magnitude.resize(magnitude.size() - (decimals - 2));
-  std::size_t first = magnitude.find_first_not_of('0');
-  if (first == std::string::npos) return L"0";
-  std::wstring text(magnitude.begin() + static_cast<std::ptrdiff_t>(first), magnitude.end());
-  return negative ? L"-" + text : text;
+  return ExactDecimal::Leading(bottom).Minus(ExactDecimal::Leading(top)).WholePartScaled(2).IntegerText();
 }
 
-void BuildX7() {
-  auto& shared = Shared();
-  const std::wstring path = DestinationFile(L"N7.txt");
-  if (Fs().OpenCreatingLength(path) < 1) {
-    Fs().DeleteFile(path);
+void BuildX7(ConversionRun& run) {
+  const std::wstring path = run.DestinationFile(L"N7.txt");
+  if (run.fs.OpenCreatingLength(path) < 1) {
+    run.fs.DeleteFile(path);
     return;
   }
-  shared.patdat_ini_folder = ReadFolderSetting(L"Patdat.ini");
-  if (shared.patdat_ini_folder.empty()) return;
+  run.patdat_ini_folder = ReadFolderSetting(run.fs, L"Patdat.ini");
+  if (run.patdat_ini_folder.empty()) return;
 
-  std::vector<ClassEntry> known = ReadKnownClasses(shared.patdat_ini_folder + L"L8.txt");
-  std::vector<IntervalRecord> records = ReadIntervals(path);
+  std::vector<ClassEntry> known = ReadKnownClasses(run.fs, run.patdat_ini_folder + L"L8.txt");
+  std::vector<IntervalRecord> records = ReadIntervals(run.fs, path);
   std::vector<ClassEntry> columns = ColumnClasses(known, records);
 
-  TextOutput output = TextOutput::Create(DestinationFile(L"X7.txt"));
+  TextOutput output = TextOutput::Create(run.fs, run.DestinationFile(L"X7.txt"));
   std::wstring line;
   long number = 0;
   for (const auto& record : records) {

@@ -76,14 +76,4 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::wstring> locked_;
 };
 
-// Puts a file system in place for the life of a scope.
-class ScopedFileSystem {
- public:
-  explicit ScopedFileSystem(FileSystem& fs) : previous_(SetFileSystem(&fs)) {}
-  ~ScopedFileSystem() { SetFileSystem(previous_); }
-
- private:
-  FileSystem* previous_;
-};
-
 }  // namespace mobu::test

@@ -28,6 +28,7 @@ class RecordingView : public View {
   std::vector<PathBox> focused;
   std::vector<bool> busy_pointer;
   int pending_events_processed = 0;
+  bool message_shown = false;  // the run marked the message line as its own
 
   std::wstring PathText(PathBox box) override {
     return box == PathBox::kSource ? source_text : destination_text;
@@ -45,6 +46,7 @@ class RecordingView : public View {
   }
   void SetBusyPointer(bool busy) override { busy_pointer.push_back(busy); }
   void ProcessPendingEvents() override { ++pending_events_processed; }
+  void MarkMessageShown() override { message_shown = true; }
 };
 
 }  // namespace mobu::test

@@ -26,30 +26,27 @@ TEST(ReadFolderSetting, TakesTheFirstFieldOfLineTwo) {
   };
   for (const auto& c : cases) {
     test::MemoryFileSystem fs(L"C");
-    test::ScopedFileSystem scoped(fs);
     fs.PutFile(L"C:\\WINDOWS\\SYSTEM32\\Patdat32.ini", c.content);
-    EXPECT_EQ(ReadFolderSetting(L"Patdat32.ini"), c.folder) << c.content;
+    EXPECT_EQ(ReadFolderSetting(fs, L"Patdat32.ini"), c.folder) << c.content;
   }
 }
 
 TEST(ReadFolderSetting, AMissingOrEmptyFileNamesNoFolderAndIsNotCreated) {
   test::MemoryFileSystem fs(L"C");
-  test::ScopedFileSystem scoped(fs);
   fs.PutFolder(L"C:\\WINDOWS\\SYSTEM32");
-  EXPECT_EQ(ReadFolderSetting(L"Patdat.ini"), L"");
+  EXPECT_EQ(ReadFolderSetting(fs, L"Patdat.ini"), L"");
   EXPECT_FALSE(fs.Content(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini"));
   fs.PutFile(L"C:\\WINDOWS\\SYSTEM32\\PATDAT.INI", "");
-  EXPECT_EQ(ReadFolderSetting(L"Patdat.ini"), L"");
+  EXPECT_EQ(ReadFolderSetting(fs, L"Patdat.ini"), L"");
   EXPECT_EQ(fs.Content(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini"), "");
 }
 
 TEST(ReadFolderSetting, AFileThatCannotBeReadIsAFailure) {
   test::MemoryFileSystem fs(L"C");
-  test::ScopedFileSystem scoped(fs);
   fs.PutFile(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini", "x\r\nD:\\P\\\r\n");
   fs.MakeUnreadable(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini");
   try {
-    ReadFolderSetting(L"Patdat.ini");
+    ReadFolderSetting(fs, L"Patdat.ini");
     FAIL() << "read an unreadable file";
   } catch (const FileError& error) {
     EXPECT_EQ(error.reason(), FailureReason::kCannotRead);
@@ -59,9 +56,8 @@ TEST(ReadFolderSetting, AFileThatCannotBeReadIsAFailure) {
 
 TEST(ReadFolderSetting, AFolderOfThatNameHoldsNoSetting) {
   test::MemoryFileSystem fs(L"C");
-  test::ScopedFileSystem scoped(fs);
   fs.PutFolder(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini");
-  EXPECT_EQ(ReadFolderSetting(L"Patdat.ini"), L"");
+  EXPECT_EQ(ReadFolderSetting(fs, L"Patdat.ini"), L"");
 }
 
 }  // namespace

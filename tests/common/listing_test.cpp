@@ -49,7 +49,6 @@ TEST(CountSeparators, CountsCharactersOfEverySeparator) {
 
 TEST(ListFolderFiles, ListsPlainFilesOnly) {
   test::MemoryFileSystem fs(L"CD");
-  test::ScopedFileSystem scoped(fs);
   fs.PutFile(L"D:\\GANBAN\\D10A.TXT", "1");
   fs.PutFile(L"D:\\GANBAN\\G10.TXT", "");
   fs.PutFile(L"D:\\GANBAN\\HIDDEN.TXT", "x", FileAttributes{false, true, false, false});
@@ -58,36 +57,34 @@ TEST(ListFolderFiles, ListsPlainFilesOnly) {
   fs.PutFolder(L"D:\\GANBAN\\SUB");
 
   std::vector<std::wstring> table(1, L"D:\\GANBAN\\\\*.*");
-  long listed = ListFolderFiles(table);
+  long listed = ListFolderFiles(fs, table);
   ASSERT_EQ(listed, 3);
   std::vector<std::wstring> names(table.begin() + 1, table.end());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::wstring>{L"D10A.TXT", L"G10.TXT", L"READONLY.TXT"}));
-  EXPECT_EQ(FCount(L"D:\\GANBAN\\\\*.*"), listed);
+  EXPECT_EQ(FCount(fs, L"D:\\GANBAN\\\\*.*"), listed);
 }
 
 TEST(ListFolderFiles, AnEmptyOrMissingFolderListsNothing) {
   test::MemoryFileSystem fs(L"CD");
-  test::ScopedFileSystem scoped(fs);
   fs.PutFolder(L"D:\\EMPTY\\SUB");
   std::vector<std::wstring> table{L"D:\\EMPTY\\*.*", L"old"};
-  EXPECT_EQ(ListFolderFiles(table), 0);
+  EXPECT_EQ(ListFolderFiles(fs, table), 0);
   EXPECT_EQ(table[1], L"old");
   table[0] = L"D:\\NONE\\*.*";
-  EXPECT_EQ(ListFolderFiles(table), 0);
-  EXPECT_EQ(FCount(L"D:\\NONE\\*.*"), 0);
+  EXPECT_EQ(ListFolderFiles(fs, table), 0);
+  EXPECT_EQ(FCount(fs, L"D:\\NONE\\*.*"), 0);
 }
 
 TEST(OutsideLibrary, AnswersWhatItsCallersRelyOn) {
   test::MemoryFileSystem fs(L"C");
-  test::ScopedFileSystem scoped(fs);
   fs.PutFile(L"C:\\A\\FIVE.TXT", "12345");
-  EXPECT_EQ(SysDir(), L"C:\\WINDOWS\\SYSTEM32");
+  EXPECT_EQ(SysDir(fs), L"C:\\WINDOWS\\SYSTEM32");
   EXPECT_EQ(QPRTrim(L"  C:\\X Y\\  "), L"C:\\X Y\\");
   EXPECT_EQ(InCount(L"a\\b\\\\c", L"\\"), 3);
   EXPECT_EQ(InCount(L"abc", L"\\"), 0);
-  EXPECT_EQ(FileSize(L"c:\\a\\five.txt"), 5);
-  EXPECT_EQ(FileSize(L"C:\\A\\NONE.TXT"), 0);
+  EXPECT_EQ(FileSize(fs, L"c:\\a\\five.txt"), 5);
+  EXPECT_EQ(FileSize(fs, L"C:\\A\\NONE.TXT"), 0);
   EXPECT_FALSE(fs.Content(L"C:\\A\\NONE.TXT"));  // asking creates nothing
 }
 

@@ -42,10 +42,9 @@ TEST(CheckFolderPath, NormalisesOrRefusesAPath) {
   };
   for (const auto& c : cases) {
     test::MemoryFileSystem fs(L"CD");
-    test::ScopedFileSystem scoped(fs);
     test::RecordingView view;
     std::wstring path = c.typed;
-    EXPECT_EQ(CheckFolderPath(path, view), c.usable) << ToUtf8(c.typed);
+    EXPECT_EQ(CheckFolderPath(fs, path, view), c.usable) << ToUtf8(c.typed);
     EXPECT_EQ(path, c.left_as) << ToUtf8(c.typed);
     EXPECT_EQ(fs.CurrentDrive(), c.drive_after) << ToUtf8(c.typed);
     if (c.drive_message) {

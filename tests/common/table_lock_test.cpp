@@ -20,11 +20,10 @@ TEST(TableLock, NamesTheLockFileAfterTheTable) {
 
 TEST(TableLock, ALockHeldElsewhereIsWaitedForThenReportedNamingTheTable) {
   test::MemoryFileSystem fs(L"D");
-  test::ScopedFileSystem scoped(fs);
   fs.PutFolder(L"D:\\PATDAT");
   fs.HoldLock(L"D:\\PATDAT\\L1.LCK");
   try {
-    LockTable(L"D:\\PATDAT\\L1.txt", L"D:\\PATDAT\\L1.LCK", 50ms);
+    LockTable(fs, L"D:\\PATDAT\\L1.txt", L"D:\\PATDAT\\L1.LCK", 50ms);
     FAIL() << "took a lock held elsewhere";
   } catch (const FileError& error) {
     EXPECT_EQ(error.reason(), FailureReason::kTableLocked);

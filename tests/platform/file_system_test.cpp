@@ -566,17 +566,5 @@ TEST_F(NativeFileSystemTest, TheProgramAndSystemFoldersAreNamed) {
   EXPECT_NE(system.back(), L'\\');
 }
 
-TEST(FileSystemSelectionTest, SetFileSystemPutsOneInPlaceAndRestoresTheBackend) {
-  FileSystem& backend = Fs();
-  auto other = MakeNativeFileSystem();
-  FileSystem* previous = SetFileSystem(other.get());
-  EXPECT_EQ(previous, &backend);
-  EXPECT_EQ(&Fs(), other.get());
-  EXPECT_EQ(SetFileSystem(previous), other.get());
-  EXPECT_EQ(&Fs(), &backend);
-  SetFileSystem(nullptr);
-  EXPECT_EQ(&Fs(), &backend);
-}
-
 }  // namespace
 }  // namespace mobu

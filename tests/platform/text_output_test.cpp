@@ -89,15 +89,11 @@ const wchar_t kPath[] = L"D:\\OUT\\X1.txt";
 
 class TextOutputTest : public ::testing::Test {
  protected:
-  TextOutputTest() { previous_ = SetFileSystem(&fs_); }
-  ~TextOutputTest() override { SetFileSystem(previous_); }
-
   FakeFileSystem fs_;
-  FileSystem* previous_ = nullptr;
 };
 
 TEST_F(TextOutputTest, WritesShiftJisLinesEndedWithCrLf) {
-  TextOutput out = TextOutput::Create(kPath);
+  TextOutput out = TextOutput::Create(fs_, kPath);
   out.Write(L"あ,");
   out.WriteLine(L"表1");
   out.WriteLine(L"");
@@ -111,13 +107,13 @@ TEST_F(TextOutputTest, WritesShiftJisLinesEndedWithCrLf) {
 TEST_F(TextOutputTest, CreateReplacesAndAppendExtends) {
   fs_.files[kPath] = "old\r\n";
   {
-    TextOutput out = TextOutput::Append(kPath);
+    TextOutput out = TextOutput::Append(fs_, kPath);
     out.WriteLine(L"more");
     out.Close();
   }
   EXPECT_EQ(fs_.files[kPath], "old\r\nmore\r\n");
   {
-    TextOutput out = TextOutput::Create(kPath);
+    TextOutput out = TextOutput::Create(fs_, kPath);
     out.WriteLine(L"new");
     out.Close();
   }
@@ -125,7 +121,7 @@ TEST_F(TextOutputTest, CreateReplacesAndAppendExtends) {
 }
 
 TEST_F(TextOutputTest, BuffersIntoLargeWrites) {
-  TextOutput out = TextOutput::Create(kPath);
+  TextOutput out = TextOutput::Create(fs_, kPath);
   std::string expected;
   for (int i = 0; i < 3; ++i) {
     out.WriteLine(L"12,345");
@@ -145,7 +141,7 @@ TEST_F(TextOutputTest, BuffersIntoLargeWrites) {
 
 TEST_F(TextOutputTest, DestructorWritesWhatIsBufferedAndCloses) {
   {
-    TextOutput out = TextOutput::Create(kPath);
+    TextOutput out = TextOutput::Create(fs_, kPath);
     out.WriteLine(L"kept");
   }
   EXPECT_EQ(fs_.files[kPath], "kept\r\n");
@@ -154,7 +150,7 @@ TEST_F(TextOutputTest, DestructorWritesWhatIsBufferedAndCloses) {
 
 TEST_F(TextOutputTest, DestructorSwallowsAFailedWrite) {
   {
-    TextOutput out = TextOutput::Create(kPath);
+    TextOutput out = TextOutput::Create(fs_, kPath);
     out.WriteLine(L"lost");
     fs_.refuse_append = true;
   }
@@ -176,7 +172,7 @@ TEST_F(TextOutputTest, FailuresReachTheCaller) {
     fs_.refuse_append = c.refuse_append;
     fs_.refuse_close = c.refuse_close;
     try {
-      TextOutput out = TextOutput::Create(kPath);
+      TextOutput out = TextOutput::Create(fs_, kPath);
       out.WriteLine(L"line");
       out.Close();
       ADD_FAILURE() << "no failure reported";
@@ -188,7 +184,7 @@ TEST_F(TextOutputTest, FailuresReachTheCaller) {
 }
 
 TEST_F(TextOutputTest, NothingIsWrittenTwiceAfterAFailedClose) {
-  std::optional<TextOutput> out = TextOutput::Create(kPath);
+  std::optional<TextOutput> out = TextOutput::Create(fs_, kPath);
   out->WriteLine(L"once");
   fs_.refuse_close = true;
   EXPECT_THROW(out->Close(), FileError);
@@ -198,7 +194,7 @@ TEST_F(TextOutputTest, NothingIsWrittenTwiceAfterAFailedClose) {
   EXPECT_EQ(fs_.files[kPath], "once\r\n");
   EXPECT_THROW(
       {
-        TextOutput closed = TextOutput::Create(L"D:\\OUT\\X2.txt");
+        TextOutput closed = TextOutput::Create(fs_, L"D:\\OUT\\X2.txt");
         closed.Close();
         closed.WriteLine(L"late");
       },
@@ -206,12 +202,12 @@ TEST_F(TextOutputTest, NothingIsWrittenTwiceAfterAFailedClose) {
 }
 
 TEST_F(TextOutputTest, MovedOutputWritesOnce) {
-  TextOutput first = TextOutput::Create(kPath);
+  TextOutput first = TextOutput::Create(fs_, kPath);
   first.WriteLine(L"a");
   TextOutput second = std::move(first);
   second.WriteLine(L"b");
   // Assigning over an open output finishes the file it held.
-  TextOutput other = TextOutput::Create(L"D:\\OUT\\X2.txt");
+  TextOutput other = TextOutput::Create(fs_, L"D:\\OUT\\X2.txt");
   other.WriteLine(L"c");
   other = std::move(second);
   EXPECT_EQ(fs_.files[L"D:\\OUT\\X2.txt"], "c\r\n");
@@ -222,8 +218,8 @@ TEST_F(TextOutputTest, MovedOutputWritesOnce) {
 
 TEST_F(TextOutputTest, AppendLineToFileWritesTheWholeLineAtOnce) {
   fs_.files[kPath] = "1,\x82\xA0\r\n";
-  AppendLineToFile(kPath, L"2,い");
-  AppendLineToFile(L"D:\\OUT\\NEW.TXT", L"3");
+  AppendLineToFile(fs_, kPath, L"2,い");
+  AppendLineToFile(fs_, L"D:\\OUT\\NEW.TXT", L"3");
   EXPECT_EQ(fs_.appends, (std::vector<std::string>{"2,\x82\xA2\r\n", "3\r\n"}));
   EXPECT_EQ(fs_.files[kPath], "1,\x82\xA0\r\n2,\x82\xA2\r\n");
   EXPECT_EQ(fs_.files[L"D:\\OUT\\NEW.TXT"], "3\r\n");
@@ -232,16 +228,16 @@ TEST_F(TextOutputTest, AppendLineToFileWritesTheWholeLineAtOnce) {
 }
 
 TEST_F(TextOutputTest, WrittenLinesReadBackThroughOpen) {
-  TextOutput out = TextOutput::Create(kPath);
+  TextOutput out = TextOutput::Create(fs_, kPath);
   out.WriteLine(L"1,土質,\"a,b\"");
   out.Close();
-  TextInput input = TextInput::Open(kPath);
+  TextInput input = TextInput::Open(fs_, kPath);
   EXPECT_EQ(input.ReadNumber(), 1);
   EXPECT_EQ(input.ReadField().text, L"土質");
   EXPECT_EQ(input.ReadField().text, L"a,b");
   EXPECT_TRUE(input.AtEnd());
   try {
-    TextInput::Open(L"D:\\OUT\\NONE.TXT");
+    TextInput::Open(fs_, L"D:\\OUT\\NONE.TXT");
     ADD_FAILURE() << "a missing file opened";
   } catch (const FileError& error) {
     EXPECT_EQ(error.reason(), FailureReason::kMissing);
@@ -258,8 +254,7 @@ class FileRewriteTest : public ::testing::Test {
   FileRewriteTest() : memory_(L"D") { memory_.PutFile(kFile, "old\r\n"); }
 
   void Rewrite(FileSystem& fs, bool commit = true) {
-    test::ScopedFileSystem scoped(fs);
-    FileRewrite rewrite(kFile, kWork);
+    FileRewrite rewrite(fs, kFile, kWork);
     rewrite.WriteLine(L"  1,あ");
     rewrite.WriteLine(L"  2,い");
     if (commit) rewrite.Commit();

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "common/shared_state.h"
 #include "memory_file_system.h"
+#include "test_run.h"
 
 namespace mobu {
 namespace {
@@ -24,25 +24,23 @@ std::string Lines(std::initializer_list<const char*> lines) {
 
 class CountFileTest : public ::testing::Test {
  protected:
-  CountFileTest() : fs_(L"D"), scoped_(fs_) {
+  CountFileTest() : fs_(L"D"), run_(fs_, L"D:\\PATDAT\\", kFolder) {
     fs_.PutFolder(kFolder);
-    Shared().destination_folder = kFolder;
-    run_.destination_component3 = L"K17";
-    run_.destination_component4 = L"SITE1";
-    run_.destination_component5 = L"B-1";
+    run_->destination_component3 = L"K17";
+    run_->destination_component4 = L"SITE1";
+    run_->destination_component5 = L"B-1";
     // Whatever an earlier run left must not survive.
-    run_.count_value5 = L"old5";
-    run_.count_value6 = L"old6";
+    run_->count_value5 = L"old5";
+    run_->count_value6 = L"old6";
   }
 
   void Rewrite() {
-    ReadCountFile(run_);
-    WriteCountFile(run_);
+    ReadCountFile(*run_);
+    WriteCountFile(*run_);
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
-  RunState run_;
+  test::TestRun run_;
 };
 
 struct OldFileCase {
@@ -95,9 +93,9 @@ TEST_F(CountFileTest, TheFirstLinesComeFromTheDestinationPath) {
   };
   fs_.PutFile(kCountFile, Lines({"a", "b", "c", "d", "3", "4"}));
   for (const auto& c : cases) {
-    run_.destination_component3 = c.component3;
-    run_.destination_component4 = c.component4;
-    run_.destination_component5 = c.component5;
+    run_->destination_component3 = c.component3;
+    run_->destination_component4 = c.component4;
+    run_->destination_component5 = c.component5;
     Rewrite();
     EXPECT_EQ(fs_.Content(kCountFile),
               c.first_three_lines + Lines({"", "3", "4", "", "", "", ""}));
@@ -107,7 +105,7 @@ TEST_F(CountFileTest, TheFirstLinesComeFromTheDestinationPath) {
 TEST_F(CountFileTest, AnOldFileThatCannotBeReadStopsTheRun) {
   fs_.PutFile(kCountFile, Lines({"a", "b", "c", "d", "3", "4"}));
   fs_.MakeUnreadable(kCountFile);
-  EXPECT_THROW(ReadCountFile(run_), FileError);
+  EXPECT_THROW(ReadCountFile(*run_), FileError);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "recording_view.h"
@@ -25,27 +24,26 @@ ShownMessage Exclamation(const std::wstring& text, const std::wstring& title) {
   return {text, title, MessageButtons::kOk, MessageIcon::kExclamation};
 }
 
+const StartupSettings kSettings{L"D:\\PATDAT\\"};
+
 const ShownMessage kQuestion{kCreate, L"StravoTR Mobu", MessageButtons::kYesNo,
                              MessageIcon::kQuestion};
 
 class ExecuteRunTest : public ::testing::Test {
  protected:
-  ExecuteRunTest() : fs_(L"CDE"), scoped_(fs_) {
+  ExecuteRunTest() : fs_(L"CDE") {
     fs_.PutFile(L"D:\\GANBAN\\G10.TXT", "1,2.5,300,600\r\n");
     fs_.PutFolder(L"D:\\DATA");
     fs_.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
     fs_.PutFile(L"D:\\PATDAT\\KISHITU.TXT", "");
     fs_.PutFile(L"D:\\PATDAT\\XKISHITU.TXT", "");
-    Shared().patdat_folder = L"D:\\PATDAT\\";
-    Shared().message_shown = 0;
     view_.source_text = L"D:\\GANBAN";
     view_.destination_text = L"D:\\DATA\\B-1";
   }
 
-  RunOutcome Run() { return RunConversion(view_); }
+  RunOutcome Run() { return RunConversion(fs_, kSettings, view_); }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
   test::RecordingView view_;
 };
 
@@ -76,7 +74,7 @@ TEST_F(ExecuteRunTest, ChecksRefuseWithTheirMessagesAndTouchNothing) {
     view.source_text = c.source;
     view.destination_text = c.destination;
     auto before = fs_.AllPaths();
-    EXPECT_EQ(RunConversion(view), RunOutcome::kRefused) << ToUtf8(c.source);
+    EXPECT_EQ(RunConversion(fs_, kSettings, view), RunOutcome::kRefused) << ToUtf8(c.source);
     EXPECT_EQ(view.messages, c.messages) << ToUtf8(c.source) << " " << ToUtf8(c.destination);
     EXPECT_EQ(view.focused, c.focused) << ToUtf8(c.source);
     EXPECT_EQ(view.message_lines, (std::vector<std::wstring>{kWorking, L""}));
@@ -100,7 +98,7 @@ TEST_F(ExecuteRunTest, MissingLevelsAreMadeFromTheTopAfterOneQuestion) {
   EXPECT_EQ(fs_.Content(L"D:\\DATA\\SITE1\\B-1\\G10.TXT"), "1,2.5,300,600\r\n");
   EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, kCompleted}));
   EXPECT_EQ(view_.busy_pointer, (std::vector<bool>{true, false}));
-  EXPECT_EQ(Shared().message_shown, 1);
+  EXPECT_TRUE(view_.message_shown);
 }
 
 TEST_F(ExecuteRunTest, NoStopsBeforeAnyFileIsTouched) {
@@ -193,11 +191,10 @@ TEST_F(ExecuteRunTest, AnErrorThatNamesNoFileIsReportedAgainstTheDestination) {
     fs.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
     fs.PutFolder(L"D:\\DATA\\B-1");
     fs.error = c.error;
-    test::ScopedFileSystem scoped(fs);
     test::RecordingView view;
     view.source_text = L"D:\\GANBAN";
     view.destination_text = L"D:\\DATA\\B-1";
-    EXPECT_EQ(RunConversion(view), RunOutcome::kFailed) << c.what;
+    EXPECT_EQ(RunConversion(fs, kSettings, view), RunOutcome::kFailed) << c.what;
     EXPECT_EQ(view.messages, std::vector<ShownMessage>{Exclamation(
                                  L"変換中にエラーが発生しました。\nD:\\DATA\\B-1\\\n" + c.reason,
                                  L"StravoTR Mobu")})

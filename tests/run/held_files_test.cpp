@@ -14,7 +14,6 @@
 #include <mutex>
 #include <thread>
 
-#include "common/shared_state.h"
 #include "platform/file_system.h"
 #include "recording_view.h"
 #include "run/execute_run.h"
@@ -124,22 +123,18 @@ class HeldDuringARunTest : public HeldFilesTest {
     test::WriteHostFile(H(L"PATDAT\\KISHITU.TXT"), "");
     test::WriteHostFile(H(L"PATDAT\\XKISHITU.TXT"), "");
     test::WriteHostFile(H(L"B-1\\G10.TXT"), "from an earlier run");
-    Shared().patdat_folder = P(L"PATDAT\\");
-    Shared().message_shown = 0;
     view_.source_text = P(L"GANBAN");
     view_.destination_text = P(L"B-1");
-    previous_ = SetFileSystem(fs_.get());
   }
-  ~HeldDuringARunTest() override { SetFileSystem(previous_); }
+  RunOutcome Run() { return RunConversion(*fs_, StartupSettings{P(L"PATDAT\\")}, view_); }
 
   test::RecordingView view_;
-  FileSystem* previous_ = nullptr;
 };
 
 TEST_F(HeldDuringARunTest, AHoldOfAMomentIsWaitedOut) {
   {
     HeldFile held(H(L"B-1\\G10.TXT"), kMoment);
-    EXPECT_EQ(RunConversion(view_), RunOutcome::kCompleted);
+    EXPECT_EQ(Run(), RunOutcome::kCompleted);
   }
   EXPECT_TRUE(view_.messages.empty());
   EXPECT_EQ(test::ReadHostFile(H(L"B-1\\G10.TXT")), "1,2.5,300,600\r\n");
@@ -147,7 +142,7 @@ TEST_F(HeldDuringARunTest, AHoldOfAMomentIsWaitedOut) {
 
 TEST_F(HeldDuringARunTest, AHoldLongerThanThePausesStopsTheRunNamingTheFile) {
   HeldFile held(H(L"B-1\\G10.TXT"), kLong);
-  EXPECT_EQ(RunConversion(view_), RunOutcome::kFailed);
+  EXPECT_EQ(Run(), RunOutcome::kFailed);
   // A copy that is refused names the file being copied.
   const test::ShownMessage failure{L"変換中にエラーが発生しました。\n" + P(L"GANBAN\\G10.TXT") +
                                        L"\nファイルに書き込めません。",

@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "common/folder_setting.h"
-#include "common/shared_state.h"
 #include "faulty_file_system.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
@@ -310,24 +309,22 @@ std::wstring ReasonText(FailureReason reason) {
 struct BoringRun {
   MemoryFileSystem fs{L"CD"};
   test::RecordingView view;
+  StartupSettings settings;
   RunOutcome outcome = RunOutcome::kRefused;
   Snapshot source_before;
 
   BoringRun() {
     LayOutBoring(fs);
-    test::ScopedFileSystem scoped(fs);
     // The start-up of the window.
-    Shared().patdat_folder = ReadFolderSetting(L"Patdat32.ini");
-    Shared().message_shown = 0;
+    settings.patdat_folder = ReadFolderSetting(fs, L"Patdat32.ini");
     view.source_text = L"D:\\WORK\\SITE\\B\\GANBAN";
     view.destination_text = L"D:\\OUT\\B-1";
     source_before = SourceSide(fs);
   }
 
   RunOutcome Convert(FileSystem& through) {
-    test::ScopedFileSystem scoped(through);
     view.answers = {Answer::kYes};
-    outcome = RunConversion(view);
+    outcome = RunConversion(through, settings, view);
     return outcome;
   }
 

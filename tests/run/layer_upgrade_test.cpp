@@ -13,7 +13,7 @@ using test::Lines;
 
 class LayerUpgradeTest : public test::DestinationFixture {
  protected:
-  void Upgrade() { UpgradeLayerPropertyFiles(test::kDestination); }
+  void Upgrade() { UpgradeLayerPropertyFiles(*run_); }
 };
 
 TEST_F(LayerUpgradeTest, RewritesFilesWhoseFirstLineHoldsTwoCommas) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "memory_file_system.h"
+#include "test_run.h"
 #include "platform/codec.h"
 
 namespace mobu {
@@ -15,10 +16,10 @@ constexpr wchar_t kN4[] = L"D:\\OUT\\N4.TXT";
 
 class ReworkN4Test : public ::testing::Test {
  protected:
-  ReworkN4Test() : fs_(L"D"), scoped_(fs_) { fs_.PutFolder(L"D:\\OUT"); }
+  ReworkN4Test() : fs_(L"D"), run_(fs_, L"D:\\PATDAT\\", L"D:\\OUT\\") { fs_.PutFolder(L"D:\\OUT"); }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 TEST_F(ReworkN4Test, RecordsBecomeFixedWidthLines) {
@@ -44,16 +45,16 @@ TEST_F(ReworkN4Test, RecordsBecomeFixedWidthLines) {
   };
   for (const auto& c : cases) {
     fs_.PutFile(kN4, EncodeCp932(c.before));
-    ReworkN4(L"D:\\OUT\\");
+    ReworkN4(*run_);
     EXPECT_EQ(fs_.Content(kN4), EncodeCp932(c.after)) << c.what;
     EXPECT_FALSE(fs_.Content(L"D:\\OUT\\N4_WK.TXT")) << c.what;
   }
 }
 
 TEST_F(ReworkN4Test, AMissingFileIsLeftEmptyAndAnEmptyOneUnchanged) {
-  ReworkN4(L"D:\\OUT\\");
+  ReworkN4(*run_);
   EXPECT_EQ(fs_.Content(kN4), "");
-  ReworkN4(L"D:\\OUT\\");
+  ReworkN4(*run_);
   EXPECT_EQ(fs_.Content(kN4), "");
 }
 
@@ -72,7 +73,7 @@ TEST_F(ReworkN4Test, ABadRecordStopsTheRunAndLeavesTheFileAsItWas) {
   for (const auto& c : cases) {
     fs_.PutFile(kN4, EncodeCp932(c.before));
     try {
-      ReworkN4(L"D:\\OUT\\");
+      ReworkN4(*run_);
       ADD_FAILURE() << c.what << ": no failure";
     } catch (const FileError& error) {
       EXPECT_EQ(error.path(), kN4) << c.what;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/shared_state.h"
 #include "memory_file_system.h"
+#include "test_run.h"
 #include "platform/codec.h"
 
 namespace mobu {
@@ -17,19 +17,19 @@ constexpr wchar_t kWork[] = L"D:\\OUT\\N7_WK.TXT";
 
 class ReworkN7Test : public ::testing::Test {
  protected:
-  ReworkN7Test() : fs_(L"D"), scoped_(fs_) { fs_.PutFolder(L"D:\\OUT"); }
+  ReworkN7Test() : fs_(L"D"), run_(fs_, L"D:\\PATDAT\\", kFolder) { fs_.PutFolder(L"D:\\OUT"); }
 
   // The one line that a record of the given fields becomes, without CR LF.
   std::wstring Reworked(const std::wstring& record) {
     fs_.PutFile(kN7, EncodeCp932(record + L"\r\n"));
-    ReworkN7(kFolder);
+    ReworkN7(*run_);
     std::wstring text = DecodeCp932(fs_.Content(kN7).value_or(""));
     EXPECT_EQ(text.size() >= 2 ? text.substr(text.size() - 2) : text, L"\r\n");
     return text.substr(0, text.size() - 2);
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 TEST_F(ReworkN7Test, WritesFixedByteWidths) {
@@ -80,21 +80,18 @@ TEST(TranslateN7CodeTest, TranslatesTheCodeTableInItsOrder) {
 TEST_F(ReworkN7Test, RewritesEveryRecordInPlace) {
   fs_.PutFile(kWork, "left by an earlier run");
   fs_.PutFile(kN7, EncodeCp932(L"1,粘土,21,0.00,1.20,灰色,軟らかい\n2,砂,\"45\",1.20,3.05,,\r\n\r\n"));
-  ReworkN7(kFolder);
+  ReworkN7(*run_);
   EXPECT_EQ(fs_.Content(kN7),
             EncodeCp932(L"  1,粘土  , 3,   0.00,   1.20,灰色    ,軟らかい\r\n"
                         L"  2,砂    ,11,   1.20,   3.05,        ,        \r\n"));
   EXPECT_FALSE(fs_.Content(kWork));
-  // The record buffer keeps the last record's fields.
-  EXPECT_EQ(Shared().record_fields[2], L"砂");
-  EXPECT_EQ(Shared().record_fields[3], L"45");
 }
 
 TEST_F(ReworkN7Test, AFileWithoutDataStaysEmpty) {
   for (bool exists : {false, true}) {
     SCOPED_TRACE(exists ? "empty N7.TXT" : "no N7.TXT");
     if (exists) fs_.PutFile(kN7, "");
-    ReworkN7(kFolder);
+    ReworkN7(*run_);
     EXPECT_EQ(fs_.Content(kN7), "");
     EXPECT_FALSE(fs_.Content(kWork));
   }
@@ -105,7 +102,7 @@ TEST_F(ReworkN7Test, AShortLastRecordStopsTheRunAndLeavesN7Untouched) {
   fs_.PutFile(kN7, original);
   fs_.PutFile(kWork, "left by an earlier run");
   try {
-    ReworkN7(kFolder);
+    ReworkN7(*run_);
     ADD_FAILURE() << "no failure";
   } catch (const FileError& error) {
     EXPECT_EQ(error.path(), kN7);
@@ -119,7 +116,7 @@ TEST_F(ReworkN7Test, AShortLastRecordStopsTheRunAndLeavesN7Untouched) {
 TEST_F(ReworkN7Test, AnUnreadableN7StopsTheRun) {
   fs_.PutFile(kN7, "1,A,10,0,1,x,y\r\n");
   fs_.MakeUnreadable(kN7);
-  EXPECT_THROW(ReworkN7(kFolder), FileError);
+  EXPECT_THROW(ReworkN7(*run_), FileError);
 }
 
 }  // namespace

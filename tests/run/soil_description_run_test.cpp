@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "recording_view.h"
@@ -26,7 +25,7 @@ using test::Lines;
 
 class SoilDescriptionRunTest : public ::testing::Test {
  protected:
-  SoilDescriptionRunTest() : fs_(L"CD"), scoped_(fs_) {
+  SoilDescriptionRunTest() : fs_(L"CD") {
     Put(kSource, L"D10A.TXT",
         L"1,0.50,,,,,,,0,0,50,,,,,,,,,\r\n"
         L"2,2.00,,,,,,,3,20,100,0,0,600,,,,,,\r\n"
@@ -39,7 +38,6 @@ class SoilDescriptionRunTest : public ::testing::Test {
     Put(kPatdat, L"KISHITU.TXT", L"0050,ローム,,,,0000\r\n");
     Put(kPatdat, L"XKISHITU.TXT", L"4000,手入力,,,,0000\r\n");
     fs_.PutFolder(L"D:\\OUT\\B-1");
-    Shared().patdat_folder = kPatdat;
     view_.source_text = L"D:\\WORK\\SITE\\B\\GANBAN";
     view_.destination_text = L"D:\\OUT\\B-1";
   }
@@ -59,13 +57,12 @@ class SoilDescriptionRunTest : public ::testing::Test {
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
   test::RecordingView view_;
 };
 
 TEST_F(SoilDescriptionRunTest, WritesTheSoilFilesAndAddsTheNewNames) {
   const auto source_before = PathsUnder(L"D:\\WORK");
-  ASSERT_EQ(RunConversion(view_), RunOutcome::kCompleted) << ToUtf8(view_.messages.empty()
+  ASSERT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, view_), RunOutcome::kCompleted) << ToUtf8(view_.messages.empty()
                                                                          ? L""
                                                                          : view_.messages[0].text);
   const std::wstring e;
@@ -101,7 +98,7 @@ TEST_F(SoilDescriptionRunTest, WithoutBaseFolderFilesNothingIsMadeThere) {
   fs_.DeleteFile(std::wstring(kBase) + L"G10A.TXT");
   fs_.DeleteFile(std::wstring(kBase) + L"D12A.TXT");
   const auto source_before = PathsUnder(L"D:\\WORK");
-  ASSERT_EQ(RunConversion(view_), RunOutcome::kCompleted);
+  ASSERT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, view_), RunOutcome::kCompleted);
   EXPECT_EQ(PathsUnder(L"D:\\WORK"), source_before);
   // Code 120 now names no soil, and code 4 no name.
   EXPECT_EQ(Content(kOut, L"X1.txt"),
@@ -113,7 +110,7 @@ TEST_F(SoilDescriptionRunTest, WithoutBaseFolderFilesNothingIsMadeThere) {
 
 TEST_F(SoilDescriptionRunTest, AMissingKonnyuTableStopsTheRunBeforeAnyFileIsCopied) {
   fs_.DeleteFile(std::wstring(kPatdat) + L"KONNYU.TXT");
-  EXPECT_EQ(RunConversion(view_), RunOutcome::kFailed);
+  EXPECT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, view_), RunOutcome::kFailed);
   ASSERT_EQ(view_.messages.size(), 1u);
   EXPECT_EQ(view_.messages[0].text,
             L"変換中にエラーが発生しました。\nD:\\PATDAT\\KONNYU.TXT\nファイルがありません。");
@@ -122,7 +119,7 @@ TEST_F(SoilDescriptionRunTest, AMissingKonnyuTableStopsTheRunBeforeAnyFileIsCopi
 
 TEST_F(SoilDescriptionRunTest, AnN4FieldThatIsNoNumberStopsTheRunNamingTheRecord) {
   Put(kSource, L"D12.TXT", L"1,,0.50,4\r\n2,2.00,,砂\r\n");
-  EXPECT_EQ(RunConversion(view_), RunOutcome::kFailed);
+  EXPECT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, view_), RunOutcome::kFailed);
   ASSERT_EQ(view_.messages.size(), 1u);
   EXPECT_EQ(view_.messages[0].text,
             L"変換中にエラーが発生しました。\nD:\\OUT\\B-1\\N4.TXT\n"

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/record_reader.h"
-#include "common/shared_state.h"
 #include "memory_file_system.h"
+#include "test_run.h"
 
 namespace mobu {
 namespace {
@@ -34,13 +33,10 @@ std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> 
 
 class TitleFilesTest : public ::testing::Test {
  protected:
-  TitleFilesTest() : fs_(L"D"), scoped_(fs_) {
+  TitleFilesTest() : fs_(L"D"), run_(fs_, kPatdat, kFolder) {
     fs_.PutFolder(kFolder);
     fs_.PutFolder(kPatdat);
-    Shared().destination_folder = kFolder;
-    Shared().patdat_folder = kPatdat;
   }
-  ~TitleFilesTest() override { CloseSourceRecords(); }
 
   void PutDest(const wchar_t* name, const std::string& bytes) {
     fs_.PutFile(std::wstring(kFolder) + name, bytes);
@@ -63,7 +59,7 @@ class TitleFilesTest : public ::testing::Test {
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 // titl01.txt of title files that hold nothing: blanks of the widths only.
@@ -87,7 +83,7 @@ TEST_F(TitleFilesTest, TitleFilesThatAreAbsentGiveBlanksOfTheWidths) {
     if (c.tables) {
       for (const wchar_t* table : {L"L1.txt", L"L2.txt", L"L3.txt"}) PutTable(table, *c.tables);
     }
-    ConvertTitleFiles();
+    ConvertTitleFiles(*run_);
     EXPECT_EQ(Dest(L"titl01.txt"), kEmptyTitl01);
     EXPECT_EQ(Dest(L"titl02.txt"), kEmptyTitl02);
     // The presence test leaves empty title files; blank names are never added.
@@ -109,7 +105,7 @@ TEST_F(TitleFilesTest, RearrangesEveryTitleLine) {
   PutTable(L"L2.txt", "1,X\r\n3,Y\r\n");
   PutTable(L"L3.txt", "12,XY\r\n");
 
-  ConvertTitleFiles();
+  ConvertTitleFiles(*run_);
 
   EXPECT_EQ(Dest(L"titl01.txt"),
             Lines({"ABCDEF", "L4", "\x95\x5c\x91\xe8", "2024", " 5", "23", "  24", " 7", "  ",
@@ -144,7 +140,7 @@ TEST_F(TitleFilesTest, ValuesAreRightAlignedAndCutOnTheLeft) {
     SCOPED_TRACE(c.t1_line9);
     PutDest(L"TITL1.TXT", Lines(Concat({Empty(8), {c.t1_line9}})));
     PutDest(L"TITL2.TXT", Lines(Concat({Empty(6), {c.t2_line7}})));
-    ConvertTitleFiles();
+    ConvertTitleFiles(*run_);
     EXPECT_EQ(LineOf(L"titl01.txt", 4), c.titl01_line4);
     EXPECT_EQ(LineOf(L"titl01.txt", 13), c.titl01_line13);
   }
@@ -153,7 +149,7 @@ TEST_F(TitleFilesTest, ValuesAreRightAlignedAndCutOnTheLeft) {
 TEST_F(TitleFilesTest, LinesEndInAnyFormAndTheLastNeedsNoLineEnd) {
   // Lines 1 to 4: "A  ", "" (joined to line 1), "C", "D".
   PutDest(L"TITL1.TXT", "A  \n\rC\r\nD");
-  ConvertTitleFiles();
+  ConvertTitleFiles(*run_);
   EXPECT_EQ(LineOf(L"titl01.txt", 1), "A");
   EXPECT_EQ(LineOf(L"titl01.txt", 2), "D");
   EXPECT_EQ(LineOf(L"titl01.txt", 3), "C");
@@ -194,7 +190,7 @@ TEST_F(TitleFilesTest, CodeLinesComeFromTheTables) {
     std::size_t t1_line = c.name_line == 18 ? 15 : c.name_line == 22 ? 17 : 26;
     t1[t1_line - 1] = c.t1_code;
     PutDest(L"TITL1.TXT", Lines(t1));
-    ConvertTitleFiles();
+    ConvertTitleFiles(*run_);
     EXPECT_EQ(LineOf(L"titl02.txt", c.name_line - 1), c.code_line_text);
     EXPECT_EQ(LineOf(L"titl02.txt", c.name_line), c.name_line_text);
     EXPECT_EQ(Table(c.table), c.table_after);
@@ -207,7 +203,7 @@ TEST_F(TitleFilesTest, ABadTableStopsTheRunAfterTheCodesRegisteredBeforeIt) {
   PutTable(L"L1.txt", "1,LONGNAME1\r\n");  // the cut name is added first
   PutTable(L"L3.txt", "1,A\r\n2");         // the reverse lookup finds it cut short
   PutTable(L"L2.txt", "1,B\r\n");
-  EXPECT_THROW(ConvertTitleFiles(), FileError);
+  EXPECT_THROW(ConvertTitleFiles(*run_), FileError);
   EXPECT_EQ(Table(L"L1.txt"), "1,LONGNAME1\r\n2,LONGNAME\r\n");
   EXPECT_EQ(Table(L"L2.txt"), "1,B\r\n");
   EXPECT_TRUE(Dest(L"titl01.txt"));

@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "common/record_reader.h"
-#include "common/shared_state.h"
 #include "memory_file_system.h"
+#include "test_run.h"
 #include "platform/codec.h"
 
 namespace mobu {
@@ -17,11 +16,7 @@ constexpr wchar_t kPatdat[] = L"D:\\PATDAT\\";
 
 class TitleTablesTest : public ::testing::Test {
  protected:
-  TitleTablesTest() : fs_(L"D"), scoped_(fs_) {
-    fs_.PutFolder(kPatdat);
-    Shared().patdat_folder = kPatdat;
-  }
-  ~TitleTablesTest() override { CloseSourceRecords(); }
+  TitleTablesTest() : fs_(L"D"), run_(fs_, kPatdat) { fs_.PutFolder(kPatdat); }
 
   static std::wstring PathOf(const TitleTable& table) {
     return std::wstring(kPatdat) + table.file_name;
@@ -32,7 +27,7 @@ class TitleTablesTest : public ::testing::Test {
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 struct LookupCase {
@@ -71,23 +66,19 @@ TEST_F(TitleTablesTest, LookupReplacesACodeByItsName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PutTable(c.table, c.bytes);
-    std::wstring value = c.value;
-    LookupTitleName(c.table, value);
-    EXPECT_EQ(value, c.expected);
+    EXPECT_EQ(LookupTitleName(*run_, c.table, c.value), c.expected);
     EXPECT_EQ(fs_.Content(PathOf(c.table)), c.bytes);  // never changed
   }
 }
 
 TEST_F(TitleTablesTest, LookupDeletesAnEmptyTableAndKeepsOneThatCannotBeRead) {
   PutTable(kL3Table, "");
-  std::wstring value = L"12";
-  LookupTitleName(kL3Table, value);
-  EXPECT_EQ(value, L"    ");
+  EXPECT_EQ(LookupTitleName(*run_, kL3Table, L"12"), L"    ");
   EXPECT_FALSE(fs_.Content(PathOf(kL3Table)));
 
   PutTable(kL1Table, "5,DEF\r\n");
   fs_.MakeUnreadable(PathOf(kL1Table));
-  EXPECT_THROW(LookupTitleName(kL1Table, value), FileError);
+  EXPECT_THROW(LookupTitleName(*run_, kL1Table, L"12"), FileError);
   EXPECT_EQ(fs_.Content(PathOf(kL1Table)), "5,DEF\r\n");
 }
 
@@ -146,7 +137,7 @@ TEST_F(TitleTablesTest, RegisterFindsTheCodeOfANameOrAddsTheName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PutTable(c.table, c.bytes);
-    EXPECT_EQ(RegisterTitleName(c.table, c.value), c.expected_code);
+    EXPECT_EQ(RegisterTitleName(*run_, c.table, c.value), c.expected_code);
     EXPECT_EQ(fs_.Content(PathOf(c.table)), c.expected_bytes);
   }
 }
@@ -154,7 +145,7 @@ TEST_F(TitleTablesTest, RegisterFindsTheCodeOfANameOrAddsTheName) {
 TEST_F(TitleTablesTest, RegisterStopsAtARecordCutShort) {
   PutTable(kL1Table, "1,A\r\n2,B\r\n3");
   try {
-    RegisterTitleName(kL1Table, L"C");
+    RegisterTitleName(*run_, kL1Table, L"C");
     FAIL() << "no failure";
   } catch (const FileError& error) {
     EXPECT_EQ(error.path(), PathOf(kL1Table));
@@ -163,7 +154,7 @@ TEST_F(TitleTablesTest, RegisterStopsAtARecordCutShort) {
   }
   EXPECT_EQ(fs_.Content(PathOf(kL1Table)), "1,A\r\n2,B\r\n3");
   // A match before the bad record is found without reaching it.
-  EXPECT_EQ(RegisterTitleName(kL1Table, L"B"), L"2");
+  EXPECT_EQ(RegisterTitleName(*run_, kL1Table, L"B"), L"2");
 }
 
 // Reading stops at an end-of-file mark: a name added after it would never be
@@ -172,9 +163,9 @@ TEST_F(TitleTablesTest, RegisterAddsNothingAfterAnEndMark) {
   for (const char* bytes : {"1,A\r\n\x1A", "1,A\r\n\x1A" "2,B\r\n"}) {
     SCOPED_TRACE(bytes);
     PutTable(kL1Table, bytes);
-    EXPECT_EQ(RegisterTitleName(kL1Table, L"A"), L"1");
+    EXPECT_EQ(RegisterTitleName(*run_, kL1Table, L"A"), L"1");
     try {
-      RegisterTitleName(kL1Table, L"B");
+      RegisterTitleName(*run_, kL1Table, L"B");
       ADD_FAILURE() << "no failure";
     } catch (const FileError& error) {
       EXPECT_EQ(error.path(), PathOf(kL1Table));
@@ -187,16 +178,15 @@ TEST_F(TitleTablesTest, RegisterAddsNothingAfterAnEndMark) {
 TEST_F(TitleTablesTest, RegisterStopsAtATableThatCannotBeRead) {
   PutTable(kL2Table, "1,A\r\n");
   fs_.MakeUnreadable(PathOf(kL2Table));
-  EXPECT_THROW(RegisterTitleName(kL2Table, L"B"), FileError);
+  EXPECT_THROW(RegisterTitleName(*run_, kL2Table, L"B"), FileError);
   EXPECT_EQ(fs_.Content(PathOf(kL2Table)), "1,A\r\n");
 }
 
 TEST_F(TitleTablesTest, ANameCutByTheLookupIsAddedOnceAndFoundAfterwards) {
   PutTable(kL1Table, "7,ABCDEFGHIJ\r\n");
-  std::wstring value = L"7";
-  LookupTitleName(kL1Table, value);
-  EXPECT_EQ(RegisterTitleName(kL1Table, value), L"8");
-  EXPECT_EQ(RegisterTitleName(kL1Table, value), L"8");
+  std::wstring value = LookupTitleName(*run_, kL1Table, L"7");
+  EXPECT_EQ(RegisterTitleName(*run_, kL1Table, value), L"8");
+  EXPECT_EQ(RegisterTitleName(*run_, kL1Table, value), L"8");
   EXPECT_EQ(fs_.Content(PathOf(kL1Table)), "7,ABCDEFGHIJ\r\n8,ABCDEFGH\r\n");
 }
 

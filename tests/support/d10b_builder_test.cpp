@@ -7,6 +7,7 @@
 
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "test_run.h"
 
 namespace mobu {
 namespace {
@@ -50,7 +51,7 @@ std::string SpreadG10(const Fields& g10) {
 
 class D10BBuilderTest : public ::testing::Test {
  protected:
-  D10BBuilderTest() : fs_(L"D"), scoped_(fs_) { fs_.PutFolder(kOut); }
+  D10BBuilderTest() : fs_(L"D"), run_(fs_, L"D:\\PATDAT\\", kOut) { fs_.PutFolder(kOut); }
   void Put(const wchar_t* name, const std::optional<std::string>& bytes) {
     std::wstring path = std::wstring(kOut) + name;
     if (fs_.Content(path)) fs_.DeleteFile(path);
@@ -61,7 +62,7 @@ class D10BBuilderTest : public ::testing::Test {
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 TEST_F(D10BBuilderTest, LayerRecordsUpToTheFirstG10DepthThenEveryG10Record) {
@@ -100,7 +101,7 @@ TEST_F(D10BBuilderTest, LayerRecordsUpToTheFirstG10DepthThenEveryG10Record) {
   for (const auto& c : cases) {
     Put(L"D10A.TXT", c.d10a);
     Put(L"G10.TXT", c.g10);
-    BuildD10B(kOut);
+    BuildD10B(*run_);
     EXPECT_EQ(Content(L"D10B.TXT"), c.d10b) << c.what;
     // The presence tests leave an empty file for a missing source.
     EXPECT_EQ(Content(L"D10A.TXT"), c.d10a.value_or("")) << c.what;
@@ -125,7 +126,7 @@ TEST_F(D10BBuilderTest, ARecordCutShortStopsTheBuild) {
     Put(L"D10A.TXT", c.d10a);
     Put(L"G10.TXT", c.g10);
     try {
-      BuildD10B(kOut);
+      BuildD10B(*run_);
       ADD_FAILURE() << c.what << ": no failure";
     } catch (const FileError& error) {
       EXPECT_EQ(error.path(), std::wstring(kOut) + c.file) << c.what;

@@ -29,7 +29,7 @@ TEST_F(DepthTextJoinerTest, JoinsContinuationsAndNumbersTheRemarks) {
   };
   for (const auto& c : cases) {
     PutDest(L"N12.TXT", c.input);
-    EXPECT_TRUE(JoinDepthTexts(L"N12")) << c.name;
+    EXPECT_TRUE(JoinDepthTexts(*run_, L"N12")) << c.name;
     EXPECT_EQ(Dest(L"N12.TMP"), Lines(c.output)) << c.name;
   }
 }
@@ -37,7 +37,7 @@ TEST_F(DepthTextJoinerTest, JoinsContinuationsAndNumbersTheRemarks) {
 TEST_F(DepthTextJoinerTest, AThousandthRemarkShowsItsLastThreeDigits) {
   std::vector<std::wstring> input(1000, L"1,1,x");
   PutDest(L"N12.TXT", input);
-  JoinDepthTexts(L"N12");
+  JoinDepthTexts(*run_, L"N12");
   std::string written = Dest(L"N12.TMP").value_or("");
   EXPECT_EQ(written.substr(written.size() - 17), "000,   1.00,\"x\"\r\n");
 }
@@ -47,18 +47,18 @@ TEST_F(DepthTextJoinerTest, AnInputWithoutDataWritesNothing) {
                             "\x1a"
                             "1,1,x\r\n"}) {
     PutDestBytes(L"N12.TXT", bytes);
-    EXPECT_FALSE(JoinDepthTexts(L"N12"));
+    EXPECT_FALSE(JoinDepthTexts(*run_, L"N12"));
     EXPECT_FALSE(Dest(L"N12.TMP"));
   }
   fs_.DeleteFile(test::kDestination + std::wstring(L"N12.TXT"));
-  EXPECT_FALSE(JoinDepthTexts(L"N12"));
+  EXPECT_FALSE(JoinDepthTexts(*run_, L"N12"));
   EXPECT_FALSE(Dest(L"N12.TMP"));
 }
 
 TEST_F(DepthTextJoinerTest, ALastRecordCutShortStops) {
   PutDestBytes(L"N12.TXT", "1,1.5,abc\r\n2,2.0");
   try {
-    JoinDepthTexts(L"N12");
+    JoinDepthTexts(*run_, L"N12");
     FAIL() << "no failure";
   } catch (const FileError& error) {
     EXPECT_EQ(error.reason(), FailureReason::kShortRecord);
@@ -68,14 +68,14 @@ TEST_F(DepthTextJoinerTest, ALastRecordCutShortStops) {
 
 TEST_F(DepthTextJoinerTest, X12IsACopyOfTheJoinedFile) {
   PutDest(L"N12.TXT", {L"1,1.5,abc", L"2,,def"});
-  WriteX12();
+  WriteX12(*run_);
   EXPECT_EQ(Dest(L"X12.TXT"), Lines({L"  1,   1.50,\"abcdef\""}));
   EXPECT_EQ(Dest(L"N12.TMP"), Dest(L"X12.TXT"));
 }
 
 TEST_F(DepthTextJoinerTest, TheWorkFileIsCreatedWithItsExtensionInLowerCase) {
   PutDest(L"N12.TXT", {L"1,1.5,abc"});
-  WriteX12();
+  WriteX12(*run_);
   // Names are matched without regard to case: look at the name as it was made.
   std::vector<std::wstring> made;
   for (const auto& path : fs_.AllPaths()) {
@@ -88,13 +88,13 @@ TEST_F(DepthTextJoinerTest, TheWorkFileIsCreatedWithItsExtensionInLowerCase) {
 
 TEST_F(DepthTextJoinerTest, X12IsSkippedWithoutData) {
   PutDestBytes(L"X12.TXT", "older");
-  WriteX12();
+  WriteX12(*run_);
   EXPECT_EQ(Dest(L"X12.TXT"), "older");
   PutDestBytes(L"N12.TXT", "");
-  WriteX12();
+  WriteX12(*run_);
   EXPECT_FALSE(Dest(L"N12.TXT"));  // the record reader's test deletes an empty source
   PutDestBytes(L"N12.TXT", "\r\n\r\n");
-  WriteX12();
+  WriteX12(*run_);
   EXPECT_EQ(Dest(L"X12.TXT"), "older");
   EXPECT_FALSE(Dest(L"N12.TMP"));
 }

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
 
 namespace mobu {
 namespace {
 
+constexpr wchar_t kPatdat[] = L"D:\\PATDAT\\";
 constexpr wchar_t kMain[] = L"D:\\PATDAT\\KISHITU.TXT";
 constexpr wchar_t kAdded[] = L"D:\\PATDAT\\XKISHITU.TXT";
 constexpr wchar_t kMarker[] = L"C:\\MOBU\\PATADD.txt";
@@ -25,10 +25,9 @@ const std::wstring kMainList =
 
 class SoilCodeFinderTest : public ::testing::Test {
  protected:
-  SoilCodeFinderTest() : fs_(L"CD"), scoped_(fs_) {
+  SoilCodeFinderTest() : fs_(L"CD") {
     fs_.PutFolder(L"C:\\MOBU");
     fs_.PutFolder(L"D:\\PATDAT");
-    Shared().patdat_folder = L"D:\\PATDAT\\";
   }
   void PutLists(const std::wstring& main, const std::wstring& added) {
     fs_.PutFile(kMain, EncodeCp932(main));
@@ -37,7 +36,6 @@ class SoilCodeFinderTest : public ::testing::Test {
   std::wstring ContentOf(const wchar_t* path) { return DecodeCp932(fs_.Content(path).value()); }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
 };
 
 struct FinderCase {
@@ -94,9 +92,9 @@ TEST_F(SoilCodeFinderTest, FindsOrAddsTheName) {
   for (const auto& c : cases) {
     PutLists(c.main, c.added);
     if (fs_.Content(kMarker)) fs_.DeleteFile(kMarker);
-    std::wstring code = L"old";
-    EXPECT_EQ(FindKishituCode(c.name, c.number, code), c.status) << c.what;
-    EXPECT_EQ(code, c.code) << c.what;
+    KishituCode found = FindKishituCode(fs_, kPatdat, c.name, c.number);
+    EXPECT_EQ(found.status, c.status) << c.what;
+    EXPECT_EQ(found.code, c.code) << c.what;
     EXPECT_EQ(ContentOf(kMain), c.main_after.empty() ? c.main : c.main_after) << c.what;
     EXPECT_EQ(ContentOf(kAdded), c.added_after.empty() ? c.added : c.added_after) << c.what;
     EXPECT_EQ(fs_.Content(kMarker).has_value(), c.status != KishituStatus::kFound) << c.what;
@@ -106,40 +104,39 @@ TEST_F(SoilCodeFinderTest, FindsOrAddsTheName) {
 
 TEST_F(SoilCodeFinderTest, ANameTakenFromTheAddedListIsFoundInTheMainListNextTime) {
   PutLists(kMainList, L"1000,礫混り砂,    ,    ,    ,0000\r\n");
-  std::wstring code;
-  EXPECT_EQ(FindKishituCode(L"礫混り砂", 0, code), KishituStatus::kFromAdded);
-  EXPECT_EQ(FindKishituCode(L"礫混り砂", 0, code), KishituStatus::kFound);
-  EXPECT_EQ(code, L"1000");
+  EXPECT_EQ(FindKishituCode(fs_, kPatdat, L"礫混り砂", 0).status, KishituStatus::kFromAdded);
+  KishituCode again = FindKishituCode(fs_, kPatdat, L"礫混り砂", 0);
+  EXPECT_EQ(again.status, KishituStatus::kFound);
+  EXPECT_EQ(again.code, L"1000");
   EXPECT_EQ(ContentOf(kMain), kMainList + L"1000,礫混り砂,,,,0000\r\n");
 }
 
 TEST_F(SoilCodeFinderTest, NewNamesInARowGetNextCodes) {
   PutLists(kMainList, L"");
-  std::wstring first, second, again;
-  FindKishituCode(L"礫混り砂", 0, first);
-  FindKishituCode(L"砂質シルト", 0, second);
-  EXPECT_EQ(FindKishituCode(L"礫混り砂", 0, again), KishituStatus::kFound);
-  EXPECT_EQ(first, L"1000");
-  EXPECT_EQ(second, L"1001");
-  EXPECT_EQ(again, L"1000");
+  KishituCode first = FindKishituCode(fs_, kPatdat, L"礫混り砂", 0);
+  KishituCode second = FindKishituCode(fs_, kPatdat, L"砂質シルト", 0);
+  KishituCode again = FindKishituCode(fs_, kPatdat, L"礫混り砂", 0);
+  EXPECT_EQ(again.status, KishituStatus::kFound);
+  EXPECT_EQ(first.code, L"1000");
+  EXPECT_EQ(second.code, L"1001");
+  EXPECT_EQ(again.code, L"1000");
 }
 
-TEST_F(SoilCodeFinderTest, ABlankNameReadsNothingAndKeepsTheCode) {
-  std::wstring code = L"0100";
-  EXPECT_EQ(FindKishituCode(L"   ", 0, code), KishituStatus::kFound);
-  EXPECT_EQ(code, L"0100");
+TEST_F(SoilCodeFinderTest, ABlankNameReadsNothingAndHasNoCode) {
+  KishituCode found = FindKishituCode(fs_, kPatdat, L"   ", 0);
+  EXPECT_EQ(found.status, KishituStatus::kFound);
+  EXPECT_EQ(found.code, L"");
   EXPECT_FALSE(fs_.Content(kMain));
   EXPECT_FALSE(fs_.Content(kMarker));
 }
 
 TEST_F(SoilCodeFinderTest, AMarkerThatCannotBeMadeIsNoFailure) {
   test::MemoryFileSystem no_program_drive(L"D");
-  test::ScopedFileSystem scoped(no_program_drive);
   no_program_drive.PutFile(kMain, "");
   no_program_drive.PutFile(kAdded, "");
-  std::wstring code;
-  EXPECT_EQ(FindKishituCode(L"砂", 0, code), KishituStatus::kNewEntry);
-  EXPECT_EQ(code, L"1000");
+  KishituCode found = FindKishituCode(no_program_drive, kPatdat, L"砂", 0);
+  EXPECT_EQ(found.status, KishituStatus::kNewEntry);
+  EXPECT_EQ(found.code, L"1000");
   EXPECT_EQ(no_program_drive.Content(kMain), EncodeCp932(L"1000,砂,    ,    ,    ,0000\r\n"));
 }
 
@@ -172,9 +169,8 @@ TEST_F(SoilCodeFinderTest, MissingListsRecordsCutShortAndEndMarksStopTheRun) {
     }
     if (c.main) fs_.PutFile(kMain, EncodeCp932(*c.main));
     if (c.added) fs_.PutFile(kAdded, EncodeCp932(*c.added));
-    std::wstring code;
     try {
-      FindKishituCode(c.name, 0, code);
+      FindKishituCode(fs_, kPatdat, c.name, 0);
       ADD_FAILURE() << c.what << ": no failure";
     } catch (const FileError& error) {
       EXPECT_EQ(error.path(), c.path) << c.what;
@@ -192,9 +188,9 @@ TEST_F(SoilCodeFinderTest, MissingListsRecordsCutShortAndEndMarksStopTheRun) {
 
 TEST_F(SoilCodeFinderTest, ANameBeforeAnEndMarkIsFound) {
   PutLists(kMainList + L"\x1A" L"1000,礫,,,,0000\r\n", L"");
-  std::wstring code;
-  EXPECT_EQ(FindKishituCode(L"シルト", 0, code), KishituStatus::kFound);
-  EXPECT_EQ(code, L"0200");
+  KishituCode found = FindKishituCode(fs_, kPatdat, L"シルト", 0);
+  EXPECT_EQ(found.status, KishituStatus::kFound);
+  EXPECT_EQ(found.code, L"0200");
 }
 
 // What a series of lookups gave, up to the first failure, and the files left.
@@ -203,8 +199,8 @@ struct LookupTrace {
   std::optional<std::string> main, added, marker;
 };
 
-std::wstring Outcome(KishituStatus status, const std::wstring& code) {
-  return std::to_wstring(static_cast<int>(status)) + L":" + code;
+std::wstring Outcome(const KishituCode& found) {
+  return std::to_wstring(static_cast<int>(found.status)) + L":" + found.code;
 }
 
 std::wstring Outcome(const FileError& error) {
@@ -259,9 +255,7 @@ TEST_F(SoilCodeFinderTest, ListsHeldInMemoryGiveWhatEachLookupReadingTheFilesGiv
     LookupTrace result;
     try {
       for (const auto& name : names) {
-        std::wstring code = L"-";
-        KishituStatus status = lookup(name, code);
-        result.results.push_back(Outcome(status, code));
+        result.results.push_back(Outcome(lookup(name)));
       }
     } catch (const FileError& error) {
       result.results.push_back(Outcome(error));
@@ -275,12 +269,11 @@ TEST_F(SoilCodeFinderTest, ListsHeldInMemoryGiveWhatEachLookupReadingTheFilesGiv
 
   for (const auto& c : cases) {
     LookupTrace each = trace(
-        c, [](const std::wstring& name, std::wstring& code) { return FindKishituCode(name, 7, code); },
+        c, [&](const std::wstring& name) { return FindKishituCode(fs_, kPatdat, name, 7); },
         [] {});
-    KishituLists lists;
+    KishituLists lists(fs_, kPatdat);
     LookupTrace held = trace(
-        c, [&](const std::wstring& name, std::wstring& code) { return lists.FindCode(name, 7, code); },
-        [&] { lists.Save(); });
+        c, [&](const std::wstring& name) { return lists.FindCode(name, 7); }, [&] { lists.Save(); });
     EXPECT_EQ(held.results, each.results) << c.what;
     EXPECT_EQ(held.main, each.main) << c.what;
     EXPECT_EQ(held.added, each.added) << c.what;
@@ -292,14 +285,15 @@ TEST_F(SoilCodeFinderTest, ListsHeldInMemoryGiveWhatEachLookupReadingTheFilesGiv
 // in one go.
 TEST_F(SoilCodeFinderTest, ListsHeldInMemoryAreWrittenBySave) {
   PutLists(kMainList, L"4001,盛土,    ,    ,    ,0000\r\n");
-  KishituLists lists;
-  std::wstring first, second;
-  EXPECT_EQ(lists.FindCode(L"礫", 0, first), KishituStatus::kNewEntry);
-  EXPECT_EQ(lists.FindCode(L"粘土", 3, second), KishituStatus::kNewEntry);
+  KishituLists lists(fs_, kPatdat);
+  KishituCode first = lists.FindCode(L"礫", 0);
+  KishituCode second = lists.FindCode(L"粘土", 3);
+  EXPECT_EQ(first.status, KishituStatus::kNewEntry);
+  EXPECT_EQ(second.status, KishituStatus::kNewEntry);
   EXPECT_EQ(ContentOf(kMain), kMainList);
   EXPECT_FALSE(fs_.Content(kMarker));
   lists.Save();
-  EXPECT_EQ(first + L" " + second, L"1000 1001");
+  EXPECT_EQ(first.code + L" " + second.code, L"1000 1001");
   EXPECT_EQ(ContentOf(kMain), kMainList + L"1000,礫,    ,    ,    ,0000\r\n"
                                           L"1001,粘土,    ,    ,    ,0003\r\n");
   EXPECT_EQ(ContentOf(kAdded), L"1000,礫,    ,    ,    ,0000\r\n"

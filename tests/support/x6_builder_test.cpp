@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "test_run.h"
 #include "test_support.h"
 
 namespace mobu {
@@ -68,11 +68,9 @@ std::wstring AlignedCode(int code) {
 
 class X6Test : public ::testing::Test {
  protected:
-  X6Test() : fs_(L"CD"), scoped_(fs_) {
+  X6Test() : fs_(L"CD"), run_(fs_, L"D:\\PAT\\", L"D:\\OUT\\") {
     fs_.PutFolder(L"D:\\OUT");
-    Shared().destination_folder = L"D:\\OUT\\";
-    Shared().patdat_folder = L"D:\\PAT\\";
-    Shared().patdat_ini_folder = L"stale";
+    run_->patdat_ini_folder = L"stale";
     PutTables();
   }
 
@@ -101,13 +99,13 @@ class X6Test : public ::testing::Test {
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 TEST_F(X6Test, MergesBothFilesByDepthWithSharedPropertyColumns) {
   fs_.PutFile(kD40, test::Lines({L"1,粘土,1,1.0,2.5,12,3,1", L"2,砂,2,5.0,1,0,0,\"  001  \""}));
   fs_.PutFile(kG40, test::Lines({L"1,礫,12,2.0,0.5,1.5,7,11", L"2,シルト,99,3.0,,,,0"}));
-  BuildX6();
+  BuildX6(*run_);
   // Codes found: 1 (D40 position 1), 4 (D40 position 3), 2 and 3 (G40
   // positions 1 and 2); sorted they make the columns 1, 2, 3, 4.
   EXPECT_EQ(fs_.Content(kX6),
@@ -116,7 +114,7 @@ TEST_F(X6Test, MergesBothFilesByDepthWithSharedPropertyColumns) {
                       {{2, L" 2", L"gA砂"}, {3, L" 3", L"dBgB"}}),
                   Row(L"  3,シルト,99,,   3.00,   0.00,  0,  0", {}),
                   Row(L"  4,砂,2,粘土,   5.00,   1.00,  0,  0", {{4, L" 4", L"dC,含水比"}})}));
-  EXPECT_EQ(Shared().patdat_ini_folder, L"D:\\LT\\");
+  EXPECT_EQ(run_->patdat_ini_folder, L"D:\\LT\\");
   EXPECT_TRUE(fs_.Content(kD40));  // the sources stay
   EXPECT_TRUE(fs_.Content(kG40));
 }
@@ -150,7 +148,7 @@ TEST_F(X6Test, OrdersByDepthWithD40FirstAtAnEqualDepth) {
     for (const auto& line : c.g40) g40 += line + L"\r\n";
     fs_.PutFile(kD40, EncodeCp932(d40));
     fs_.PutFile(kG40, EncodeCp932(g40));
-    BuildX6();
+    BuildX6(*run_);
     auto lines = Lines();
     ASSERT_EQ(lines.size(), c.order.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -179,7 +177,7 @@ TEST_F(X6Test, FlagStringsAndPropertyTexts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs_.PutFile(kD40, EncodeCp932(L"1,x,1,1.5,0,0,0," + c.flags + L"\r\n"));
-    BuildX6();
+    BuildX6(*run_);
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
     auto fields = SplitLine(lines[0]);
@@ -198,7 +196,7 @@ TEST_F(X6Test, AnEmptyPropertyTextTakesTheFirstNumberedProperty) {
                                         L"8,", L"9,", L"10,", L"11,", L"12,", L"13,", L"14,",
                                         L"15,"}));
   fs_.PutFile(kG40, test::Lines({L"1,x,1,1.0,0,0,0,01"}));
-  BuildX6();
+  BuildX6(*run_);
   auto fields = SplitLine(Lines().at(0));
   EXPECT_EQ(fields[8], L" 1");
   EXPECT_EQ(fields[28], L"粘土dA");
@@ -215,7 +213,7 @@ TEST_F(X6Test, OnlyTheFirstTwentyCodesFoundGetColumns) {
   // D40 first (codes 6 to 15, then 1 to 5), then G40 (16 to 20 fit).
   fs_.PutFile(kD40, test::Lines({L"1,a,1,1.0,0,0,0,000001111111111", L"2,b,1,3.0,0,0,0,11111"}));
   fs_.PutFile(kG40, test::Lines({L"1,c,1,2.0,0,0,0,111111111111111"}));
-  BuildX6();
+  BuildX6(*run_);
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
   auto g40 = SplitLine(lines[1]);
@@ -236,7 +234,7 @@ TEST_F(X6Test, CodeOneHundredAndTheThousandthRecord) {
   std::wstring records;
   for (int i = 1; i <= 1001; ++i) records += L"1,x,1," + std::to_wstring(i) + L",0,0,0,1\r\n";
   fs_.PutFile(kD40, EncodeCp932(records));
-  BuildX6();
+  BuildX6(*run_);
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 1001u);
   EXPECT_EQ(SplitLine(lines[998])[0], L"999");
@@ -260,7 +258,7 @@ TEST_F(X6Test, NumberFields) {
     SCOPED_TRACE(testing::Message() << c.field4.size());
     fs_.PutFile(kD40, EncodeCp932(L"1,x,2," + c.field4 + L"," + c.field5 + L"," + c.field6 +
                                   L"," + c.field7 + L",\r\n"));
-    BuildX6();
+    BuildX6(*run_);
     auto fields = SplitLine(Lines().at(0));
     EXPECT_EQ(fields[4], c.depth);
     EXPECT_EQ(fields[5], c.value);
@@ -271,7 +269,7 @@ TEST_F(X6Test, NumberFields) {
 
 TEST_F(X6Test, ACodeWithoutANameGetsAnEmptyNameField) {
   fs_.PutFile(kD40, test::Lines({L"1,a,12,1.0,0,0,0,", L"2,b,7,2.0,0,0,0,", L"3,c,\" 2.0\",3.0,0,0,0,"}));
-  BuildX6();
+  BuildX6(*run_);
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(SplitLine(lines[0])[3], L"礫");
@@ -299,7 +297,7 @@ TEST_F(X6Test, FilesWithoutDataAreDeleted) {
     }
     if (c.d40) fs_.PutFile(kD40, *c.d40);
     if (c.g40) fs_.PutFile(kG40, *c.g40);
-    BuildX6();
+    BuildX6(*run_);
     EXPECT_EQ(fs_.Content(kD40).has_value(), c.d40_after);
     EXPECT_EQ(fs_.Content(kG40).has_value(), c.g40_after);
     EXPECT_EQ(fs_.Content(kX6).has_value(), c.table);
@@ -313,12 +311,12 @@ TEST_F(X6Test, WithoutAPatdatIniFolderNothingIsWritten) {
     if (ini) fs_.PutFile(kPatdatIni, ini);
     else fs_.DeleteFile(kPatdatIni);
     fs_.PutFile(kD40, "1,a,1,1.0,0,0,0,\r\n");
-    BuildX6();
+    BuildX6(*run_);
     EXPECT_FALSE(fs_.Content(kX6));
     EXPECT_TRUE(fs_.Content(kD40));
     EXPECT_EQ(fs_.Content(kG40), "");  // the presence test's empty file stays
     EXPECT_EQ(fs_.Content(kPatdatIni).has_value(), ini != nullptr);
-    EXPECT_EQ(Shared().patdat_ini_folder, L"");
+    EXPECT_EQ(run_->patdat_ini_folder, L"");
   }
 }
 
@@ -352,7 +350,7 @@ TEST_F(X6Test, MissingTablesAndShortRecordsStopTheRun) {
     if (c.content) fs_.PutFile(c.path, *c.content);
     else fs_.DeleteFile(c.path);
     try {
-      BuildX6();
+      BuildX6(*run_);
       ADD_FAILURE() << "no failure";
     } catch (const FileError& error) {
       EXPECT_EQ(error.path(), c.failing_path);
@@ -384,7 +382,7 @@ TEST_F(X6Test, AnL23CutShortStopsTheTableAtTheFirstCodeItDoesNotReach) {
     fs_.PutFile(kD40, EncodeCp932(records));
     bool failed = false;
     try {
-      BuildX6();
+      BuildX6(*run_);
     } catch (const FileError& error) {
       failed = true;
       EXPECT_EQ(error.path(), L"D:\\PAT\\L23.txt");

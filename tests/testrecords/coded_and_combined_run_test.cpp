@@ -28,7 +28,7 @@ TEST_F(TestRecordRunFixture, WritesEveryFileOfItsSources) {
   PutDest(L"G72.TXT", {L"1,3.00,1,2,4,記事"});
   PutDest(L"N13.TXT", {L"1,4.00,02"});
 
-  ConvertTestRecords();
+  ConvertTestRecords(*run_);
 
   EXPECT_EQ(Dest(L"X11.txt"), Lines({L"  1,   0.50,120,粘性土シルト,表土"}));
   EXPECT_EQ(Dest(L"X3.txt"), Lines({L"  1,   0.50,0102  ,礫砂,02    ,砂,"}));
@@ -65,7 +65,7 @@ TEST_F(LayerTablesRunFixture, EndsWithX6AndX7) {
   PutDest(L"D40.txt", {L"1,B1,3,1.00,0.5,12,3,01"});
   PutDest(L"N7.TXT", {L"  1,Bk    ,12,   0.00,   1.20,表土    ,褐色    "});
 
-  ConvertTestRecords();
+  ConvertTestRecords(*run_);
 
   std::wstring x6 = L"  1,B1,3,砂礫,   1.00,   0.50, 12,  3, 1";
   for (int c = 2; c <= 20; ++c) x6 += L",";

@@ -36,7 +36,7 @@ TEST_F(CodedNamesTest, L10NamesTheHundredsTheTensAndTheFullCode) {
       {L"1045", L""},  // 1000, 1040 and 1045 are not in the table
       {L" 123", L"粘土シルト砂質シルト"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LookupL10Names(c.code), c.names) << c.code;
+  for (const auto& c : cases) EXPECT_EQ(LookupL10Names(*run_, c.code), c.names) << c.code;
 }
 
 TEST_F(CodedNamesTest, L4PadsBothFieldsAndNamesTheirPackedCodes) {
@@ -57,7 +57,7 @@ TEST_F(CodedNamesTest, L4PadsBothFieldsAndNamesTheirPackedCodes) {
   };
   for (const auto& c : cases) {
     std::wstring field3 = c.field3, field4 = c.field4;
-    L4Names names = LookupL4Names(field3, field4);
+    L4Names names = LookupL4Names(*run_, field3, field4);
     EXPECT_EQ(field3, c.padded3) << c.field3;
     EXPECT_EQ(field4, c.padded4) << c.field4;
     EXPECT_EQ(names.field3, c.names3) << c.field3;
@@ -67,14 +67,14 @@ TEST_F(CodedNamesTest, L4PadsBothFieldsAndNamesTheirPackedCodes) {
 
 TEST_F(CodedNamesTest, X11CarriesTheCodeInThreeDigitsAndItsNames) {
   PutDest(L"N11.TXT", {L"1,1.50,123,記事A", L"2,12.50,  5,", L"3,3.00,1045,x"});
-  WriteX11();
+  WriteX11(*run_);
   EXPECT_EQ(Dest(L"X11.txt"), Lines({L"  1,   1.50,123,粘土シルト砂質シルト,記事A",
                                      L"  2,  12.50,005,礫,", L"  3,   3.00,045,,x"}));
 }
 
 TEST_F(CodedNamesTest, AnEmptyN11IsDeletedAndWritesNothing) {
   PutDestBytes(L"N11.TXT", "");
-  WriteX11();
+  WriteX11(*run_);
   EXPECT_FALSE(Dest(L"N11.TXT"));
   EXPECT_FALSE(Dest(L"X11.txt"));
 }
@@ -91,7 +91,7 @@ std::vector<std::wstring> X3Lines(const std::wstring& extra1, const std::wstring
 TEST_F(CodedNamesTest, X3TakesTheThirdFieldOfTheMatchingCompanionRecord) {
   PutDest(L"N3.TXT", kN3);
   PutDest(L"N3_1.txt", {L"1,1.00,追加1", L"2,2.00,\"追加,2\"", L"3,3.00,追加3"});
-  WriteX3();
+  WriteX3(*run_);
   EXPECT_EQ(Dest(L"X3.txt"), Lines(X3Lines(L"追加1", L"追加,2", L"追加3")));
 }
 
@@ -110,7 +110,7 @@ TEST_F(CodedNamesTest, X3WithoutACompanionEndsEveryLineWithAnEmptyField) {
   for (const auto& c : cases) {
     PutDest(L"N3.TXT", kN3);
     if (c.companion) PutDestBytes(L"N3_1.txt", *c.companion);
-    WriteX3();
+    WriteX3(*run_);
     EXPECT_EQ(Dest(L"X3.txt"), Lines(X3Lines(c.extras[0], c.extras[1], c.extras[2]))) << c.name;
     if (c.companion && c.companion->empty()) {
       EXPECT_FALSE(Dest(L"N3_1.txt")) << c.name;
@@ -123,10 +123,9 @@ TEST_F(CodedNamesTest, X3WithoutACompanionEndsEveryLineWithAnEmptyField) {
   }
 }
 
-TEST_F(CodedNamesTest, R13NamesFieldThreeOnlyWhateverAnEarlierRecordLeft) {
-  Shared().record_fields[4] = L"12";
+TEST_F(CodedNamesTest, R13NamesFieldThreeOnly) {
   PutDest(L"N13.TXT", {L"1,5.00,0312", L"2,6.00,99"});
-  WriteR13();
+  WriteR13(*run_);
   EXPECT_EQ(Dest(L"R13.txt"), Lines({L"  1,   5.00,0312  ,シルト粘土", L"  2,   6.00,99    ,"}));
 }
 
@@ -134,7 +133,7 @@ TEST_F(CodedNamesTest, NameTableFailures) {
   // A record cut short by the end of the table stops the run, naming it.
   PutTable(L"l10.txt", {L"100,粘性土", L"120"});
   try {
-    LookupL10Names(L"123");
+    LookupL10Names(*run_, L"123");
     FAIL() << "no failure";
   } catch (const FileError& error) {
     EXPECT_EQ(error.reason(), FailureReason::kShortRecord);
@@ -142,10 +141,10 @@ TEST_F(CodedNamesTest, NameTableFailures) {
   }
   // A missing table stops a step that has records to name, and only such a step.
   fs_.DeleteFile(test::kPatdat + std::wstring(L"L4.txt"));
-  WriteR13();
+  WriteR13(*run_);
   PutDest(L"N13.TXT", {L"1,5.00,01"});
   try {
-    WriteR13();
+    WriteR13(*run_);
     FAIL() << "no failure";
   } catch (const FileError& error) {
     EXPECT_EQ(error.reason(), FailureReason::kMissing);

@@ -24,25 +24,27 @@ TEST_F(CombinedRecordsTest, L18bNameIsCutToThreeBytes) {
       {L"0", L"   "},                  // 0 names nothing
       {L"", L"   "},
   };
+  RecordFields record(6);
   for (const auto& c : cases) {
-    Shared().record_fields[5] = c.code;
-    EXPECT_EQ(LookupL18bName(), c.name) << c.code;
+    record[5] = c.code;
+    EXPECT_EQ(LookupL18bName(*run_, record), c.name) << c.code;
   }
 }
 
 TEST_F(CombinedRecordsTest, L18bStopsReadingAtItsFirstMatch) {
   PutTable(L"L18b.txt", {L"5,礫", L"6"});
-  Shared().record_fields[5] = L"5";
-  EXPECT_EQ(LookupL18bName(), L"礫 ");
-  Shared().record_fields[5] = L"6";
-  EXPECT_THROW(LookupL18bName(), FileError);
+  RecordFields record(6);
+  record[5] = L"5";
+  EXPECT_EQ(LookupL18bName(*run_, record), L"礫 ");
+  record[5] = L"6";
+  EXPECT_THROW(LookupL18bName(*run_, record), FileError);
 }
 
 TEST_F(CombinedRecordsTest, R72PadsItsCodesWithZeros) {
   PutTable(L"L18b.txt", {L"5,礫", L"12,ｼﾙﾄ"});
   PutDest(L"G72.TXT",
           {L"1,1.00,2,5,5,記事", L"2,2.00,  12,12,12,", L"3,3.00,1234,1234,,x", L"4,4.00,,,0,"});
-  WriteR72();
+  WriteR72(*run_);
   EXPECT_EQ(Dest(L"R72.txt"),
             Lines({L"  1,   1.00,  2,005,,005,礫 ,記事", L"  2,   2.00, 12,012,,012,ｼﾙﾄ,",
                    L"  3,   3.00,234,234,,00,   ,x", L"  4,   4.00,   ,00,,000,   ,"}));
@@ -83,14 +85,13 @@ TEST_F(CombinedRecordsTest, R41MergesTheCompanionsRecordByRecord) {
         L"  2,   2.00,  3,  4,  5,   ,   , a5, a6, a7, a8"}},
   };
   for (const auto& c : cases) {
-    for (int i = 1; i <= 11; ++i) Shared().record_fields[static_cast<std::size_t>(i)] = L"old";
     PutDest(L"G41.TXT", kG41);
     for (const wchar_t* name : {L"G41A.txt", L"G41B.txt"}) {
       if (Dest(name)) fs_.DeleteFile(test::kDestination + std::wstring(name));
     }
     if (c.a) PutDestBytes(L"G41A.txt", *c.a);
     if (c.b) PutDestBytes(L"G41B.txt", *c.b);
-    WriteR41();
+    WriteR41(*run_);
     EXPECT_EQ(Dest(L"R41.txt"), Lines(c.output)) << c.name;
     if (c.b && c.b->empty()) {
       EXPECT_FALSE(Dest(L"G41B.txt")) << "an empty companion is deleted";

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/record_reader.h"
-#include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "test_run.h"
 #include "test_support.h"
 
 namespace mobu::test {
@@ -20,13 +19,11 @@ inline constexpr wchar_t kPatdat[] = L"D:\\PATDAT\\";
 
 class DestinationFixture : public ::testing::Test {
  protected:
-  explicit DestinationFixture(const wchar_t* drives = L"D") : fs_(drives), scoped_(fs_) {
+  explicit DestinationFixture(const wchar_t* drives = L"D")
+      : fs_(drives), run_(fs_, kPatdat, kDestination) {
     fs_.PutFolder(kDestination);
     fs_.PutFolder(kPatdat);
-    Shared().destination_folder = kDestination;
-    Shared().patdat_folder = kPatdat;
   }
-  ~DestinationFixture() override { CloseSourceRecords(); }
 
   void PutDest(const std::wstring& name, const std::vector<std::wstring>& lines) {
     fs_.PutFile(kDestination + name, Lines(lines));
@@ -42,7 +39,7 @@ class DestinationFixture : public ::testing::Test {
   }
 
   MemoryFileSystem fs_;
-  ScopedFileSystem scoped_;
+  TestRun run_;  // *run_ is the ConversionRun
 };
 
 }  // namespace mobu::test

@@ -39,7 +39,7 @@ TEST_F(X5Test, WritesThreeCharacterColumnsAndTheConvertedValue) {
   PutDest(L"N5.TXT",
           {L"1,1.50,50,10,1,2,3,4,5,6", L"2,2.50,50,30,,,,,,", L"3,3.50,30,0,3 ,12,1234,a,b,c",
            L"4,4.50,5,7,0,0,0,0,0,0", L"5,5.50,500,10,0,0,0,0,0,0", L"6,6.50,2.5,,0,0,0,0,0,0"});
-  WriteX5();
+  WriteX5(*run_);
   EXPECT_EQ(Dest(L"X5.txt"), Lines({L"  1,   1.50, 50,150, 10,  1,  2,  3,  4,  5,  6",
                                     L"  2,   2.50, 50, 50, 30,   ,   ,   ,   ,   ,   ",
                                     L"  3,   3.50, 30, 30,  0,  3, 12,234,  a,  b,  c",
@@ -53,14 +53,14 @@ TEST_F(X5Test, CopiesTheHeaderFilesThatHoldData) {
   PutDestBytes(L"N5.hed", "header\r\n");
   PutDestBytes(L"N5.hd2", "");
   PutDestBytes(L"X5.hd2", "older");
-  WriteX5();
+  WriteX5(*run_);
   EXPECT_EQ(Dest(L"X5.hed"), "header\r\n");
   EXPECT_EQ(Dest(L"X5.hd2"), "older");
 }
 
 TEST_F(X5Test, WithoutN5NothingIsWrittenOrCopied) {
   PutDestBytes(L"N5.hed", "header\r\n");
-  WriteX5();
+  WriteX5(*run_);
   EXPECT_FALSE(Dest(L"X5.txt"));
   EXPECT_FALSE(Dest(L"X5.hed"));
 }

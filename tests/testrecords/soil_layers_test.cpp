@@ -2,35 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "common/record_reader.h"
-#include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "tables/soil_code_tables.h"
+#include "test_run.h"
 
 namespace mobu {
 namespace {
 
 class SoilLayersTest : public ::testing::Test {
  protected:
-  SoilLayersTest() : fs_(L"CD"), scoped_(fs_) {
+  SoilLayersTest() : fs_(L"CD"), run_(fs_, L"D:\\PATDAT\\", L"D:\\OUT\\") {
     fs_.PutFolder(L"C:\\MOBU");
     fs_.PutFolder(L"D:\\OUT");
     fs_.PutFile(L"D:\\BASE\\G10A.TXT", EncodeCp932(L"300,x,砂礫,y\r\n310,x,砂礫,y\r\n"));
     fs_.PutFile(L"D:\\BASE\\D12A.TXT", EncodeCp932(L"5,崖錐堆積物,a\r\n"));
-    LoadSoilCodeTables(L"D:\\BASE\\");
-    Shared().destination_folder = L"D:\\OUT\\";
-    Shared().patdat_folder = L"D:\\PATDAT\\";
+    run_->code_tables = LoadSoilCodeTables(fs_, L"D:\\BASE\\");
   }
-  ~SoilLayersTest() override { CloseSourceRecords(); }
 
-  static void SetCodes(const std::array<const wchar_t*, 6>& codes) {
-    for (std::size_t k = 0; k < codes.size(); ++k) Shared().record_fields[9 + k] = codes[k];
+  // A D10B.TXT record with the given codes in fields 9 to 14.
+  static RecordFields WithCodes(const std::array<const wchar_t*, 6>& codes) {
+    RecordFields fields(20);
+    for (std::size_t k = 0; k < codes.size(); ++k) fields[9 + k] = codes[k];
+    return fields;
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 TEST_F(SoilLayersTest, FindCodeIndexGivesTheFirstPositionOfTheCode) {
@@ -47,7 +49,7 @@ TEST_F(SoilLayersTest, FindCodeIndexGivesTheFirstPositionOfTheCode) {
       {300, CodeTableKind::kD12AName, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FindCodeIndex(c.code, c.kind), c.position)
+    EXPECT_EQ(FindCodeIndex(run_->code_tables, c.code, c.kind), c.position)
         << c.code << " kind " << static_cast<int>(c.kind);
   }
 }
@@ -70,8 +72,7 @@ TEST_F(SoilLayersTest, ComposesTheDescriptionFromTheSixCodes) {
       {{L"  7 ", L"50", L"600 ", L"", L"", L""}, L"火山灰混り火山灰質粘性土"},
   };
   for (const auto& c : cases) {
-    SetCodes(c.codes);
-    EXPECT_EQ(ComposeSoilName(), c.name) << ToUtf8(c.name);
+    EXPECT_EQ(ComposeSoilName(run_->code_tables, WithCodes(c.codes)), c.name) << ToUtf8(c.name);
   }
 }
 
@@ -91,7 +92,7 @@ TEST_F(SoilLayersTest, WritesCodeAndDescriptionOfEveryLayerAndLearnsNewNames) {
                   D10BRecord(L"3.45", {L"2", L"10", L"600", L"", L"", L""}) +
                   D10BRecord(L"7.80", {L"0", L"0", L"", L"", L"", L""}) +
                   D10BRecord(L"12.30", {L"2", L"10", L"600", L"", L"", L""}));
-  ConvertSoilLayers();
+  ConvertSoilLayers(*run_);
   EXPECT_EQ(fs_.Content(L"D:\\OUT\\X1.txt"),
             EncodeCp932(L"  1,   1.20,0300,砂\r\n"
                         L"  2,   3.45,1000,礫混り砂質粘性土\r\n"
@@ -107,7 +108,7 @@ TEST_F(SoilLayersTest, AMissingOrEmptyD10BGivesAnEmptyX1) {
   for (bool empty_file : {false, true}) {
     if (empty_file) fs_.PutFile(L"D:\\OUT\\D10B.TXT", "");
     fs_.PutFile(L"D:\\OUT\\X1.txt", "older");
-    ConvertSoilLayers();
+    ConvertSoilLayers(*run_);
     EXPECT_EQ(fs_.Content(L"D:\\OUT\\X1.txt"), "") << empty_file;
   }
 }

@@ -4,32 +4,29 @@
 
 #include <string>
 
-#include "common/record_reader.h"
-#include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "tables/soil_code_tables.h"
+#include "test_run.h"
 
 namespace mobu {
 namespace {
 
 class SoilTypesTest : public ::testing::Test {
  protected:
-  SoilTypesTest() : fs_(L"D"), scoped_(fs_) {
+  SoilTypesTest() : fs_(L"D"), run_(fs_, L"D:\\PATDAT\\", L"D:\\OUT\\") {
     fs_.PutFolder(L"D:\\OUT");
-    Shared().destination_folder = L"D:\\OUT\\";
   }
-  ~SoilTypesTest() override { CloseSourceRecords(); }
 
   void Load(const std::wstring& d12a, const std::wstring& konnyu) {
     fs_.PutFile(L"D:\\BASE\\D12A.TXT", EncodeCp932(d12a));
     fs_.PutFile(L"D:\\PATDAT\\KONNYU.TXT", EncodeCp932(konnyu));
-    LoadSoilCodeTables(L"D:\\BASE\\");
-    LoadKonnyuTable(L"D:\\PATDAT\\");
+    run_->code_tables = LoadSoilCodeTables(fs_, L"D:\\BASE\\");
+    run_->konnyu_table = LoadKonnyuTable(fs_, L"D:\\PATDAT\\");
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 TEST_F(SoilTypesTest, EachCodeBecomesItsNameAndTheNumberOfThatName) {
@@ -58,7 +55,7 @@ TEST_F(SoilTypesTest, EachCodeBecomesItsNameAndTheNumberOfThatName) {
   for (const auto& c : cases) {
     Load(c.d12a, c.konnyu);
     fs_.PutFile(L"D:\\OUT\\N4.TXT", "  1,   3.45,       ,005\r\n");
-    ConvertSoilTypes();
+    ConvertSoilTypes(*run_);
     EXPECT_EQ(fs_.Content(L"D:\\OUT\\X4.txt"), EncodeCp932(c.line)) << c.what;
   }
 }
@@ -67,14 +64,14 @@ TEST_F(SoilTypesTest, EveryRecordMakesALineAndAMissingN4MakesNone) {
   Load(L"5,崖錐堆積物,a\r\n12,沖積砂,b\r\n", L"7,沖積砂,,,,\r\n");
   fs_.PutFile(L"D:\\OUT\\N4.TXT", "  1,   3.45,       ,005\r\n  2,   7.80,       ,012\r\n"
                                   "  3,  10.00,       ,000\r\n");
-  ConvertSoilTypes();
+  ConvertSoilTypes(*run_);
   EXPECT_EQ(fs_.Content(L"D:\\OUT\\X4.txt"),
             EncodeCp932(L"  1,   3.45,       ,0000,崖錐堆積物\r\n"
                         L"  2,   7.80,       ,0007,沖積砂\r\n"
                         L"  3,  10.00,       ,0000,\r\n"));
   fs_.DeleteFile(L"D:\\OUT\\N4.TXT");
   fs_.PutFile(L"D:\\OUT\\X4.txt", "older");
-  ConvertSoilTypes();
+  ConvertSoilTypes(*run_);
   EXPECT_EQ(fs_.Content(L"D:\\OUT\\X4.txt"), "older");
 }
 

@@ -2,32 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include "common/shared_state.h"
 #include "memory_file_system.h"
+#include "test_run.h"
 
 namespace mobu {
 namespace {
 
 class RecordStepTest : public ::testing::Test {
  protected:
-  RecordStepTest() : fs_(L"D"), scoped_(fs_) {
+  RecordStepTest() : fs_(L"D"), run_(fs_, L"D:\\PATDAT\\", L"D:\\OUT\\") {
     fs_.PutFolder(L"D:\\OUT");
-    Shared().destination_folder = L"D:\\OUT\\";
   }
 
   RecordStep Step(bool always_write = false) {
     return {L"N11.TXT", 3, L"X11.txt",
-            [] { return std::vector<std::wstring>{L"<" + Shared().record_fields[3] + L">"}; },
+            [](RecordFields& f) { return std::vector<std::wstring>{L"<" + f[3] + L">"}; },
             nullptr, nullptr, always_write};
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 TEST_F(RecordStepTest, NumbersLinesAndAlignsTheDepth) {
   fs_.PutFile(L"D:\\OUT\\N11.TXT", "1,1.5,a\r\n2,12345.678,b\r\n3,,c\r\n");
-  RunRecordStep(Step());
+  RunRecordStep(*run_, Step());
   EXPECT_EQ(fs_.Content(L"D:\\OUT\\X11.txt"),
             "  1,    1.5,<a>\r\n  2,345.678,<b>\r\n  3,       ,<c>\r\n");
 }
@@ -36,7 +35,7 @@ TEST_F(RecordStepTest, TheThousandthLineIsNumberedZero) {
   std::string records;
   for (int i = 0; i < 1001; ++i) records += "1,2,x\r\n";
   fs_.PutFile(L"D:\\OUT\\N11.TXT", records);
-  RunRecordStep(Step());
+  RunRecordStep(*run_, Step());
   std::string written = *fs_.Content(L"D:\\OUT\\X11.txt");
   EXPECT_EQ(written.substr(999 * 17, 17), "000,      2,<x>\r\n");
   EXPECT_EQ(written.substr(1000 * 17), "001,      2,<x>\r\n");
@@ -44,16 +43,16 @@ TEST_F(RecordStepTest, TheThousandthLineIsNumberedZero) {
 
 TEST_F(RecordStepTest, AMissingOrEmptySourceSkipsTheStep) {
   fs_.PutFile(L"D:\\OUT\\X11.txt", "older");
-  RunRecordStep(Step());
+  RunRecordStep(*run_, Step());
   EXPECT_EQ(fs_.Content(L"D:\\OUT\\X11.txt"), "older");
   fs_.PutFile(L"D:\\OUT\\N11.TXT", "");
-  RunRecordStep(Step());
+  RunRecordStep(*run_, Step());
   EXPECT_EQ(fs_.Content(L"D:\\OUT\\X11.txt"), "older");
   EXPECT_FALSE(fs_.Content(L"D:\\OUT\\N11.TXT"));  // the empty source is deleted
 }
 
 TEST_F(RecordStepTest, TheFirstStepWritesAnEmptyOutputForAMissingSource) {
-  RunRecordStep(Step(true));
+  RunRecordStep(*run_, Step(true));
   EXPECT_EQ(fs_.Content(L"D:\\OUT\\X11.txt"), "");
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/shared_state.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "test_run.h"
 #include "test_support.h"
 
 namespace mobu {
@@ -52,17 +52,16 @@ std::vector<std::wstring> FirstLineFields(const std::optional<std::string>& byte
 
 class X7Test : public ::testing::Test {
  protected:
-  X7Test() : fs_(L"CD"), scoped_(fs_) {
+  X7Test() : fs_(L"CD"), run_(fs_, L"D:\\PATDAT\\", L"D:\\OUT\\") {
     fs_.PutFolder(L"D:\\OUT");
-    Shared().destination_folder = L"D:\\OUT\\";
-    Shared().patdat_ini_folder = L"stale";
+    run_->patdat_ini_folder = L"stale";
     fs_.PutFile(kPatdatIni, "[PATDAT]\r\nD:\\LT\\\r\n");
     fs_.PutFile(kL8, test::Lines({L"5,シルト,x", L"10,砂,x", L"20,粘土,x", L"30,礫,x", L"123,玉石,x",
                            L"12,腐植土,x"}));
   }
 
   test::MemoryFileSystem fs_;
-  test::ScopedFileSystem scoped_;
+  test::TestRun run_;
 };
 
 TEST_F(X7Test, ClassesGetColumnsInCodeOrder) {
@@ -70,7 +69,7 @@ TEST_F(X7Test, ClassesGetColumnsInCodeOrder) {
                          L"  2,砂    ,10,   1.20,   3.05,        ,        ",
                          L"  3,礫    ,20,   3.05,   0.00,茶      ,密      ",
                          L"  4,x     ,77,   0.10,   0.30,a       ,b       "}));
-  BuildX7();
+  BuildX7(*run_);
   EXPECT_EQ(fs_.Content(kX7),
             test::Lines({Row(L"  1,粘土  ,  ,,   0.00,   1.20,   ,120", 2, L"30", L"礫", L"灰色    ",
                       L"軟らかい"),
@@ -79,7 +78,7 @@ TEST_F(X7Test, ClassesGetColumnsInCodeOrder) {
                   Row(L"  3,礫    ,  ,,   3.05,   0.00,   ,   ", 1, L"20", L"粘土", L"茶      ",
                       L"密      "),
                   Row(L"  4,x     ,  ,,   0.10,   0.30,   ,20")}));
-  EXPECT_EQ(Shared().patdat_ini_folder, L"D:\\LT\\");
+  EXPECT_EQ(run_->patdat_ini_folder, L"D:\\LT\\");
   EXPECT_TRUE(fs_.Content(kN7));
 }
 
@@ -92,7 +91,7 @@ TEST_F(X7Test, AnEleventhClassGetsNoColumn) {
   }
   fs_.PutFile(kL8, EncodeCp932(known));
   fs_.PutFile(kN7, EncodeCp932(records));
-  BuildX7();
+  BuildX7(*run_);
   std::wstring text = DecodeCp932(fs_.Content(kX7).value_or(""));
   std::vector<std::wstring> lines;
   for (std::size_t at = 0; at < text.size(); at = text.find(L"\r\n", at) + 2) {
@@ -125,7 +124,7 @@ TEST_F(X7Test, CodeAndThicknessFields) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs_.PutFile(kN7, EncodeCp932(c.record + L"\r\n"));
-    BuildX7();
+    BuildX7(*run_);
     auto fields = FirstLineFields(fs_.Content(kX7));
     ASSERT_EQ(fields.size(), 68u);
     EXPECT_EQ(fields[7], c.thickness);
@@ -157,7 +156,7 @@ TEST_F(X7Test, L8HasNoFixedCapacity) {
   for (int code = 1; code <= 150; ++code) known += std::to_wstring(code) + L",n" + std::to_wstring(code) + L",\r\n";
   fs_.PutFile(kL8, EncodeCp932(known));
   fs_.PutFile(kN7, "1,a,150,1,2,,\r\n");
-  BuildX7();
+  BuildX7(*run_);
   auto fields = FirstLineFields(fs_.Content(kX7));
   EXPECT_EQ(fields.at(8), L"50");
   EXPECT_EQ(fields.at(28), L"n150");
@@ -165,10 +164,10 @@ TEST_F(X7Test, L8HasNoFixedCapacity) {
 
 TEST_F(X7Test, WithoutDataOrSettingNothingIsWritten) {
   // No N7.txt, or an empty one: it is not left behind.
-  BuildX7();
+  BuildX7(*run_);
   EXPECT_FALSE(fs_.Content(kN7));
   fs_.PutFile(kN7, "");
-  BuildX7();
+  BuildX7(*run_);
   EXPECT_FALSE(fs_.Content(kN7));
   EXPECT_FALSE(fs_.Content(kX7));
   for (const char* ini : std::initializer_list<const char*>{"[PATDAT]\r\n", "", nullptr}) {
@@ -176,10 +175,10 @@ TEST_F(X7Test, WithoutDataOrSettingNothingIsWritten) {
     if (ini) fs_.PutFile(kPatdatIni, ini);
     else fs_.DeleteFile(kPatdatIni);
     fs_.PutFile(kN7, "1,a,5,1,2,,\r\n");
-    BuildX7();
+    BuildX7(*run_);
     EXPECT_FALSE(fs_.Content(kX7));
     EXPECT_EQ(fs_.Content(kN7), "1,a,5,1,2,,\r\n");
-    EXPECT_EQ(Shared().patdat_ini_folder, L"");
+    EXPECT_EQ(run_->patdat_ini_folder, L"");
   }
 }
 
@@ -201,7 +200,7 @@ TEST_F(X7Test, MissingTableAndShortRecordsStopTheRun) {
     if (c.content) fs_.PutFile(c.path, *c.content);
     else fs_.DeleteFile(c.path);
     try {
-      BuildX7();
+      BuildX7(*run_);
       ADD_FAILURE() << "no failure";
     } catch (const FileError& error) {
       EXPECT_EQ(error.reason(), c.content ? FailureReason::kShortRecord : FailureReason::kMissing);

@@ -1,0 +1,60 @@
+#pragma once
+// One conversion run: everything its steps share, made by RunConversion and
+// passed to every step. Nothing of a run lives anywhere else, so runs can go
+// on side by side in one process, each on a file system of its own.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/code_tables.h"
+#include "common/view.h"
+#include "platform/file_system.h"
+
+namespace mobu {
+
+// The settings that the start-up reads before any run.
+struct StartupSettings {
+  // The PATDAT folder, from line 2 of Patdat32.ini, ending with "\".
+  std::wstring patdat_folder;
+};
+
+struct ConversionRun {
+  ConversionRun(FileSystem& file_system, View& run_view, StartupSettings startup)
+      : fs(file_system), view(run_view), settings(std::move(startup)) {}
+  ConversionRun(const ConversionRun&) = delete;
+  ConversionRun& operator=(const ConversionRun&) = delete;
+
+  FileSystem& fs;
+  View& view;
+  const StartupSettings settings;
+  // The folder that Patdat.ini names, read again by each layer table builder
+  // as it starts (it holds L8.txt, L9.txt and L22.txt).
+  std::wstring patdat_ini_folder;
+
+  // Normalised, each ending with "\".
+  std::wstring source_folder;
+  std::wstring destination_folder;
+  // The first four components of the source path, each followed by "\".
+  std::wstring source_base_folder;
+  // Destination components 3, 4 and 5 (empty where the path has fewer), for
+  // the count file.
+  std::wstring destination_component3;
+  std::wstring destination_component4;
+  std::wstring destination_component5;
+  // Fields 5 and 6 of the old count file.
+  std::wstring count_value5;
+  std::wstring count_value6;
+
+  // The soil description code tables and KonnyuTable, filled for this run.
+  SoilCodeTables code_tables;
+  std::vector<KonnyuEntry> konnyu_table;
+
+  const std::wstring& patdat_folder() const { return settings.patdat_folder; }
+  // A file of the destination folder, formed as the steps form it: the
+  // folder, "\" and the name (the doubled separator is harmless).
+  std::wstring DestinationFile(const std::wstring& name) const {
+    return destination_folder + L"\\" + name;
+  }
+};
+
+}  // namespace mobu

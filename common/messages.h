@@ -1,0 +1,37 @@
+#pragma once
+// Every text the program shows to its user, in one place: the window, the
+// conversion run and the headless converter all take them from here. The
+// reasons of a failed step are FileError's own (platform/file_error.h).
+#include <string>
+
+namespace mobu {
+
+// The title of every message box that names no other.
+inline const std::wstring kApplicationTitle = L"StravoTR Mobu";
+inline const std::wstring kWindowCaption = L"StravoR1 -> Ordal 変換プログラム";
+
+// Start-up and the window's own handlers.
+inline const std::wstring kNoPatdatMessage = L" PATDAT の設定がありません.";
+inline const std::wstring kNoGanbanMessage = L" ＳｔｒａｖｏＲ１のﾌｫﾙﾀﾞ（\\GANBAN）がありません.";
+inline const std::wstring kDriveNameMessage =
+    L"規定値のドライブ名が正しくありません。ドライブ名は１文字のアルファベットと "
+    L"\":\" でなければいけません。  例 \"C:\", \"D:\"...";
+
+// The conversion run.
+inline const std::wstring kWorkingMessage = L"只今変換中！　しばらくお待ちください。";
+inline const std::wstring kCompletedMessage = L"変換が正常に終了しました。";
+inline const std::wstring kBadPathMessage = L"指定されたパスは正しくありません。";
+inline const std::wstring kTrailingSeparatorMessage = L"最後のﾌｫﾙﾀﾞに「￥」は要りません。";
+inline const std::wstring kNoDataMessage = L"データがありません。";
+inline const std::wstring kSameFolderMessage = L"変換元と変換先に同じフォルダは指定できません。";
+inline const std::wstring kCreateFoldersQuestion = L"ﾌｫﾙﾀﾞがありません。新規作成しますか？";
+inline const std::wstring kFailedMessage = L"変換中にエラーが発生しました。";
+// What went wrong, for an error that names no file.
+inline const std::wstring kOutOfMemoryReason = L"メモリが足りません。";
+inline const std::wstring kInternalErrorReason = L"プログラムの内部エラーです。";
+
+// The answers to a question, as the headless converter prints them.
+inline const std::wstring kYesAnswer = L"はい";
+inline const std::wstring kNoAnswer = L"いいえ";
+
+}  // namespace mobu
