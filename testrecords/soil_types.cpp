@@ -29,7 +29,8 @@ void ConvertSoilTypes(ConversionRun& run) {
                             NameOf(run.code_tables, NumericValue(f[4]), CodeTableKind::kD12AName);
                         return std::vector<std::wstring>{std::wstring(7, L' '),
                                                          KonnyuNumberOf(run.konnyu_table, name), name};
-                      }});
+                      },
+                      nullptr, nullptr});
 }
 
 }  // namespace mobu
