@@ -17,6 +17,7 @@
 
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "platform/forwarding_file_system.h"
 #include "test_support.h"
 
 #ifdef _WIN32
@@ -297,6 +298,16 @@ class MemorySubject : public Subject {
   test::MemoryFileSystem memory_{L"CD"};
 };
 
+// The same behind a ForwardingFileSystem, which must pass every call on
+// unchanged for an overlay that overrides only some of them.
+class ForwardedMemorySubject : public MemorySubject {
+ public:
+  FileSystem& fs() override { return forwarding_; }
+
+ private:
+  ForwardingFileSystem forwarding_{MemorySubject::fs()};
+};
+
 struct Implementation {
   const char* name;
   std::unique_ptr<Subject> (*make)();
@@ -351,6 +362,11 @@ INSTANTIATE_TEST_SUITE_P(Native, FileSystemTest,
 INSTANTIATE_TEST_SUITE_P(Memory, FileSystemTest,
                          ::testing::Values(Implementation{"memory", [] {
                            return std::unique_ptr<Subject>(std::make_unique<MemorySubject>());
+                         }}));
+INSTANTIATE_TEST_SUITE_P(Forwarded, FileSystemTest,
+                         ::testing::Values(Implementation{"memory behind forwarding", [] {
+                           return std::unique_ptr<Subject>(
+                               std::make_unique<ForwardedMemorySubject>());
                          }}));
 
 TEST_P(FileSystemTest, WritesAppendsAndReads) {
