@@ -65,13 +65,13 @@ void FaultyFileSystem::Step(OperationKind kind, const std::wstring& path, Failur
 std::optional<FileAttributes> FaultyFileSystem::Attributes(const std::wstring& path) {
   Log(L"Attributes " + path);
   Step(OperationKind::kQuery, path, FailureReason::kCannotRead);
-  return inner_.Attributes(path);
+  return target().Attributes(path);
 }
 
 std::optional<std::uint64_t> FaultyFileSystem::FileLength(const std::wstring& path) {
   Log(L"FileLength " + path);
   Step(OperationKind::kQuery, path, FailureReason::kCannotRead);
-  return inner_.FileLength(path);
+  return target().FileLength(path);
 }
 
 std::uint64_t FaultyFileSystem::OpenCreatingLength(const std::wstring& path) {
@@ -80,21 +80,21 @@ std::uint64_t FaultyFileSystem::OpenCreatingLength(const std::wstring& path) {
   // missing one that cannot be made is a refused write.
   Step(OperationKind::kOpen, path,
        Exists(path) ? FailureReason::kCannotRead : FailureReason::kCannotWrite);
-  return inner_.OpenCreatingLength(path);
+  return target().OpenCreatingLength(path);
 }
 
 std::string FaultyFileSystem::ReadFile(const std::wstring& path) {
   Log(L"ReadFile " + path);
   Step(OperationKind::kOpen, path,
        Exists(path) ? FailureReason::kCannotRead : FailureReason::kMissing);
-  return inner_.ReadFile(path);
+  return target().ReadFile(path);
 }
 
 std::unique_ptr<WritableFile> FaultyFileSystem::OpenForWriting(const std::wstring& path,
                                                                bool append) {
   Log((append ? L"OpenForAppending " : L"OpenForWriting ") + path);
   Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
-  auto file = inner_.OpenForWriting(path, append);
+  auto file = target().OpenForWriting(path, append);
   return std::make_unique<FaultyWritableFile>(*this, std::move(file), path, ++last_handle_);
 }
 
@@ -104,48 +104,48 @@ void FaultyFileSystem::CopyFile(const std::wstring& from, const std::wstring& to
   Step(OperationKind::kOpen, from,
        Exists(from) ? FailureReason::kCannotRead : FailureReason::kMissing);
   Step(OperationKind::kWrite, from, FailureReason::kCannotWrite);
-  inner_.CopyFile(from, to);
+  target().CopyFile(from, to);
 }
 
 void FaultyFileSystem::DeleteFile(const std::wstring& path) {
   Log(L"DeleteFile " + path);
   Step(OperationKind::kDelete, path, FailureReason::kCannotWrite);
-  inner_.DeleteFile(path);
+  target().DeleteFile(path);
 }
 
 void FaultyFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
   Log(L"RenameFile " + from + L" -> " + to);
   Step(OperationKind::kRename, from, FailureReason::kCannotWrite);
-  inner_.RenameFile(from, to);
+  target().RenameFile(from, to);
 }
 
 void FaultyFileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
   Log(L"RenameReplacing " + from + L" -> " + to);
   Step(OperationKind::kRename, from, FailureReason::kCannotWrite);
-  inner_.RenameReplacing(from, to);
+  target().RenameReplacing(from, to);
 }
 
 void FaultyFileSystem::MakeFolder(const std::wstring& path) {
   Log(L"MakeFolder " + path);
   Step(OperationKind::kMakeFolder, path, FailureReason::kCannotMakeFolder);
-  inner_.MakeFolder(path);
+  target().MakeFolder(path);
 }
 
 std::vector<DirEntry> FaultyFileSystem::FindFiles(const std::wstring& pattern) {
   Log(L"FindFiles " + pattern);
   Step(OperationKind::kQuery, pattern, FailureReason::kCannotRead);
-  return inner_.FindFiles(pattern);
+  return target().FindFiles(pattern);
 }
 
 bool FaultyFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) {
   Log(L"SameFolder " + a + L" " + b);
-  return inner_.SameFolder(a, b);
+  return target().SameFolder(a, b);
 }
 
 std::unique_ptr<FileLock> FaultyFileSystem::TryLock(const std::wstring& path) {
   Log(L"TryLock " + path);
   Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
-  return inner_.TryLock(path);
+  return target().TryLock(path);
 }
 
 }  // namespace mobu::test

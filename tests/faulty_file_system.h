@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace mobu::test {
 
@@ -39,11 +39,11 @@ struct Fault {
   int ordinal;
 };
 
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
   // Without a fault, nothing fails: a run that counts the operations.
   explicit FaultyFileSystem(FileSystem& inner, std::optional<Fault> fault = std::nullopt)
-      : inner_(inner), fault_(fault) {}
+      : ForwardingFileSystem(inner), fault_(fault) {}
 
   // How many operations of a kind were attempted, the failed one included.
   int Count(OperationKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
@@ -60,15 +60,6 @@ class FaultyFileSystem : public FileSystem {
   // that were already open when it failed (a step finishing its own output as
   // it unwinds): any such call means that the run went on.
   const std::vector<std::wstring>& calls_after_failure() const { return calls_after_failure_; }
-
-  std::vector<wchar_t> Drives() override { return inner_.Drives(); }
-  std::wstring VolumeLabel(wchar_t drive) override { return inner_.VolumeLabel(drive); }
-  wchar_t CurrentDrive() override { return inner_.CurrentDrive(); }
-  bool ChangeDrive(wchar_t drive) override { return inner_.ChangeDrive(drive); }
-  std::wstring CurrentFolder(wchar_t drive) override { return inner_.CurrentFolder(drive); }
-  bool ChangeFolder(const std::wstring& path) override { return inner_.ChangeFolder(path); }
-  std::wstring SystemFolder() override { return inner_.SystemFolder(); }
-  std::wstring ProgramFolder() override { return inner_.ProgramFolder(); }
 
   std::optional<FileAttributes> Attributes(const std::wstring& path) override;
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override;
@@ -91,9 +82,8 @@ class FaultyFileSystem : public FileSystem {
   void Log(const std::wstring& call, int handle = 0);
   // Counts one operation; throws the injected failure when it is the one.
   void Step(OperationKind kind, const std::wstring& path, FailureReason reason);
-  bool Exists(const std::wstring& path) { return inner_.Attributes(path).has_value(); }
+  bool Exists(const std::wstring& path) { return target().Attributes(path).has_value(); }
 
-  FileSystem& inner_;
   std::optional<Fault> fault_;
   std::array<int, kOperationKinds.size()> counts_{};
   std::vector<std::wstring> log_;

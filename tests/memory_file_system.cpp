@@ -1,6 +1,8 @@
 #include "memory_file_system.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string_view>
 
 namespace mobu::test {
 namespace {
@@ -13,6 +15,18 @@ std::wstring UpperText(std::wstring text) {
 }
 
 bool HasDrive(const std::wstring& path) { return path.size() >= 2 && path[1] == L':'; }
+
+// Windows drops the trailing dots and blanks of a name ("A.TXT." is "A.TXT").
+std::wstring WindowsTrimmed(const std::wstring& name) {
+  std::size_t end = name.find_last_not_of(L". ");
+  return end == std::wstring::npos ? std::wstring() : name.substr(0, end + 1);
+}
+
+bool IsValidWindowsName(const std::wstring& name) {
+  return std::none_of(name.begin(), name.end(), [](wchar_t c) {
+    return c < 0x20 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos;
+  });
+}
 
 }  // namespace
 
@@ -40,26 +54,40 @@ MemoryFileSystem::MemoryFileSystem(const std::wstring& drives) {
   current_drive_ = Upper(drives.at(0));
 }
 
-std::wstring MemoryFileSystem::Key(const std::wstring& path) const {
+MemoryFileSystem::Resolved MemoryFileSystem::Resolve(const std::wstring& path) const {
   wchar_t drive = HasDrive(path) ? Upper(path[0]) : current_drive_;
   std::wstring rest = HasDrive(path) ? path.substr(2) : path;
   std::vector<std::wstring> parts;
-  if (rest.empty() || rest[0] != L'\\') {
+  if (rest.empty() || (rest[0] != L'\\' && rest[0] != L'/')) {
     auto it = current_folders_.find(drive);
     if (it != current_folders_.end()) parts = PathComponents(it->second);
   }
+  bool valid = true;
   for (auto& part : PathComponents(std::wstring(1, drive) + L":\\" + rest)) {
     if (part == L".") continue;
     if (part == L"..") {
       if (!parts.empty()) parts.pop_back();
       continue;
     }
-    parts.push_back(part);
+    std::wstring trimmed = WindowsTrimmed(part);
+    valid = valid && IsValidWindowsName(trimmed);
+    if (!trimmed.empty()) parts.push_back(std::move(trimmed));
   }
-  std::wstring key(1, drive);
-  key += L':';
-  for (auto& part : parts) key += L"\\" + UpperText(part);
-  return key;
+  Resolved resolved;
+  resolved.key = std::wstring{drive, L':'};
+  for (auto& part : parts) resolved.key += L"\\" + UpperText(part);
+  // A name Windows refuses leads nowhere: it is found nowhere and made nowhere.
+  if (!valid) resolved.key += L"\\?";
+  if (!parts.empty()) resolved.name = parts.back();
+  return resolved;
+}
+
+std::wstring MemoryFileSystem::NewEntryPath(const std::wstring& path) const {
+  auto resolved = Resolve(path);
+  auto folder = entries_.find(resolved.key.substr(0, resolved.key.rfind(L'\\')));
+  std::wstring folder_path =
+      folder != entries_.end() ? folder->second.path : resolved.key.substr(0, 2);
+  return folder_path + L"\\" + resolved.name;
 }
 
 MemoryFileSystem::Entry* MemoryFileSystem::Find(const std::wstring& path) {
@@ -72,6 +100,12 @@ MemoryFileSystem::Entry* MemoryFileSystem::FindFile(const std::wstring& path) {
   return entry && !entry->directory ? entry : nullptr;
 }
 
+MemoryFileSystem::Entry& MemoryFileSystem::Existing(const std::wstring& path) {
+  auto* entry = Find(path);
+  if (!entry) throw std::invalid_argument("no entry to mark");
+  return *entry;
+}
+
 bool MemoryFileSystem::ParentExists(const std::wstring& key) const {
   auto cut = key.rfind(L'\\');
   if (cut == std::wstring::npos) return false;
@@ -80,36 +114,35 @@ bool MemoryFileSystem::ParentExists(const std::wstring& key) const {
 }
 
 MemoryFileSystem::Entry& MemoryFileSystem::MakeFileEntry(const std::wstring& path,
-                                                         FailureReason reason) {
+                                                         const std::wstring& reported) {
   auto key = Key(path);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
-    if (it->second.directory || it->second.attributes.read_only) throw FileError(path, reason);
+    if (it->second.directory || it->second.attributes.read_only) {
+      throw FileError(reported, FailureReason::kCannotWrite);
+    }
     return it->second;
   }
-  if (!drives_.count(key[0]) || !ParentExists(key)) throw FileError(path, reason);
+  if (!drives_.count(key[0]) || !ParentExists(key)) {
+    throw FileError(reported, FailureReason::kCannotWrite);
+  }
   auto& entry = entries_[key];
-  entry.path = path;
+  entry.path = NewEntryPath(path);
   return entry;
 }
 
 void MemoryFileSystem::PutFolder(const std::wstring& path) {
-  auto key = Key(path);
-  std::wstring spelled(1, key[0]);
-  spelled += L':';
-  std::wstring partial = spelled;
+  std::wstring partial{Key(path)[0], L':'};
   for (auto& part : PathComponents(path)) {
-    spelled += L"\\" + part;
-    partial = Key(spelled);
-    if (!entries_.count(partial)) entries_[partial] = Entry{spelled, true, {true}, {}};
+    partial += L"\\" + part;
+    if (!Find(partial)) entries_[Key(partial)] = Entry{NewEntryPath(partial), true, {true}, {}};
   }
 }
 
 void MemoryFileSystem::PutFile(const std::wstring& path, const std::string& bytes,
                                FileAttributes attributes) {
   PutFolder(FolderPart(path));
-  auto& entry = entries_[Key(path)];
-  entry = Entry{path, false, attributes, bytes};
+  entries_[Key(path)] = Entry{NewEntryPath(path), false, attributes, bytes};
 }
 
 std::optional<std::string> MemoryFileSystem::Content(const std::wstring& path) const {
@@ -158,8 +191,14 @@ std::optional<std::uint64_t> MemoryFileSystem::FileLength(const std::wstring& pa
 }
 
 std::uint64_t MemoryFileSystem::OpenCreatingLength(const std::wstring& path) {
-  if (auto* entry = FindFile(path)) return entry->bytes.size();
-  return MakeFileEntry(path, FailureReason::kCannotWrite).bytes.size();
+  // An existing entry that cannot be opened as a file is one that cannot be read.
+  if (auto* entry = Find(path)) {
+    if (entry->directory || unreadable_.count(Key(path))) {
+      throw FileError(path, FailureReason::kCannotRead);
+    }
+    return entry->bytes.size();
+  }
+  return MakeFileEntry(path, path).bytes.size();
 }
 
 std::string MemoryFileSystem::ReadFile(const std::wstring& path) {
@@ -173,18 +212,22 @@ std::string MemoryFileSystem::ReadFile(const std::wstring& path) {
 
 std::unique_ptr<WritableFile> MemoryFileSystem::OpenForWriting(const std::wstring& path,
                                                                bool append) {
-  auto& entry = MakeFileEntry(path, FailureReason::kCannotWrite);
+  auto& entry = MakeFileEntry(path, path);
   if (!append) entry.bytes.clear();
   return std::make_unique<MemoryWritableFile>(*this, path);
 }
 
+// Like the real backends, every refusal names the file being copied.
 void MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
-  auto* source = FindFile(from);
+  auto* source = Find(from);
   if (!source) throw FileError(from, FailureReason::kMissing);
-  if (Key(from) == Key(to)) throw FileError(to, FailureReason::kCannotWrite);
+  if (source->directory || unreadable_.count(Key(from))) {
+    throw FileError(from, FailureReason::kCannotRead);
+  }
+  if (Key(from) == Key(to)) throw FileError(from, FailureReason::kCannotWrite);
   std::string bytes = source->bytes;
   FileAttributes attributes = source->attributes;
-  auto& target = MakeFileEntry(to, FailureReason::kCannotWrite);
+  auto& target = MakeFileEntry(to, from);
   target.bytes = std::move(bytes);
   // Like the real backends: a copy is never read-only, so that copies from
   // read-only media can be rewritten.
@@ -193,28 +236,37 @@ void MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to
 }
 
 void MemoryFileSystem::DeleteFile(const std::wstring& path) {
-  auto* entry = FindFile(path);
-  if (!entry || entry->attributes.read_only) throw FileError(path, FailureReason::kCannotWrite);
+  auto* entry = Find(path);
+  if (!entry) throw FileError(path, FailureReason::kMissing);
+  if (entry->directory || entry->attributes.read_only) {
+    throw FileError(path, FailureReason::kCannotWrite);
+  }
   entries_.erase(Key(path));
 }
 
 void MemoryFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
-  if (Find(to) && Key(from) != Key(to)) throw FileError(from, FailureReason::kCannotWrite);
+  if (Find(from) && Find(to) && Key(from) != Key(to)) {
+    throw FileError(from, FailureReason::kCannotWrite);
+  }
   RenameReplacing(from, to);
 }
 
+// Only files are renamed here; a folder given as the source is refused.
 void MemoryFileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
-  auto* source = FindFile(from);
+  auto* found = Find(from);
+  if (!found) throw FileError(from, FailureReason::kMissing);
+  auto from_key = Key(from);
   auto to_key = Key(to);
-  if (!source || !ParentExists(to_key)) throw FileError(from, FailureReason::kCannotWrite);
+  if (found->directory || !ParentExists(to_key)) throw FileError(from, FailureReason::kCannotWrite);
   auto* target = Find(to);
-  if (target && (target->directory || target->attributes.read_only)) {
+  if (target && to_key != from_key && (target->directory || target->attributes.read_only)) {
     throw FileError(from, FailureReason::kCannotWrite);
   }
-  Entry moved = *source;
-  // As on the host: a file replaced keeps the spelling of its name.
-  moved.path = target && to_key != Key(from) ? target->path : to;
-  entries_.erase(Key(from));
+  Entry moved = *found;
+  // As on the host: a file replaced keeps the spelling of its name, and a
+  // file renamed to another spelling of its own name takes that spelling.
+  moved.path = target && to_key != from_key ? target->path : NewEntryPath(to);
+  entries_.erase(from_key);
   entries_[to_key] = std::move(moved);
 }
 
@@ -225,9 +277,7 @@ void MemoryFileSystem::MakeFolder(const std::wstring& path) {
   if (existing != entries_.end() || !ParentExists(key)) {
     throw FileError(path, FailureReason::kCannotMakeFolder);
   }
-  std::wstring spelled = path;
-  while (!spelled.empty() && spelled.back() == L'\\') spelled.pop_back();
-  entries_[key] = Entry{spelled, true, {true}, {}};
+  entries_[key] = Entry{NewEntryPath(path), true, {true}, {}};
 }
 
 std::vector<DirEntry> MemoryFileSystem::FindFiles(const std::wstring& pattern) {
@@ -269,13 +319,15 @@ class MemoryFileLock : public FileLock {
 std::unique_ptr<FileLock> MemoryFileSystem::TryLock(const std::wstring& path) {
   auto key = Key(path);
   if (locked_.count(key)) return nullptr;
-  if (!FindFile(path)) MakeFileEntry(path, FailureReason::kCannotWrite);
+  // The lock file is opened for writing: a folder or a read-only file is refused.
+  MakeFileEntry(path, path);
   locked_.insert(key);
   return std::make_unique<MemoryFileLock>(*this, locked_, path, key);
 }
 
 bool MemoryFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) {
-  return Key(a) == Key(b);
+  auto* first = Find(a);
+  return first && first->directory && Key(a) == Key(b);
 }
 
 }  // namespace mobu::test

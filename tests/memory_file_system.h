@@ -22,6 +22,9 @@ class MemoryFileSystem : public FileSystem {
   void PutFolder(const std::wstring& path);
   // The file exists but every read of it is refused (held by another program).
   void MakeUnreadable(const std::wstring& path) { unreadable_.insert(Key(path)); }
+  // Marks an existing file or folder read-only, or hidden.
+  void MakeReadOnly(const std::wstring& path) { Existing(path).attributes.read_only = true; }
+  void MakeHidden(const std::wstring& path) { Existing(path).attributes.hidden = true; }
   // Test inspection: the bytes of a file, or nothing.
   std::optional<std::string> Content(const std::wstring& path) const;
   // Every path held, in its stored spelling, folders ending with "\".
@@ -53,20 +56,34 @@ class MemoryFileSystem : public FileSystem {
 
  private:
   struct Entry {
-    std::wstring path;  // as spelled when made, without a trailing "\"
+    // The whole path from the drive, each name spelled as when it was made
+    // ("D:\Data\N7.txt"); a drive's root is "D:".
+    std::wstring path;
     bool directory = false;
     FileAttributes attributes;
     std::string bytes;
   };
   friend class MemoryWritableFile;
 
-  // The key of a path: its drive and components, upper case, joined by "\";
-  // a relative path is taken from the current folder of its drive.
-  std::wstring Key(const std::wstring& path) const;
+  // Where a path leads: the key of its entry (its drive and components,
+  // upper case, joined by "\"), and its last name as written. A relative
+  // path is taken from the current folder of its drive.
+  struct Resolved {
+    std::wstring key;
+    std::wstring name;
+  };
+  Resolved Resolve(const std::wstring& path) const;
+  std::wstring Key(const std::wstring& path) const { return Resolve(path).key; }
+  // The path a new entry of that name is stored under: its folder's path and
+  // the name as written.
+  std::wstring NewEntryPath(const std::wstring& path) const;
   Entry* Find(const std::wstring& path);
   Entry* FindFile(const std::wstring& path);
+  Entry& Existing(const std::wstring& path);
   bool ParentExists(const std::wstring& key) const;
-  Entry& MakeFileEntry(const std::wstring& path, FailureReason reason);
+  // The file a write, create or replace reaches, made when missing; the
+  // refusal names `reported`.
+  Entry& MakeFileEntry(const std::wstring& path, const std::wstring& reported);
 
   std::set<wchar_t> drives_;
   wchar_t current_drive_;

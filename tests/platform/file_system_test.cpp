@@ -1,5 +1,6 @@
-// The path helpers, and the native backend of this build in a scratch folder:
-// the same cases run natively and under Wine.
+// The path helpers, and the cases every file system must pass alike: the
+// native backend of this build in a scratch folder (natively and under Wine)
+// and the file system in memory that tests put in its place.
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
 #include <set>
+#include <stdexcept>
 
+#include "memory_file_system.h"
 #include "platform/codec.h"
+#include "platform/forwarding_file_system.h"
 #include "test_support.h"
 
 #ifdef _WIN32
@@ -109,14 +116,39 @@ TEST(PathPartsTest, TakesNameAndFolderApart) {
   }
 }
 
-// ---- the native backend ---------------------------------------------------------
+// ---- every implementation -----------------------------------------------------
+
+// One implementation of the interface under test, with what a test needs
+// besides the interface: a folder to work in, and ways to put a file there,
+// read one back, tell what an entry is, list the names a folder holds as they
+// are stored, and mark an entry read-only or hidden. Names given to these are
+// relative to the folder, with "\" between components.
+class Subject {
+ public:
+  enum class Kind { kNothing, kFile, kFolder };
+
+  virtual ~Subject() = default;
+  virtual FileSystem& fs() = 0;
+  // The folder the tests work in, in Windows form, ending with "\".
+  virtual std::wstring base() const = 0;
+  virtual void Put(const std::wstring& name, const std::string& bytes) = 0;
+  virtual std::string Get(const std::wstring& name) const = 0;
+  virtual Kind KindOf(const std::wstring& name) const = 0;
+  virtual std::set<std::wstring> Names(const std::wstring& folder) const = 0;
+  virtual void MakeReadOnly(const std::wstring& name) = 0;
+  // A name that shows hidden once MakeHidden has been called for it.
+  virtual std::wstring HiddenName() const = 0;
+  virtual void MakeHidden(const std::wstring& name) = 0;
+};
 
 // The native backend over a scratch folder, named by `base_` in Windows form
-// ("D:\" with MOBU_ROOT on a POSIX host; the folder's own Windows path on
-// Windows) and by `host_` on the host.
-class NativeFileSystemTest : public ::testing::Test {
- protected:
-  NativeFileSystemTest() {
+// ("D:\" with MOBU_ROOT on a POSIX host, beside a drive C:; the folder's own
+// Windows path on Windows) and by `host_` on the host. What it stores is read
+// from the host itself: the names as spelled on disk, the host's permissions,
+// and on a POSIX host the leading dot that hides a name.
+class NativeSubject : public Subject {
+ public:
+  NativeSubject() {
 #ifdef _WIN32
     host_ = scratch_.path();
     base_ = host_.wstring() + L"\\";
@@ -124,6 +156,7 @@ class NativeFileSystemTest : public ::testing::Test {
 #else
     host_ = scratch_.path() / "d";
     fs::create_directory(host_);
+    fs::create_directory(scratch_.path() / "c");  // a second drive
     const char* old_root = std::getenv("MOBU_ROOT");
     std::string saved = old_root ? old_root : "";
     ::setenv("MOBU_ROOT", scratch_.path().c_str(), 1);
@@ -138,7 +171,7 @@ class NativeFileSystemTest : public ::testing::Test {
     if (!fs_) fs_ = MakeNativeFileSystem();
   }
 
-  ~NativeFileSystemTest() override {
+  ~NativeSubject() override {
 #ifdef _WIN32
     fs::current_path(saved_cwd_);  // a folder in use could not be removed
 #endif
@@ -148,8 +181,41 @@ class NativeFileSystemTest : public ::testing::Test {
     }
   }
 
-  std::wstring P(std::wstring_view name) const { return base_ + std::wstring(name); }
+  FileSystem& fs() override { return *fs_; }
+  std::wstring base() const override { return base_; }
 
+  void Put(const std::wstring& name, const std::string& bytes) override {
+    test::WriteHostFile(H(name), bytes);
+  }
+  std::string Get(const std::wstring& name) const override { return test::ReadHostFile(H(name)); }
+
+  Kind KindOf(const std::wstring& name) const override {
+    if (fs::is_directory(H(name))) return Kind::kFolder;
+    return fs::exists(H(name)) ? Kind::kFile : Kind::kNothing;
+  }
+
+  std::set<std::wstring> Names(const std::wstring& folder) const override {
+    std::set<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(H(folder))) names.insert(WideName(entry.path()));
+    return names;
+  }
+
+  void MakeReadOnly(const std::wstring& name) override {
+    fs::permissions(H(name), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+
+#ifdef _WIN32
+  std::wstring HiddenName() const override { return L"HIDDEN.TXT"; }
+  void MakeHidden(const std::wstring& name) override {
+    ASSERT_TRUE(::SetFileAttributesW(H(name).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  }
+#else
+  std::wstring HiddenName() const override { return L".HIDDEN.TXT"; }
+  void MakeHidden(const std::wstring& name) override {}  // names beginning with "." are hidden there
+#endif
+
+ private:
   fs::path H(const std::wstring& name) const {
 #ifdef _WIN32
     return host_ / name;
@@ -170,28 +236,110 @@ class NativeFileSystemTest : public ::testing::Test {
 #endif
   }
 
-  // The names in a host folder, as the host spells them.
-  std::set<std::wstring> HostNames(const std::wstring& folder = L"") const {
+  test::ScratchFolder scratch_;
+  fs::path host_;
+  std::wstring base_;
+  std::unique_ptr<FileSystem> fs_;
+#ifdef _WIN32
+  fs::path saved_cwd_;
+#endif
+};
+
+// The file system in memory, on its drive D: beside a drive C:. What it
+// stores is read through its own test hooks.
+class MemorySubject : public Subject {
+ public:
+  FileSystem& fs() override { return memory_; }
+  std::wstring base() const override { return L"D:\\"; }
+
+  void Put(const std::wstring& name, const std::string& bytes) override {
+    memory_.PutFile(base() + name, bytes);
+  }
+  std::string Get(const std::wstring& name) const override {
+    auto bytes = memory_.Content(base() + name);
+    if (!bytes) throw std::runtime_error("no file " + ToUtf8(name));
+    return *bytes;
+  }
+
+  Kind KindOf(const std::wstring& name) const override {
+    const std::wstring wanted = Folded(base() + name);
+    for (const auto& path : memory_.AllPaths()) {
+      const bool folder = path.back() == L'\\';
+      if (Folded(folder ? path.substr(0, path.size() - 1) : path) == wanted) {
+        return folder ? Kind::kFolder : Kind::kFile;
+      }
+    }
+    return Kind::kNothing;
+  }
+
+  std::set<std::wstring> Names(const std::wstring& folder) const override {
+    std::wstring wanted = Folded(base() + folder);
+    if (wanted.back() != L'\\') wanted += L'\\';
     std::set<std::wstring> names;
-    for (const auto& entry : fs::directory_iterator(H(folder))) names.insert(WideName(entry.path()));
+    for (auto path : memory_.AllPaths()) {
+      if (path.back() == L'\\') path.pop_back();
+      if (path.size() > 2 && Folded(FolderPart(path)) == wanted) names.insert(FileNamePart(path));
+    }
     return names;
   }
 
-  void Put(const std::wstring& name, const std::string& bytes) { test::WriteHostFile(H(name), bytes); }
-  std::string Get(const std::wstring& name) const { return test::ReadHostFile(H(name)); }
+  void MakeReadOnly(const std::wstring& name) override { memory_.MakeReadOnly(base() + name); }
+  std::wstring HiddenName() const override { return L"HIDDEN.TXT"; }
+  void MakeHidden(const std::wstring& name) override { memory_.MakeHidden(base() + name); }
 
-  void MakeHidden(const std::wstring& name) {
-#ifdef _WIN32
-    ASSERT_TRUE(::SetFileAttributesW(H(name).c_str(), FILE_ATTRIBUTE_HIDDEN));
-#else
-    (void)name;  // names beginning with "." are hidden there
-#endif
+ private:
+  static std::wstring Folded(std::wstring text) {
+    for (auto& c : text) {
+      if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    }
+    return text;
   }
 
-  void MakeReadOnly(const std::wstring& name) {
-    fs::permissions(H(name), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+  test::MemoryFileSystem memory_{L"CD"};
+};
+
+// The same behind a ForwardingFileSystem, which must pass every call on
+// unchanged for an overlay that overrides only some of them.
+class ForwardedMemorySubject : public MemorySubject {
+ public:
+  FileSystem& fs() override { return forwarding_; }
+
+ private:
+  ForwardingFileSystem forwarding_{MemorySubject::fs()};
+};
+
+struct Implementation {
+  const char* name;
+  std::unique_ptr<Subject> (*make)();
+};
+
+void PrintTo(const Implementation& implementation, std::ostream* out) {
+  *out << implementation.name;
+}
+
+// The cases every implementation must pass alike: the backends natively and
+// under Wine, and the file system in memory that tests use in their place.
+class FileSystemTest : public ::testing::TestWithParam<Implementation> {
+ protected:
+  using Kind = Subject::Kind;
+
+  FileSystemTest()
+      : subject_(GetParam().make()),
+        fs_(&subject_->fs()),
+        base_(subject_->base()),
+        hidden_name_(subject_->HiddenName()) {}
+
+  std::wstring P(std::wstring_view name) const { return base_ + std::wstring(name); }
+
+  void Put(const std::wstring& name, const std::string& bytes) { subject_->Put(name, bytes); }
+  std::string Get(const std::wstring& name) const { return subject_->Get(name); }
+  Kind KindOf(const std::wstring& name) const { return subject_->KindOf(name); }
+  // The names a folder holds, as stored.
+  std::set<std::wstring> Names(const std::wstring& folder = L"") const {
+    return subject_->Names(folder);
   }
+  void MakeReadOnly(const std::wstring& name) { subject_->MakeReadOnly(name); }
+  void MakeHidden(const std::wstring& name) { subject_->MakeHidden(name); }
 
   void Write(const std::wstring& path, bool append, std::initializer_list<std::string_view> parts) {
     auto file = fs_->OpenForWriting(path, append);
@@ -200,22 +348,28 @@ class NativeFileSystemTest : public ::testing::Test {
     file->Close();
   }
 
-  test::ScratchFolder scratch_;
-  fs::path host_;
-  std::wstring base_;
-  std::unique_ptr<FileSystem> fs_;
-#ifdef _WIN32
-  fs::path saved_cwd_;
-#endif
-  // A hidden name on this host.
-#ifdef _WIN32
-  const std::wstring hidden_name_ = L"HIDDEN.TXT";
-#else
-  const std::wstring hidden_name_ = L".HIDDEN.TXT";
-#endif
+  std::unique_ptr<Subject> subject_;
+  FileSystem* fs_;
+  const std::wstring base_;
+  // A hidden name of this implementation.
+  const std::wstring hidden_name_;
 };
 
-TEST_F(NativeFileSystemTest, WritesAppendsAndReads) {
+INSTANTIATE_TEST_SUITE_P(Native, FileSystemTest,
+                         ::testing::Values(Implementation{"native", [] {
+                           return std::unique_ptr<Subject>(std::make_unique<NativeSubject>());
+                         }}));
+INSTANTIATE_TEST_SUITE_P(Memory, FileSystemTest,
+                         ::testing::Values(Implementation{"memory", [] {
+                           return std::unique_ptr<Subject>(std::make_unique<MemorySubject>());
+                         }}));
+INSTANTIATE_TEST_SUITE_P(Forwarded, FileSystemTest,
+                         ::testing::Values(Implementation{"memory behind forwarding", [] {
+                           return std::unique_ptr<Subject>(
+                               std::make_unique<ForwardedMemorySubject>());
+                         }}));
+
+TEST_P(FileSystemTest, WritesAppendsAndReads) {
   Write(P(L"A.TXT"), false, {"one\r\n", "two"});
   EXPECT_EQ(fs_->ReadFile(P(L"A.TXT")), "one\r\ntwo");
   Write(P(L"A.TXT"), true, {"3"});
@@ -224,10 +378,10 @@ TEST_F(NativeFileSystemTest, WritesAppendsAndReads) {
   EXPECT_EQ(Get(L"A.TXT"), "new");
   Write(P(L"NEW.TXT"), true, {"made"});  // appending creates a missing file
   EXPECT_EQ(Get(L"NEW.TXT"), "made");
-  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"A.TXT", L"NEW.TXT"}));
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"A.TXT", L"NEW.TXT"}));
 }
 
-TEST_F(NativeFileSystemTest, BytesPassUnchanged) {
+TEST_P(FileSystemTest, BytesPassUnchanged) {
   std::string bytes;
   for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
   bytes += "\x1a\r\n\x82\xa0";
@@ -235,44 +389,55 @@ TEST_F(NativeFileSystemTest, BytesPassUnchanged) {
   EXPECT_EQ(fs_->ReadFile(P(L"BIN.DAT")), bytes);
 }
 
-TEST_F(NativeFileSystemTest, ExistingNamesOpenWhateverTheCaseAndKeepTheirSpelling) {
+TEST_P(FileSystemTest, ExistingNamesOpenWhateverTheCaseAndKeepTheirSpelling) {
   Put(L"Data.Txt", "old");
   EXPECT_EQ(fs_->ReadFile(P(L"DATA.TXT")), "old");
   EXPECT_EQ(fs_->FileLength(P(L"data.txt")), 3u);
   Write(P(L"DATA.TXT"), false, {"written"});
-  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"Data.Txt"});
+  EXPECT_EQ(Names(), std::set<std::wstring>{L"Data.Txt"});
   Put(L"SOURCE.TXT", "copied");
   fs_->CopyFile(P(L"source.txt"), P(L"DATA.TXT"));
-  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"Data.Txt", L"SOURCE.TXT"}));
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"Data.Txt", L"SOURCE.TXT"}));
   EXPECT_EQ(Get(L"Data.Txt"), "copied");
   fs_->MakeFolder(P(L"Sub"));
   Write(P(L"SUB\\Inner.txt"), false, {"x"});
-  EXPECT_EQ(HostNames(L"Sub"), std::set<std::wstring>{L"Inner.txt"});
+  EXPECT_EQ(Names(L"Sub"), std::set<std::wstring>{L"Inner.txt"});
 }
 
-TEST_F(NativeFileSystemTest, NewEntriesTakeTheNameAsWritten) {
+// As Windows reads a name, its trailing dots and blanks are not part of it.
+TEST_P(FileSystemTest, TrailingDotsAndBlanksOfANameAreDropped) {
+  Put(L"Data.Txt", "old");
+  EXPECT_EQ(fs_->ReadFile(P(L"DATA.TXT.")), "old");
+  EXPECT_EQ(fs_->FileLength(P(L"data.txt . ")), 3u);
+  Write(P(L"NEW.TXT.."), false, {"new"});
+  fs_->MakeFolder(P(L"SUB "));
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"Data.Txt", L"NEW.TXT", L"SUB"}));
+  EXPECT_EQ(Get(L"NEW.TXT"), "new");
+}
+
+TEST_P(FileSystemTest, NewEntriesTakeTheNameAsWritten) {
   fs_->MakeFolder(P(L"SubFolder"));
   Write(P(L"subfolder\\MixedCase.Txt"), false, {"x"});
   Write(P(L"N7.TXT"), false, {"y"});
   fs_->CopyFile(P(L"N7.TXT"), P(L"n4.txt"));
   fs_->RenameFile(P(L"n4.txt"), P(L"G31.Txt"));
-  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"SubFolder", L"N7.TXT", L"G31.Txt"}));
-  EXPECT_EQ(HostNames(L"SubFolder"), std::set<std::wstring>{L"MixedCase.Txt"});
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"SubFolder", L"N7.TXT", L"G31.Txt"}));
+  EXPECT_EQ(Names(L"SubFolder"), std::set<std::wstring>{L"MixedCase.Txt"});
 }
 
-TEST_F(NativeFileSystemTest, FileLengthNeverCreates) {
+TEST_P(FileSystemTest, FileLengthNeverCreates) {
   EXPECT_EQ(fs_->FileLength(P(L"NONE.TXT")), std::nullopt);
   EXPECT_EQ(fs_->FileLength(P(L"NOFOLDER\\NONE.TXT")), std::nullopt);
   fs_->MakeFolder(P(L"SUB"));
   EXPECT_EQ(fs_->FileLength(P(L"SUB")), std::nullopt);  // a folder is no file
   Put(L"FIVE.TXT", "12345");
   EXPECT_EQ(fs_->FileLength(P(L"FIVE.TXT")), 5u);
-  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"SUB", L"FIVE.TXT"}));
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"SUB", L"FIVE.TXT"}));
 }
 
-TEST_F(NativeFileSystemTest, OpenCreatingLengthCreatesAnEmptyFile) {
+TEST_P(FileSystemTest, OpenCreatingLengthCreatesAnEmptyFile) {
   EXPECT_EQ(fs_->OpenCreatingLength(P(L"D10B.TXT")), 0u);
-  EXPECT_TRUE(fs::exists(H(L"D10B.TXT")));
+  EXPECT_EQ(KindOf(L"D10B.TXT"), Kind::kFile);
   EXPECT_EQ(Get(L"D10B.TXT"), "");
   Put(L"HELD.TXT", "data");
   EXPECT_EQ(fs_->OpenCreatingLength(P(L"held.txt")), 4u);
@@ -281,10 +446,10 @@ TEST_F(NativeFileSystemTest, OpenCreatingLengthCreatesAnEmptyFile) {
   EXPECT_EQ(fs_->OpenCreatingLength(P(L"HELD.TXT")), 4u);
 }
 
-TEST_F(NativeFileSystemTest, RenameFileRefusesAnExistingTarget) {
+TEST_P(FileSystemTest, RenameFileRefusesAnExistingTarget) {
   Put(L"G50.TXT", "moved");
   fs_->RenameFile(P(L"G50.TXT"), P(L"N7.TXT"));
-  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"N7.TXT"});
+  EXPECT_EQ(Names(), std::set<std::wstring>{L"N7.TXT"});
   EXPECT_EQ(Get(L"N7.TXT"), "moved");
 
   Put(L"D11.TXT", "source");
@@ -299,25 +464,25 @@ TEST_F(NativeFileSystemTest, RenameFileRefusesAnExistingTarget) {
   EXPECT_EQ(Get(L"N7.TXT"), "moved");
 }
 
-TEST_F(NativeFileSystemTest, RenameChangesOnlyTheLetterCase) {
+TEST_P(FileSystemTest, RenameChangesOnlyTheLetterCase) {
   Put(L"n7.txt", "x");
   fs_->RenameFile(P(L"n7.txt"), P(L"N7.TXT"));
-  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"N7.TXT"});
+  EXPECT_EQ(Names(), std::set<std::wstring>{L"N7.TXT"});
   EXPECT_EQ(Get(L"N7.TXT"), "x");
 }
 
-TEST_F(NativeFileSystemTest, RenameReplacingReplacesTheTarget) {
+TEST_P(FileSystemTest, RenameReplacingReplacesTheTarget) {
   Put(L"D12.TXT", "new");
   Put(L"N4.TXT", "old");
   fs_->RenameReplacing(P(L"d12.txt"), P(L"n4.txt"));
-  EXPECT_EQ(HostNames(), std::set<std::wstring>{L"N4.TXT"});
+  EXPECT_EQ(Names(), std::set<std::wstring>{L"N4.TXT"});
   EXPECT_EQ(Get(L"N4.TXT"), "new");
   Put(L"D20.TXT", "made");
   fs_->RenameReplacing(P(L"D20.TXT"), P(L"N3.TXT"));  // no target: a plain rename
   EXPECT_EQ(Get(L"N3.TXT"), "made");
 }
 
-TEST_F(NativeFileSystemTest, CopyFileReplacesTheTarget) {
+TEST_P(FileSystemTest, CopyFileReplacesTheTarget) {
   Put(L"SRC\\N7.TXT", "fresh");
   fs_->MakeFolder(P(L"DST"));
   Put(L"DST\\N7.TXT", "stale and longer");
@@ -325,10 +490,10 @@ TEST_F(NativeFileSystemTest, CopyFileReplacesTheTarget) {
   EXPECT_EQ(Get(L"DST\\N7.TXT"), "fresh");
   EXPECT_EQ(Get(L"SRC\\N7.TXT"), "fresh");
   fs_->CopyFile(P(L"SRC\\N7.TXT"), P(L"DST\\\\G50.TXT"));
-  EXPECT_EQ(HostNames(L"DST"), (std::set<std::wstring>{L"N7.TXT", L"G50.TXT"}));
+  EXPECT_EQ(Names(L"DST"), (std::set<std::wstring>{L"N7.TXT", L"G50.TXT"}));
 }
 
-TEST_F(NativeFileSystemTest, CopyFromReadOnlyMediaGivesAWritableCopy) {
+TEST_P(FileSystemTest, CopyFromReadOnlyMediaGivesAWritableCopy) {
   Put(L"SRC.TXT", "x");
   MakeReadOnly(L"SRC.TXT");
   fs_->CopyFile(P(L"SRC.TXT"), P(L"COPY.TXT"));
@@ -337,14 +502,14 @@ TEST_F(NativeFileSystemTest, CopyFromReadOnlyMediaGivesAWritableCopy) {
   EXPECT_EQ(Get(L"COPY.TXT"), "rewritten");
 }
 
-TEST_F(NativeFileSystemTest, DeleteFileAndMakeFolder) {
+TEST_P(FileSystemTest, DeleteFileAndMakeFolder) {
   Put(L"GONE.TXT", "x");
   fs_->DeleteFile(P(L"gone.TXT"));
-  EXPECT_FALSE(fs::exists(H(L"GONE.TXT")));
+  EXPECT_EQ(KindOf(L"GONE.TXT"), Kind::kNothing);
   fs_->MakeFolder(P(L"PATDAT"));
-  EXPECT_TRUE(fs::is_directory(H(L"PATDAT")));
+  EXPECT_EQ(KindOf(L"PATDAT"), Kind::kFolder);
   fs_->MakeFolder(P(L"patdat\\INNER"));
-  EXPECT_TRUE(fs::is_directory(H(L"PATDAT\\INNER")));
+  EXPECT_EQ(KindOf(L"PATDAT\\INNER"), Kind::kFolder);
   EXPECT_TRUE(fs_->Attributes(P(L"PATDAT\\INNER\\"))->directory);
   // A folder that is there already (another run made it first) counts as
   // made; a file of that name does not.
@@ -354,7 +519,7 @@ TEST_F(NativeFileSystemTest, DeleteFileAndMakeFolder) {
   EXPECT_THROW(fs_->MakeFolder(P(L"PATDAT\\INNER\\KEEP.TXT")), FileError);
 }
 
-TEST_F(NativeFileSystemTest, FindFilesListsEveryEntryThatMatches) {
+TEST_P(FileSystemTest, FindFilesListsEveryEntryThatMatches) {
   Put(L"A.TXT", "a");
   Put(L"b.dat", "b");
   Put(L"README", "r");
@@ -388,7 +553,7 @@ TEST_F(NativeFileSystemTest, FindFilesListsEveryEntryThatMatches) {
   EXPECT_TRUE(fs_->FindFiles(P(L"MISSING\\*.*")).empty());
 }
 
-TEST_F(NativeFileSystemTest, AttributesTellFoldersHiddenAndReadOnlyEntries) {
+TEST_P(FileSystemTest, AttributesTellFoldersHiddenAndReadOnlyEntries) {
   Put(L"PLAIN.TXT", "p");
   Put(L"LOCKED.TXT", "l");
   MakeReadOnly(L"LOCKED.TXT");
@@ -404,7 +569,7 @@ TEST_F(NativeFileSystemTest, AttributesTellFoldersHiddenAndReadOnlyEntries) {
   EXPECT_TRUE(fs_->Attributes(P(L"sub"))->directory);
 }
 
-TEST_F(NativeFileSystemTest, SameFolderWhateverTheSpelling) {
+TEST_P(FileSystemTest, SameFolderWhateverTheSpelling) {
   fs_->MakeFolder(P(L"Site1"));
   fs_->MakeFolder(P(L"Site2"));
   EXPECT_TRUE(fs_->SameFolder(P(L"Site1"), P(L"SITE1\\")));
@@ -412,11 +577,12 @@ TEST_F(NativeFileSystemTest, SameFolderWhateverTheSpelling) {
   EXPECT_TRUE(fs_->SameFolder(P(L""), base_ + L"SITE1\\.."));
   EXPECT_FALSE(fs_->SameFolder(P(L"Site1"), P(L"Site2")));
   EXPECT_FALSE(fs_->SameFolder(P(L"Site1"), P(L"MISSING")));
+  EXPECT_FALSE(fs_->SameFolder(P(L"MISSING"), P(L"missing")));  // nothing is no folder
   Put(L"FILE.TXT", "x");
   EXPECT_FALSE(fs_->SameFolder(P(L"FILE.TXT"), P(L"file.txt")));  // a file is no folder
 }
 
-TEST_F(NativeFileSystemTest, ChangeFolderSetsTheDrivesCurrentFolder) {
+TEST_P(FileSystemTest, ChangeFolderSetsTheDrivesCurrentFolder) {
   fs_->MakeFolder(P(L"Work"));
   wchar_t drive = base_[0];
   ASSERT_TRUE(fs_->ChangeDrive(drive));
@@ -430,12 +596,21 @@ TEST_F(NativeFileSystemTest, ChangeFolderSetsTheDrivesCurrentFolder) {
   EXPECT_EQ(Get(L"Work\\REL.TXT"), "relative");
   EXPECT_EQ(fs_->ReadFile(std::wstring{drive, L':'} + L"REL.TXT"), "relative");
   EXPECT_EQ(fs_->FindFiles(L"*.TXT").size(), 1u);
+  // A folder made by a relative name lies in the current folder, and is a
+  // drive's current folder like any other.
+  fs_->MakeFolder(L"Inner");
+  EXPECT_EQ(Names(L"Work"), (std::set<std::wstring>{L"REL.TXT", L"Inner"}));
+  ASSERT_TRUE(fs_->ChangeFolder(L"inner"));
+  const std::wstring inner = fs_->CurrentFolder(drive);
+  EXPECT_EQ(inner.substr(0, 3), (std::wstring{drive, L':', L'\\'}));
+  EXPECT_TRUE(fs_->SameFolder(inner, P(L"Work\\Inner")));
+  Write(L"..\\UP.TXT", false, {"up"});
+  EXPECT_EQ(Get(L"Work\\UP.TXT"), "up");
 }
 
-#ifdef _WIN32
-// Windows keeps one current folder a drive; leaving a drive and coming back
+// Each drive keeps its own current folder; leaving a drive and coming back
 // finds its folder again.
-TEST_F(NativeFileSystemTest, AnotherDriveLeavesThisDrivesFolderInPlace) {
+TEST_P(FileSystemTest, AnotherDriveLeavesThisDrivesFolderInPlace) {
   const wchar_t here = base_[0];
   fs_->MakeFolder(P(L"Work"));
   ASSERT_TRUE(fs_->ChangeDrive(here));
@@ -467,21 +642,32 @@ TEST_F(NativeFileSystemTest, AnotherDriveLeavesThisDrivesFolderInPlace) {
   EXPECT_FALSE(fs_->ChangeDrive(missing));
   EXPECT_EQ(fs_->CurrentDrive(), here);
 }
-#endif
 
-TEST_F(NativeFileSystemTest, JapaneseNamesRoundTrip) {
+TEST_P(FileSystemTest, JapaneseNamesRoundTrip) {
   const std::wstring name = L"地質データ.TXT";
   fs_->MakeFolder(P(L"現場"));
   Write(P(L"現場\\" + name), false, {"jp"});
-  EXPECT_EQ(HostNames(L"現場"), std::set<std::wstring>{name});
+  EXPECT_EQ(Names(L"現場"), std::set<std::wstring>{name});
   auto found = fs_->FindFiles(P(L"現場\\*.*"));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].name, name);
   EXPECT_EQ(fs_->ReadFile(P(L"現場\\地質データ.txt")), "jp");
 }
 
+// A lock excludes a second holder, whatever the spelling of the lock file's
+// name, until it is released; the lock file goes with the lock.
+TEST_P(FileSystemTest, ALockExcludesASecondHolderUntilReleased) {
+  auto first = fs_->TryLock(P(L"KISHITU.LCK"));
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(fs_->TryLock(P(L"kishitu.lck")));
+  first.reset();
+  EXPECT_EQ(KindOf(L"KISHITU.LCK"), Kind::kNothing);
+  auto again = fs_->TryLock(P(L"kishitu.lck"));
+  EXPECT_TRUE(again);
+}
+
 // Each refused operation names the path it was given and why.
-TEST_F(NativeFileSystemTest, ErrorsCarryThePathAndTheReason) {
+TEST_P(FileSystemTest, ErrorsCarryThePathAndTheReason) {
   Put(L"HELD.TXT", "x");
   Put(L"LOCKED.TXT", "locked");
   MakeReadOnly(L"LOCKED.TXT");
@@ -536,6 +722,14 @@ TEST_F(NativeFileSystemTest, ErrorsCarryThePathAndTheReason) {
        FailureReason::kCannotMakeFolder},
       {"make a folder in a missing one", [&] { fs_->MakeFolder(P(L"NODIR\\SUB")); },
        P(L"NODIR\\SUB"), FailureReason::kCannotMakeFolder},
+      {"lock in a missing folder", [&] { fs_->TryLock(P(L"NODIR\\A.LCK")); }, P(L"NODIR\\A.LCK"),
+       FailureReason::kCannotWrite},
+      {"lock a folder", [&] { fs_->TryLock(P(L"FOLDER")); }, P(L"FOLDER"),
+       FailureReason::kCannotWrite},
+      {"write a name Windows refuses", [&] { fs_->OpenForWriting(P(L"A?.TXT"), false); },
+       P(L"A?.TXT"), FailureReason::kCannotWrite},
+      {"make a folder of a name Windows refuses", [&] { fs_->MakeFolder(P(L"A|B")); }, P(L"A|B"),
+       FailureReason::kCannotMakeFolder},
   };
   for (const auto& c : cases) {
     try {
@@ -547,20 +741,23 @@ TEST_F(NativeFileSystemTest, ErrorsCarryThePathAndTheReason) {
     }
   }
   // Nothing refused left anything behind or changed anything.
-  EXPECT_EQ(HostNames(), (std::set<std::wstring>{L"HELD.TXT", L"LOCKED.TXT", L"FOLDER"}));
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"HELD.TXT", L"LOCKED.TXT", L"FOLDER"}));
   EXPECT_EQ(Get(L"HELD.TXT"), "x");
   EXPECT_EQ(Get(L"LOCKED.TXT"), "locked");
 }
 
-TEST_F(NativeFileSystemTest, TheProgramAndSystemFoldersAreNamed) {
-  std::wstring program = fs_->ProgramFolder();
+// ---- the native backend alone -----------------------------------------------------
+
+TEST(NativeFileSystemTest, TheProgramAndSystemFoldersAreNamed) {
+  auto native = MakeNativeFileSystem();
+  std::wstring program = native->ProgramFolder();
   ASSERT_FALSE(program.empty());
   EXPECT_TRUE(program.back() == L'\\' || program.back() == L'/');
-  auto attributes = fs_->Attributes(program);
+  auto attributes = native->Attributes(program);
   ASSERT_TRUE(attributes);
   EXPECT_TRUE(attributes->directory);
-  EXPECT_FALSE(fs_->FindFiles(program + L"mobu_core_tests*").empty());
-  std::wstring system = fs_->SystemFolder();
+  EXPECT_FALSE(native->FindFiles(program + L"mobu_core_tests*").empty());
+  std::wstring system = native->SystemFolder();
   ASSERT_GE(system.size(), 3u);
   EXPECT_EQ(system[1], L':');
   EXPECT_NE(system.back(), L'\\');
