@@ -547,6 +547,10 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
     auto entry = Resolve(path);
     if (!entry) throw FileError(path, FailureReason::kCannotWrite);
+    // A read-only lock file is refused as Windows refuses it, also to a
+    // superuser: the lock's release would delete it.
+    auto existing = entry->exists ? StatOf(entry->host) : std::nullopt;
+    if (existing && WindowsRefusesToReplace(*existing)) throw FileError(path, FailureReason::kCannotWrite);
     Fd fd(::open(entry->host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
     if (!fd.valid()) throw FileError(path, FailureReason::kCannotWrite);
     // flock belongs to the open file, so two holders in one process exclude

@@ -518,7 +518,10 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
     // A file opened without sharing is exclusive on local disks and network
     // shares alike; Windows closes it when the process ends, and removes it
-    // then, so no stray file stays beside the tables.
+    // then, so no stray file stays beside the tables. A read-only lock file is
+    // refused, as Windows refuses it (a compatibility layer run by the host's
+    // superuser would open it, and delete it with the lock).
+    if (IsReadOnlyFile(Clean(path))) throw FileError(path, FailureReason::kCannotWrite);
     Handle file(::CreateFileW(Clean(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
                               nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));

@@ -726,6 +726,8 @@ TEST_P(FileSystemTest, ErrorsCarryThePathAndTheReason) {
        FailureReason::kCannotWrite},
       {"lock a folder", [&] { fs_->TryLock(P(L"FOLDER")); }, P(L"FOLDER"),
        FailureReason::kCannotWrite},
+      {"lock a read-only lock file", [&] { fs_->TryLock(P(L"LOCKED.TXT")); }, P(L"LOCKED.TXT"),
+       FailureReason::kCannotWrite},
       {"write a name Windows refuses", [&] { fs_->OpenForWriting(P(L"A?.TXT"), false); },
        P(L"A?.TXT"), FailureReason::kCannotWrite},
       {"make a folder of a name Windows refuses", [&] { fs_->MakeFolder(P(L"A|B")); }, P(L"A|B"),
