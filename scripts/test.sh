@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds all three builds, then the
-# tests natively, under the sanitizers (build-asan/), a short run of every fuzz
+# tests natively, under the sanitizers (build-asan/, build-tsan/), a short run of every fuzz
 # target (build-fuzz/), and the Windows build's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +13,9 @@ ctest --test-dir build --output-on-failure
 
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/asan-test.sh
+
+echo "== native tests under ThreadSanitizer"
+scripts/tsan-test.sh
 
 echo "== fuzz targets, 10 seconds each"
 scripts/fuzz.sh 10
