@@ -5,7 +5,7 @@
 
 namespace mobu {
 
-void FormatTwoDecimals(long width, const float& value, std::wstring& result) {
+std::wstring FormatTwoDecimals(long width, float value) {
   std::wstring t = TrimLeftBlanks(SingleText(value));
   auto point = t.find(L'.');
   if (point == std::wstring::npos) {
@@ -25,7 +25,7 @@ void FormatTwoDecimals(long width, const float& value, std::wstring& result) {
       t.resize(point + 3);
     }
   }
-  result = AlignRight(t, width > 0 ? static_cast<std::size_t>(width) : 0);
+  return AlignRight(t, width > 0 ? static_cast<std::size_t>(width) : 0);
 }
 
 }  // namespace mobu

@@ -26,10 +26,10 @@ bool InOlderLayout(FileSystem& fs, const std::wstring& path) {
 // One record in the current layout: the number, the number again as it
 // prints between blanks, the aligned depth, the code cut to 2 bytes, and an
 // empty second code of two blanks.
-std::wstring CurrentLayoutLine(long number, std::wstring depth, const std::wstring& code) {
+std::wstring CurrentLayoutLine(long number, const std::wstring& depth, const std::wstring& code) {
   std::wstring digits = std::to_wstring(number);
-  AlignDecimalText(depth, 4, 2);
-  return digits + L" " + digits + L" ," + depth + L"," + LeftBytes(code + L"  ", 2) + L",  ";
+  return digits + L" " + digits + L" ," + AlignDecimalText(depth, 4, 2) + L"," +
+         LeftBytes(code + L"  ", 2) + L",  ";
 }
 
 void Upgrade(FileSystem& fs, const std::wstring& path) {

@@ -18,10 +18,8 @@ struct Remark {
 };
 
 void WriteRemark(TextOutput& output, const Remark& remark) {
-  std::wstring depth;
-  FormatTwoDecimals(7, remark.depth, depth);
-  output.WriteLine(AlignRight(WholeText(remark.number), 3) + L"," + depth + L",\"" + remark.text +
-                   L"\"");
+  output.WriteLine(AlignRight(WholeText(remark.number), 3) + L"," +
+                   FormatTwoDecimals(7, remark.depth) + L",\"" + remark.text + L"\"");
 }
 
 }  // namespace

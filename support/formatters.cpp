@@ -14,15 +14,12 @@ constexpr std::size_t kDecimalsTaken = 2;
 std::size_t Width(int width) { return width > 0 ? static_cast<std::size_t>(width) : 0; }
 
 // A whole number as digits, with its minus sign when negative.
-std::wstring PartText(double whole) {
-  std::wstring text = DoubleText(whole);
-  return text.front() == L' ' ? text.substr(1) : text;
-}
+std::wstring PartText(double whole) { return WithoutLeadingBlank(DoubleText(whole)); }
 
 }  // namespace
 
-void AlignDecimalText(std::wstring& text, int integer_width, int decimal_width) {
-  if (TrimBlanks(text).empty()) return;
+std::wstring AlignDecimalText(const std::wstring& text, int integer_width, int decimal_width) {
+  if (TrimBlanks(text).empty()) return text;
 
   std::wstring integer_part;
   std::wstring decimal_part;
@@ -39,7 +36,7 @@ void AlignDecimalText(std::wstring& text, int integer_width, int decimal_width) 
 
   integer_part = AlignRight(integer_part, Width(integer_width));
   decimal_part = AlignLeft(decimal_part, Width(decimal_width), L'0');
-  text = decimal_width > 0 ? integer_part + L"." + decimal_part : integer_part;
+  return decimal_width > 0 ? integer_part + L"." + decimal_part : integer_part;
 }
 
 std::wstring GridSquareCode(float latitude_degrees, float latitude_minutes,

@@ -10,7 +10,7 @@ namespace mobu {
 // Blanks anywhere are dropped; at most two decimal characters are taken, so
 // the decimals are cut, never rounded. With a decimal width of 0 the result
 // has no period. A text that is empty or all blanks stays as it is.
-void AlignDecimalText(std::wstring& text, int integer_width, int decimal_width);
+std::wstring AlignDecimalText(const std::wstring& text, int integer_width, int decimal_width);
 
 // The 8-digit third-level square code of the standard Japanese regional grid
 // for a point given in degrees, minutes and seconds, or 8 blanks when either

@@ -169,12 +169,6 @@ std::wstring LookupLayerName(NameTable& table, const std::wstring& code) {
   return name ? *name : std::wstring();
 }
 
-std::wstring TwoDecimals(float value) {
-  std::wstring text;
-  FormatTwoDecimals(7, value, text);
-  return text;
-}
-
 // The fields of a property column that a record having its property shows.
 struct ColumnTexts {
   std::wstring code;  // field 8 + c
@@ -214,8 +208,8 @@ void TableLine(TableContext& table, const LayerSource& source, const LayerRecord
   AddField(line, record.field2);
   AddField(line, record.code);
   AddField(line, LookupLayerName(table.name_table, record.code));
-  AddField(line, TwoDecimals(record.depth));
-  AddField(line, TwoDecimals(record.field5));
+  AddField(line, FormatTwoDecimals(7, record.depth));
+  AddField(line, FormatTwoDecimals(7, record.field5));
   AddField(line, AlignRight(SingleText(record.field6), 3));
   AddField(line, AlignRight(SingleText(record.field7), 3));
   for (std::size_t c = 0; c < kColumns; ++c) {

@@ -94,12 +94,6 @@ std::vector<ClassEntry> ColumnClasses(const std::vector<ClassEntry>& known,
 
 float Single(const std::wstring& text) { return static_cast<float>(NumericValue(text)); }
 
-std::wstring TwoDecimals(float value) {
-  std::wstring text;
-  FormatTwoDecimals(7, value, text);
-  return text;
-}
-
 // The 68 fields of a table line, joined by commas into line (which is reused
 // from line to line): fields 1 to 8, then for each of the 10 columns a pair
 // of fields for its code (9 to 28), its name (29 to 48) and the record's
@@ -120,8 +114,8 @@ void TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& rec
   AddField(line, record.field2);
   AddField(line, L"  ");
   AddField(line, none);
-  AddField(line, TwoDecimals(Single(record.top)));
-  AddField(line, TwoDecimals(bottom));
+  AddField(line, FormatTwoDecimals(7, Single(record.top)));
+  AddField(line, FormatTwoDecimals(7, bottom));
   AddField(line, L"   ");
   AddField(line, bottom == 0 ? L"   " : ThicknessText(record.top, record.bottom));
   std::wstring code = match < kClassColumns ? AlignRight(WholeText(record.code), 2) : none;

@@ -18,9 +18,7 @@ TEST(FormatTwoDecimals, CutsToTwoDecimalsAndAlignsRight) {
       {-12.5f, L" -12.50"}, {100.0f, L" 100.00"}, {1.01f, L"   1.01"},
   };
   for (const auto& c : cases) {
-    std::wstring result = L"old";
-    FormatTwoDecimals(7, c.value, result);
-    EXPECT_EQ(result, c.expected) << c.value;
+    EXPECT_EQ(FormatTwoDecimals(7, c.value), c.expected) << c.value;
   }
 }
 

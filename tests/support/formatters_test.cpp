@@ -35,9 +35,7 @@ TEST(AlignDecimalTextTest, LaysOutIntegerAndDecimalParts) {
       {L"   ", 4, 2, L"   "},
   };
   for (const auto& c : cases) {
-    std::wstring text = c.text;
-    AlignDecimalText(text, c.integer_width, c.decimal_width);
-    EXPECT_EQ(text, c.expected) << "text [" << std::string(c.text.begin(), c.text.end())
+    EXPECT_EQ(AlignDecimalText(c.text, c.integer_width, c.decimal_width), c.expected) << "text [" << std::string(c.text.begin(), c.text.end())
                                 << "] widths " << c.integer_width << "," << c.decimal_width;
   }
 }
