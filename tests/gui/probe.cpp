@@ -50,12 +50,8 @@ struct Picture {
   std::vector<DWORD> pixels;  // 0x00RRGGBB, top row first
 };
 
-// Copies a device context's rectangle into a 32-bit picture.
-Picture Capture(HDC source, int left, int top, int width, int height) {
-  Picture picture;
-  picture.width = width;
-  picture.height = height;
-  picture.pixels.assign(static_cast<size_t>(width) * height, 0);
+// The description of a 32-bit picture stored top row first.
+BITMAPINFO TopDownInfo(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -63,6 +59,16 @@ Picture Capture(HDC source, int left, int top, int width, int height) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// Copies a device context's rectangle into a 32-bit picture.
+Picture Capture(HDC source, int left, int top, int width, int height) {
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.assign(static_cast<size_t>(width) * height, 0);
+  BITMAPINFO info = TopDownInfo(width, height);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap) return picture;
@@ -81,13 +87,7 @@ Picture Capture(HDC source, int left, int top, int width, int height) {
 // The bits of a bitmap of this process, as 32-bit pixels with their alpha.
 std::vector<DWORD> BitsOf(HBITMAP bitmap, int width, int height) {
   std::vector<DWORD> bits(static_cast<size_t>(width) * height, 0);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownInfo(width, height);
   HDC screen = GetDC(nullptr);
   GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
