@@ -1,14 +1,22 @@
-// mobu-convert [--yes] SOURCE DEST: the window's start-up settings read, then
-// exactly what the Execute button does with the two folder texts, reporting
-// on the standard streams.
+// mobu-convert [--yes] [--report FILE]... SOURCE DEST: the window's start-up
+// settings read, then exactly what the Execute button does with the two
+// folder texts, reporting on the standard streams and, when asked, in report
+// files.
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "common/folder_setting.h"
 #include "common/messages.h"
 #include "common/view.h"
 #include "platform/codec.h"
 #include "platform/console.h"
+#include "report/report_json.h"
 #include "run/execute_run.h"
 
 namespace mobu {
@@ -46,40 +54,103 @@ class ConsoleView : public View {
   bool yes_;
 };
 
-int Usage() {
-  WriteStandardError(L"usage: mobu-convert [--yes] SOURCE DEST\n"
-                     L"  SOURCE, DEST  folders as typed into the window, such as D:\\GANBAN "
-                     L"and D:\\DATA\\SITE1\\B-1\n"
-                     L"  --yes         answer Yes when asked to create missing folders\n");
-  return kExitUsage;
+// The command line: the two folder texts, --yes, and the report files.
+struct Options {
+  std::wstring source;
+  std::wstring destination;
+  bool yes = false;
+  std::vector<std::string> reports;  // host paths, UTF-8
+};
+
+const char* const kDescription =
+    "Converts a boring's folder as the window's Execute button does.\n"
+    "SOURCE, DEST: folders as typed into the window, such as D:\\GANBAN and "
+    "D:\\DATA\\SITE1\\B-1.";
+
+// Whether a report file's name asks for a format that is written: JSON.
+bool IsReportName(const std::string& path) {
+  std::string extension = path.size() >= 5 ? path.substr(path.size() - 5) : "";
+  for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".json";
 }
 
-int Convert(const std::vector<std::wstring>& arguments) {
-  bool yes = false;
-  std::vector<std::wstring> folders;
-  for (const auto& argument : arguments) {
-    if (argument == L"--yes") {
-      yes = true;
-    } else if (argument.size() > 1 && argument[0] == L'-' && argument[1] == L'-') {
-      return Usage();
-    } else {
-      folders.push_back(argument);
+// Reads the options; nothing (after the usage went to standard error) when
+// they are wrong.
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  std::string source, destination;
+  CLI::App app{kDescription, "mobu-convert"};
+  app.add_flag("--yes", options.yes, "answer Yes when asked to create missing folders");
+  app.add_option("--report", options.reports,
+                 "write what the run did to FILE (.json); may be given more than once")
+      ->type_name("FILE")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->check([](const std::string& path) {
+        return IsReportName(path) ? std::string() : "a report file ends with .json: " + path;
+      });
+  app.add_option("SOURCE", source)->required();
+  app.add_option("DEST", destination)->required();
+  std::vector<const char*> argv{"mobu-convert"};
+  for (const auto& argument : arguments) argv.push_back(argument.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    WriteStandardOutput(FromUtf8(app.help()));
+    return std::nullopt;
+  } catch (const CLI::ParseError& error) {
+    WriteStandardError(FromUtf8(error.what()) + L"\n" + FromUtf8(app.help()));
+    return std::nullopt;
+  }
+  options.source = FromUtf8(source);
+  options.destination = FromUtf8(destination);
+  return options;
+}
+
+bool WriteReports(const Options& options, const RunReport& report) {
+  const std::string json = ReportJson({report}, false);
+  bool written = true;
+  for (const auto& path : options.reports) {
+#ifdef _WIN32
+    std::ofstream out(std::filesystem::path(FromUtf8(path)), std::ios::binary);
+#else
+    std::ofstream out(path, std::ios::binary);
+#endif
+    out << json;
+    if (!out.flush()) {
+      WriteStandardError(L"mobu-convert: cannot write the report " + FromUtf8(path) + L"\n");
+      written = false;
     }
   }
-  if (folders.size() != 2) return Usage();
+  return written;
+}
 
-  ConsoleView view(folders[0], folders[1], yes);
+int Convert(const std::vector<std::string>& arguments) {
+  std::optional<Options> options = ParseOptions(arguments);
+  if (!options) return kExitUsage;
+
+  ConsoleView view(options->source, options->destination, options->yes);
+  RunReport report;
+  RunReport* reporting = options->reports.empty() ? nullptr : &report;
   // The start-up of the window: the reference folder must be set.
   FileSystem& fs = NativeFileSystem();
   StartupSettings settings{ReadPatdatSetting(fs)};
+  RunOutcome outcome = RunOutcome::kRefused;
   if (settings.patdat_folder.empty()) {
+    report = RunReport{};
+    report.source = options->source;
+    report.destination = options->destination;
+    report.messages.push_back(kNoPatdatMessage);
     view.ShowMessage(kNoPatdatMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
-    return kExitRefused;
+  } else {
+    outcome = RunConversion(fs, settings, view, reporting);
   }
-  switch (RunConversion(fs, settings, view)) {
-    case RunOutcome::kCompleted:
-      WriteStandardOutput(kCompletedMessage + L"\n");
-      return kExitCompleted;
+  if (outcome == RunOutcome::kCompleted) WriteStandardOutput(kCompletedMessage + L"\n");
+  if (reporting && !WriteReports(*options, report) && outcome == RunOutcome::kCompleted) {
+    return kExitFailed;
+  }
+  switch (outcome) {
+    case RunOutcome::kCompleted: return kExitCompleted;
     case RunOutcome::kRefused: return kExitRefused;
     case RunOutcome::kFailed: return kExitFailed;
   }
@@ -89,15 +160,15 @@ int Convert(const std::vector<std::wstring>& arguments) {
 }  // namespace
 }  // namespace mobu
 
+// The arguments as UTF-8, whatever the system's code page.
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
-  std::vector<std::wstring> arguments(argv + 1, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(mobu::ToUtf8(argv[i]));
   return mobu::Convert(arguments);
 }
 #else
 int main(int argc, char** argv) {
-  std::vector<std::wstring> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(mobu::FromUtf8(argv[i]));
-  return mobu::Convert(arguments);
+  return mobu::Convert(std::vector<std::string>(argv + 1, argv + argc));
 }
 #endif

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/code_tables.h"
+#include "common/run_report.h"
 #include "common/view.h"
 #include "platform/file_system.h"
 
@@ -19,14 +20,17 @@ struct StartupSettings {
 };
 
 struct ConversionRun {
-  ConversionRun(FileSystem& file_system, View& run_view, StartupSettings startup)
-      : fs(file_system), view(run_view), settings(std::move(startup)) {}
+  ConversionRun(FileSystem& file_system, View& run_view, StartupSettings startup,
+                RunReport* run_report = nullptr)
+      : fs(file_system), view(run_view), settings(std::move(startup)), report(run_report) {}
   ConversionRun(const ConversionRun&) = delete;
   ConversionRun& operator=(const ConversionRun&) = delete;
 
   FileSystem& fs;
   View& view;
   const StartupSettings settings;
+  // Where the run tells what it does; nothing when no one asked.
+  RunReport* const report;
   // The folder that Patdat.ini names, read again by each layer table builder
   // as it starts (it holds L8.txt, L9.txt and L22.txt).
   std::wstring patdat_ini_folder;
@@ -50,6 +54,17 @@ struct ConversionRun {
   std::vector<KonnyuEntry> konnyu_table;
 
   const std::wstring& patdat_folder() const { return settings.patdat_folder; }
+  // What the run tells its report, when it has one.
+  void Skipped(const std::wstring& output, const std::wstring& source) {
+    if (report) report->skipped.push_back({output, source});
+  }
+  void Added(const std::wstring& table, const std::wstring& code, const std::wstring& name) {
+    if (report) report->added.push_back({table, code, name});
+  }
+  void Found(Finding finding) {
+    if (report) report->findings.push_back(std::move(finding));
+  }
+
   // A file of the destination folder, formed as the steps form it: the
   // folder, "\" and the name (the doubled separator is harmless).
   std::wstring DestinationFile(const std::wstring& name) const {

@@ -127,12 +127,17 @@ std::wstring ReasonOf(const std::exception_ptr& error) {
 }
 
 // The checks of the two paths and the data, then the conversion steps.
-RunOutcome CheckAndConvert(ConversionRun& run) {
+RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
   View& view = run.view;
   if (!CheckPathBox(run, PathBox::kSource, run.source_folder)) return RunOutcome::kRefused;
   if (!CheckPathBox(run, PathBox::kDestination, run.destination_folder)) {
     return RunOutcome::kRefused;
   }
+  if (run.report) {
+    run.report->source = run.source_folder;
+    run.report->destination = run.destination_folder;
+  }
+  if (reporting) reporting->SetDestination(run.destination_folder);
   if (run.fs.SameFolder(run.source_folder, run.destination_folder)) {
     Refuse(view, kSameFolderMessage, run.source_folder);
     return RunOutcome::kRefused;
@@ -186,12 +191,20 @@ std::wstring FailureMessage(const std::exception_ptr& error, const std::wstring&
   return kFailedMessage + L"\n" + CollapsedPath(path) + L"\n" + reason;
 }
 
-RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view) {
+namespace {
+
+// The run itself; with a report, on the file system and the view that tell it.
+RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunReport* report,
+               ReportingFileSystem* reporting) {
   view.SetMessageLine(kWorkingMessage);
   view.ProcessPendingEvents();
-  ConversionRun run(fs, view, settings);
+  ConversionRun run(fs, view, settings, report);
+  if (report) {
+    report->source = view.PathText(PathBox::kSource);
+    report->destination = view.PathText(PathBox::kDestination);
+  }
   try {
-    return CheckAndConvert(run);
+    return CheckAndConvert(run, reporting);
   } catch (...) {
     const std::wstring folder = run.destination_folder.empty()
                                     ? view.PathText(PathBox::kDestination)
@@ -202,6 +215,18 @@ RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& 
                      MessageButtons::kOk, MessageIcon::kExclamation);
     return RunOutcome::kFailed;
   }
+}
+
+}  // namespace
+
+RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view,
+                         RunReport* report) {
+  if (!report) return Run(fs, settings, view, nullptr, nullptr);
+  ReportingFileSystem reporting_fs(fs, *report);
+  ReportingView reporting_view(view, *report);
+  report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs);
+  reporting_fs.MeasureFiles();
+  return report->outcome;
 }
 
 }  // namespace mobu

@@ -5,22 +5,20 @@
 #include <string>
 
 #include "common/conversion_run.h"
+#include "common/run_report.h"
 #include "common/view.h"
 #include "platform/file_error.h"
 
 namespace mobu {
 
-enum class RunOutcome {
-  kCompleted,  // every step ran
-  kRefused,    // a check refused the paths or the data, or the user said No
-  kFailed,     // a step failed; the steps before it stay done
-};
-
 // What the Execute button does, on a file system with the settings the
 // start-up read. Reads the path boxes through the view and reports through
 // it; a failing step stops the run with a message naming the file, and no
 // later step runs. Every error is reported so: none escapes.
-RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view);
+// With a report, the run tells it everything it does (and the sizes of the
+// files it wrote, once it ends).
+RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view,
+                         RunReport* report = nullptr);
 
 // The lines of the message that reports a failed run: "変換中にエラーが発生
 // しました。", the file concerned, what went wrong. An error that names no

@@ -42,7 +42,10 @@ std::wstring FixedWidthN4Line(const std::wstring& field1, std::wstring field2,
 
 void ReworkN4(ConversionRun& run) {
   const std::wstring path = run.destination_folder + L"N4.TXT";
-  if (!HoldsData(run.fs, path)) return;
+  if (!HoldsData(run.fs, path)) {
+    run.Skipped(L"N4.TXT", L"N4.TXT");
+    return;
+  }
   TextInput input = TextInput::Open(run.fs, path);
   FileRewrite rewrite(run.fs, path, run.destination_folder + L"N4_WK.TXT");
   while (!input.AtEnd()) {

@@ -78,7 +78,10 @@ std::wstring TranslateN7Code(const std::wstring& field) {
 void ReworkN7(ConversionRun& run) {
   const std::wstring path = run.destination_folder + L"N7.TXT";
   const std::wstring work_path = run.destination_folder + L"N7_WK.TXT";
-  if (!HoldsData(run.fs, path)) return;
+  if (!HoldsData(run.fs, path)) {
+    run.Skipped(L"N7.TXT", L"N7.TXT");
+    return;
+  }
   FileRewrite rewrite(run.fs, path, work_path);
   TextInput input = TextInput::Open(run.fs, path);
   RecordFields fields(kFields);

@@ -96,6 +96,7 @@ std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, cons
   std::wstring record = new_code + L"," + wanted;
   if (bytes && LacksLastLineEnd(*bytes)) record = L"\r\n" + record;
   AppendLineToFile(run.fs, path, record);
+  run.Added(table.file_name, new_code, wanted);
   return new_code;
 }
 

@@ -55,7 +55,10 @@ bool JoinDepthTexts(ConversionRun& run, const std::wstring& base_name) {
 void WriteX12(ConversionRun& run) {
   // Opened as every step opens its source: a missing file stays missing, an
   // empty one is deleted.
-  if (!RecordReader::Open(run.fs, run.DestinationFile(L"N12.TXT"))) return;
+  if (!RecordReader::Open(run.fs, run.DestinationFile(L"N12.TXT"))) {
+    run.Skipped(L"X12.TXT", L"N12.TXT");
+    return;
+  }
   if (JoinDepthTexts(run, L"N12")) {
     run.fs.CopyFile(run.DestinationFile(L"N12.tmp"), run.DestinationFile(L"X12.TXT"));
   }

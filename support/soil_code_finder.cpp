@@ -261,8 +261,8 @@ struct KishituLists::AddedList {
   }
 };
 
-KishituLists::KishituLists(FileSystem& fs, std::wstring patdat_folder)
-    : fs_(fs), patdat_folder_(std::move(patdat_folder)) {}
+KishituLists::KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport* report)
+    : fs_(fs), patdat_folder_(std::move(patdat_folder)), report_(report) {}
 KishituLists::~KishituLists() = default;
 
 KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
@@ -283,6 +283,7 @@ KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
   if (!added_) added_ = std::make_unique<AddedList>(fs_, patdat_folder_ + L"XKISHITU.TXT");
   if (const SoilRecord* found = added_->RecordOf(wanted)) {
     main_->AppendLine(JoinFields(*found));
+    added_to_main_.push_back({L"KISHITU.TXT", (*found)[0], wanted});
     return {KishituStatus::kFromAdded, (*found)[0]};
   }
 
@@ -291,7 +292,14 @@ KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
   main_->RefuseAfterEndMark();
   AddedList::Entry entry = added_->Insert(wanted, number);
   main_->AppendLine(entry.line);
+  added_to_added_.push_back({L"XKISHITU.TXT", entry.code, wanted});
+  added_to_main_.push_back({L"KISHITU.TXT", entry.code, wanted});
   return {KishituStatus::kNewEntry, entry.code};
+}
+
+void KishituLists::Tell(std::vector<AddedRecord>& saved) {
+  if (report_) report_->added.insert(report_->added.end(), saved.begin(), saved.end());
+  saved.clear();
 }
 
 void KishituLists::Save() {
@@ -299,7 +307,9 @@ void KishituLists::Save() {
   // new names are still in the added list, where the next lookup finds them
   // and copies them to the main list.
   if (added_) added_->Save();
+  Tell(added_to_added_);
   if (main_) main_->Save();
+  Tell(added_to_main_);
   added_.reset();
   main_.reset();
   lock_.reset();

@@ -5,7 +5,9 @@
 // calls and later runs find it in the main list.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/run_report.h"
 #include "platform/file_system.h"
 
 namespace mobu {
@@ -40,7 +42,8 @@ KishituCode FindKishituCode(FileSystem& fs, const std::wstring& patdat_folder,
 // one write, then the marker. Without Save nothing is written.
 class KishituLists {
  public:
-  KishituLists(FileSystem& fs, std::wstring patdat_folder);
+  // With a report, Save tells it every record it added to either list.
+  KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport* report = nullptr);
   ~KishituLists();
   KishituLists(const KishituLists&) = delete;
   KishituLists& operator=(const KishituLists&) = delete;
@@ -51,10 +54,15 @@ class KishituLists {
   void Save();
 
  private:
+  void Tell(std::vector<AddedRecord>& saved);
   struct MainList;
   struct AddedList;
   FileSystem& fs_;
   std::wstring patdat_folder_;
+  RunReport* report_;
+  // Records added in memory, for the report once Save has written them.
+  std::vector<AddedRecord> added_to_main_;
+  std::vector<AddedRecord> added_to_added_;
   std::unique_ptr<FileLock> lock_;
   std::unique_ptr<MainList> main_;
   std::unique_ptr<AddedList> added_;

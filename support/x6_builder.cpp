@@ -276,6 +276,7 @@ void BuildX6(ConversionRun& run) {
   sources[1].path = folder + L"G40.txt";
   if (!EitherHoldsData(fs, sources)) {
     for (const auto& source : sources) fs.DeleteFile(source.path);
+    run.Skipped(L"X6.txt", L"D40.txt,G40.txt");
     return;
   }
 

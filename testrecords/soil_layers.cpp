@@ -61,7 +61,7 @@ std::wstring ComposeSoilName(const SoilCodeTables& tables, const RecordFields& f
 }
 
 void ConvertSoilLayers(ConversionRun& run) {
-  KishituLists lists(run.fs, run.patdat_folder());
+  KishituLists lists(run.fs, run.patdat_folder(), run.report);
   RecordStep step{L"D10B.TXT", 20, L"X1.txt",
                   [&](RecordFields& fields) { return SoilLayerFields(run.code_tables, fields, lists); },
                   nullptr, nullptr, /*always_write=*/true};

@@ -25,7 +25,10 @@ std::wstring TrimmedColumn(const std::wstring& field, std::size_t width) {
 
 void RunRecordStep(ConversionRun& run, const RecordStep& step) {
   auto reader = RecordReader::Open(run.fs, run.DestinationFile(step.source));
-  if (!reader && !step.always_write) return;
+  if (!reader && !step.always_write) {
+    run.Skipped(step.output, step.source);
+    return;
+  }
   auto output = TextOutput::Create(run.fs, run.DestinationFile(step.output));
   if (step.begin) step.begin();
   long counter = 0;

@@ -143,6 +143,7 @@ void BuildX7(ConversionRun& run) {
   const std::wstring path = run.DestinationFile(L"N7.txt");
   if (run.fs.OpenCreatingLength(path) < 1) {
     run.fs.DeleteFile(path);
+    run.Skipped(L"X7.txt", L"N7.txt");
     return;
   }
   run.patdat_ini_folder = ReadFolderSetting(run.fs, L"Patdat.ini");

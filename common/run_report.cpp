@@ -1,0 +1,95 @@
+#include "common/run_report.h"
+
+#include <algorithm>
+
+namespace mobu {
+namespace {
+
+// A path as a key: doubled separators collapsed, ASCII letters upper case.
+std::wstring KeyOf(std::wstring_view path) {
+  std::wstring key;
+  for (wchar_t c : path) {
+    if (c == L'\\' && !key.empty() && key.back() == L'\\') continue;
+    key += (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+  }
+  return key;
+}
+
+}  // namespace
+
+std::vector<ReportedFile>::iterator RunReport::Find(const std::wstring& name) {
+  const std::wstring key = KeyOf(name);
+  return std::find_if(files_.begin(), files_.end(),
+                      [&](const ReportedFile& file) { return KeyOf(file.name) == key; });
+}
+
+void RunReport::FileMade(const std::wstring& name, FileHow how) {
+  auto found = Find(name);
+  if (found == files_.end()) {
+    files_.push_back({name, how, 0});
+  } else {
+    found->how = how;
+  }
+}
+
+void RunReport::FileGone(const std::wstring& name) {
+  auto found = Find(name);
+  if (found != files_.end()) files_.erase(found);
+}
+
+void ReportingFileSystem::SetDestination(const std::wstring& folder) {
+  destination_ = KeyOf(folder);
+  if (!destination_.empty() && destination_.back() != L'\\') destination_ += L'\\';
+}
+
+void ReportingFileSystem::MeasureFiles() {
+  for (auto& file : report_.mutable_files()) {
+    file.bytes = target().FileLength(destination_ + file.name).value_or(0);
+  }
+}
+
+std::optional<std::wstring> ReportingFileSystem::InDestination(const std::wstring& path) const {
+  if (destination_.empty() || KeyOf(FolderPart(path)) != destination_) return std::nullopt;
+  return FileNamePart(path);
+}
+
+std::uint64_t ReportingFileSystem::OpenCreatingLength(const std::wstring& path) {
+  auto name = InDestination(path);
+  const bool existed = name && target().Attributes(path).has_value();
+  std::uint64_t length = target().OpenCreatingLength(path);
+  if (name && !existed) report_.FileMade(*name, FileHow::kWritten);
+  return length;
+}
+
+std::unique_ptr<WritableFile> ReportingFileSystem::OpenForWriting(const std::wstring& path,
+                                                                 bool append) {
+  auto file = target().OpenForWriting(path, append);
+  if (auto name = InDestination(path)) report_.FileMade(*name, FileHow::kWritten);
+  return file;
+}
+
+void ReportingFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+  target().CopyFile(from, to);
+  if (auto name = InDestination(to)) report_.FileMade(*name, FileHow::kCopied);
+}
+
+void ReportingFileSystem::DeleteFile(const std::wstring& path) {
+  target().DeleteFile(path);
+  if (auto name = InDestination(path)) report_.FileGone(*name);
+}
+
+void ReportingFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
+  target().RenameFile(from, to);
+  if (auto name = InDestination(from)) report_.FileGone(*name);
+  if (auto name = InDestination(to)) report_.FileMade(*name, FileHow::kRenamed);
+}
+
+// Only a rewrite in place renames over a file: its work file takes the
+// file's place.
+void ReportingFileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
+  target().RenameReplacing(from, to);
+  if (auto name = InDestination(from)) report_.FileGone(*name);
+  if (auto name = InDestination(to)) report_.FileMade(*name, FileHow::kReworked);
+}
+
+}  // namespace mobu

@@ -1,0 +1,124 @@
+#pragma once
+// What a conversion run did, told by the run itself as it goes: the message
+// boxes it showed, every file of the destination folder it made or changed,
+// the steps it skipped for want of a source, every record it added to a
+// shared table, and every place where it cut, replaced or left out
+// information without stopping.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/view.h"
+#include "platform/forwarding_file_system.h"
+
+namespace mobu {
+
+enum class RunOutcome {
+  kCompleted,  // every step ran
+  kRefused,    // the start-up or a check refused, or the user said No
+  kFailed,     // a step failed; the steps before it stay done
+};
+
+enum class FileHow { kCopied, kRenamed, kWritten, kReworked };
+
+struct ReportedFile {
+  std::wstring name;  // in the destination folder
+  FileHow how;        // the last thing the run did to it
+  std::uint64_t bytes = 0;
+};
+
+struct SkippedStep {
+  std::wstring output;
+  std::wstring source;
+};
+
+struct AddedRecord {
+  std::wstring table;  // as named in the PATDAT folder
+  std::wstring code;
+  std::wstring name;   // without blanks at its ends
+};
+
+enum class Severity { kWarning, kInfo };
+
+struct Finding {
+  Severity severity;
+  std::wstring file;
+  long record = 0;           // from 1
+  std::optional<int> field;  // from 1
+  std::wstring text;
+};
+
+class RunReport {
+ public:
+  std::wstring source;       // the folder texts, normalised once checked
+  std::wstring destination;
+  RunOutcome outcome = RunOutcome::kRefused;
+  std::vector<std::wstring> messages;
+  std::vector<SkippedStep> skipped;
+  std::vector<AddedRecord> added;
+  std::vector<Finding> findings;
+
+  // The files in the order the run first made or changed them.
+  const std::vector<ReportedFile>& files() const { return files_; }
+  void FileMade(const std::wstring& name, FileHow how);
+  void FileGone(const std::wstring& name);
+  std::vector<ReportedFile>& mutable_files() { return files_; }
+
+ private:
+  std::vector<ReportedFile>::iterator Find(const std::wstring& name);
+
+  std::vector<ReportedFile> files_;
+};
+
+// The run's file system seen through its report: each copy, rename, new file
+// and rewrite of a file in the destination folder is told to the report as
+// it happens. The destination is known once the paths are checked; nothing
+// before that is told.
+class ReportingFileSystem : public ForwardingFileSystem {
+ public:
+  ReportingFileSystem(FileSystem& target, RunReport& report)
+      : ForwardingFileSystem(target), report_(report) {}
+
+  void SetDestination(const std::wstring& folder);
+  // The sizes of the files told, as they are now.
+  void MeasureFiles();
+
+  std::uint64_t OpenCreatingLength(const std::wstring& path) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
+  void CopyFile(const std::wstring& from, const std::wstring& to) override;
+  void DeleteFile(const std::wstring& path) override;
+  void RenameFile(const std::wstring& from, const std::wstring& to) override;
+  void RenameReplacing(const std::wstring& from, const std::wstring& to) override;
+
+ private:
+  // The name of a file of the destination folder; nothing for any other.
+  std::optional<std::wstring> InDestination(const std::wstring& path) const;
+
+  RunReport& report_;
+  std::wstring destination_;  // collapsed, upper case, ending with "\"
+};
+
+// The run's view seen through its report: every message box is told.
+class ReportingView : public View {
+ public:
+  ReportingView(View& target, RunReport& report) : target_(target), report_(report) {}
+
+  std::wstring PathText(PathBox box) override { return target_.PathText(box); }
+  void FocusAndSelect(PathBox box) override { target_.FocusAndSelect(box); }
+  void SetMessageLine(const std::wstring& text) override { target_.SetMessageLine(text); }
+  Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
+                     MessageIcon icon) override {
+    report_.messages.push_back(text);
+    return target_.ShowMessage(text, title, buttons, icon);
+  }
+  void SetBusyPointer(bool busy) override { target_.SetBusyPointer(busy); }
+  void ProcessPendingEvents() override { target_.ProcessPendingEvents(); }
+  void MarkMessageShown() override { target_.MarkMessageShown(); }
+
+ private:
+  View& target_;
+  RunReport& report_;
+};
+
+}  // namespace mobu

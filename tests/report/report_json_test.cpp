@@ -1,0 +1,100 @@
+#include "report/report_json.h"
+
+#include <gtest/gtest.h>
+
+namespace mobu {
+namespace {
+
+TEST(ReportJsonTest, WritesEveryPartOfARunInTheContractsShape) {
+  RunReport run;
+  run.source = L"D:\\GANBAN\\";
+  run.destination = L"D:\\DATA\\B-1\\";
+  run.outcome = RunOutcome::kFailed;
+  run.messages = {L"ﾌｫﾙﾀﾞがありません。新規作成しますか？",
+                  L"変換中にエラーが発生しました。\nD:\\DATA\\B-1\\G10.TXT\n2 件目のデータが足りません。"};
+  run.FileMade(L"G10.TXT", FileHow::kCopied);
+  run.FileMade(L"N4.TXT", FileHow::kRenamed);
+  run.FileMade(L"n4.txt", FileHow::kReworked);  // one file, whatever the spelling
+  run.mutable_files()[1].bytes = 24;
+  run.skipped = {{L"X11.txt", L"N11.TXT"}};
+  run.added = {{L"KISHITU.TXT", L"1000", L"砂礫"}};
+  run.findings = {{Severity::kWarning, L"X5.txt", 3, 4, L"切り詰め"},
+                  {Severity::kInfo, L"G31.TXT", 1, std::nullopt, L"更新"}};
+  RunReport refused;
+  refused.source = L"Q:\\X";
+  refused.destination = L"";
+  refused.messages = {L"指定されたパスは正しくありません。"};
+
+  EXPECT_EQ(ReportJson({run, refused}, true),
+            R"({
+  "dry_run": true,
+  "runs": [
+    {
+      "source": "D:\\GANBAN\\",
+      "destination": "D:\\DATA\\B-1\\",
+      "outcome": "failed",
+      "messages": [
+        "ﾌｫﾙﾀﾞがありません。新規作成しますか？",
+        "変換中にエラーが発生しました。\nD:\\DATA\\B-1\\G10.TXT\n2 件目のデータが足りません。"
+      ],
+      "files": [
+        {
+          "name": "G10.TXT",
+          "bytes": 0,
+          "how": "copied"
+        },
+        {
+          "name": "N4.TXT",
+          "bytes": 24,
+          "how": "reworked"
+        }
+      ],
+      "skipped": [
+        {
+          "output": "X11.txt",
+          "source": "N11.TXT"
+        }
+      ],
+      "added": [
+        {
+          "table": "KISHITU.TXT",
+          "code": "1000",
+          "name": "砂礫"
+        }
+      ],
+      "findings": [
+        {
+          "severity": "warning",
+          "file": "X5.txt",
+          "record": 3,
+          "field": 4,
+          "text": "切り詰め"
+        },
+        {
+          "severity": "info",
+          "file": "G31.TXT",
+          "record": 1,
+          "field": null,
+          "text": "更新"
+        }
+      ]
+    },
+    {
+      "source": "Q:\\X",
+      "destination": "",
+      "outcome": "refused",
+      "messages": [
+        "指定されたパスは正しくありません。"
+      ],
+      "files": [],
+      "skipped": [],
+      "added": [],
+      "findings": []
+    }
+  ]
+}
+)");
+}
+
+}  // namespace
+}  // namespace mobu
