@@ -85,6 +85,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
                  "write what the run did to FILE (.json); may be given more than once")
       ->type_name("FILE")
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check([](const std::string& path) {
         return IsReportName(path) ? std::string() : "a report file ends with .json: " + path;

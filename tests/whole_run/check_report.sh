@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Converts the sample boring with two report files and checks the report
+# against what was derived by hand: both files alike; the outcome and the
+# message box; every file of the destination, with the size of its expected
+# file (tests/expected/example/) and how the run made it; no step skipped
+# (the sample has every source); the records added to the shared tables, as
+# the expected tables gain them; and a report file of another format refused.
+#   check_report.sh native build/mobu-convert
+#   check_report.sh wine   build-win64/mobu-convert.exe
+set -euo pipefail
+mode=$1 converter=$2
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+source "$here/example_converter.sh"
+example_converter "$mode" "$converter"
+
+report_path() {  # the path as the converter takes it
+  if [ "$mode" = wine ]; then winepath -w "$1" 2>/dev/null; else echo "$1"; fi
+}
+status=0
+run --yes --report "$(report_path "$scratch/a.json")" 'D:\GANBAN' \
+    --report "$(report_path "$scratch/b.JSON")" 'D:\DATA\SITE1\B-1' >/dev/null 2>&1 || status=$?
+[ $status -eq 0 ] || { echo "exit status $status"; exit 1; }
+cmp -s "$scratch/a.json" "$scratch/b.JSON" || { echo "the two report files differ"; exit 1; }
+
+python3 - "$scratch/a.json" "$repo/tests/expected/example" "$repo/examples/PATDAT" <<'PY'
+import json, os, sys
+report, expected, original = sys.argv[1], sys.argv[2], sys.argv[3]
+failures = []
+def check(what, actual, wanted):
+    if actual != wanted:
+        failures.append(f"{what}: {actual!r}, expected {wanted!r}")
+
+doc = json.load(open(report, encoding="utf-8"))
+check("dry_run", doc["dry_run"], False)
+check("runs", len(doc["runs"]), 1)
+run = doc["runs"][0]
+check("source", run["source"], "D:\\GANBAN\\")
+check("destination", run["destination"], "D:\\DATA\\SITE1\\B-1\\")
+check("outcome", run["outcome"], "completed")
+check("messages", run["messages"], ["ﾌｫﾙﾀﾞがありません。新規作成しますか？"])
+check("skipped", run["skipped"], [])
+
+# How each file came to be, derived by hand from the sample's source files:
+# copies keep "copied" unless a later step changed them.
+renamed = {"N3.TXT", "N5.TXT", "N11.TXT", "N12.TXT"}        # from D20, D30, G90, D60
+reworked = {"N4.TXT", "N7.TXT", "G33.TXT"}                  # G33.TXT alone has the older layout
+copied = {"D10A.TXT", "D12A.TXT", "D40.txt", "G10.TXT", "G10A.TXT", "G30.TXT", "G31.TXT",
+          "G32.TXT", "G34.TXT", "G35.TXT", "G40.txt", "G41.TXT", "G41A.txt", "G41B.txt",
+          "G72.TXT", "N13.TXT", "N3_1.txt", "N5.hd2", "N5.hed", "TITL1.TXT", "TITL2.TXT",
+          "X12.TXT", "X5.hed", "X5.hd2"}
+folder = os.path.join(expected, "DATA", "SITE1", "B-1")
+wanted = {}
+for name in sorted(os.listdir(folder)):
+    how = ("renamed" if name in renamed else "reworked" if name in reworked
+           else "copied" if name in copied else "written")
+    wanted[name] = (os.path.getsize(os.path.join(folder, name)), how)
+told = {f["name"]: (f["bytes"], f["how"]) for f in run["files"]}
+check("files told twice", len(told), len(run["files"]))
+for name in sorted(set(wanted) | set(told)):
+    check(f"file {name}", told.get(name), wanted.get(name))
+
+# The records the expected tables gain, in the order the run adds them: the
+# title table first, then the added soil list, then the main one.
+def lines(path):
+    with open(path, "rb") as f:
+        return f.read().decode("cp932").split("\r\n")[:-1]
+added = []
+for table in ["L1.txt", "L2.txt", "L3.txt", "XKISHITU.TXT", "KISHITU.TXT"]:
+    before = set(lines(os.path.join(original, table)))
+    for line in lines(os.path.join(expected, "PATDAT", table)):
+        if line not in before:
+            fields = line.split(",")
+            added.append({"table": table, "code": fields[0], "name": fields[1].strip(" ")})
+check("added", run["added"], added)
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
+PY
+
+status=0
+run --report "$(report_path "$scratch/r.txt")" 'D:\GANBAN' 'D:\DATA\SITE1\B-2' >/dev/null 2>&1 || status=$?
+[ $status -eq 64 ] || { echo "a report file named .txt: exit status $status, expected 64"; exit 1; }
+[ ! -e "$d/DATA/SITE1/B-2" ] || { echo "a refused command line converted"; exit 1; }
+echo "the report as expected"
