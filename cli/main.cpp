@@ -1,4 +1,4 @@
-// mobu-convert [--yes] [--report FILE]... SOURCE DEST: the window's start-up
+// mobu-convert [--yes] [--dry-run] [--report FILE]... SOURCE DEST: the window's start-up
 // settings read, then exactly what the Execute button does with the two
 // folder texts, reporting on the standard streams and, when asked, in report
 // files.
@@ -16,6 +16,7 @@
 #include "common/view.h"
 #include "platform/codec.h"
 #include "platform/console.h"
+#include "platform/overlay_file_system.h"
 #include "report/report_json.h"
 #include "run/execute_run.h"
 
@@ -59,6 +60,7 @@ struct Options {
   std::wstring source;
   std::wstring destination;
   bool yes = false;
+  bool dry_run = false;
   std::vector<std::string> reports;  // host paths, UTF-8
 };
 
@@ -81,6 +83,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
   std::string source, destination;
   CLI::App app{kDescription, "mobu-convert"};
   app.add_flag("--yes", options.yes, "answer Yes when asked to create missing folders");
+  app.add_flag("--dry-run", options.dry_run,
+               "convert in memory only: nothing on disk changes; the report tells what would");
   app.add_option("--report", options.reports,
                  "write what the run did to FILE (.json); may be given more than once")
       ->type_name("FILE")
@@ -109,7 +113,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
 }
 
 bool WriteReports(const Options& options, const RunReport& report) {
-  const std::string json = ReportJson({report}, false);
+  const std::string json = ReportJson({report}, options.dry_run);
   bool written = true;
   for (const auto& path : options.reports) {
 #ifdef _WIN32
@@ -133,8 +137,11 @@ int Convert(const std::vector<std::string>& arguments) {
   ConsoleView view(options->source, options->destination, options->yes);
   RunReport report;
   RunReport* reporting = options->reports.empty() ? nullptr : &report;
+  // A dry run writes into memory only, over the disk it reads.
+  std::optional<OverlayFileSystem> overlay;
+  if (options->dry_run) overlay.emplace(NativeFileSystem());
+  FileSystem& fs = overlay ? static_cast<FileSystem&>(*overlay) : NativeFileSystem();
   // The start-up of the window: the reference folder must be set.
-  FileSystem& fs = NativeFileSystem();
   StartupSettings settings{ReadPatdatSetting(fs)};
   RunOutcome outcome = RunOutcome::kRefused;
   if (settings.patdat_folder.empty()) {

@@ -18,6 +18,7 @@
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "platform/forwarding_file_system.h"
+#include "platform/overlay_file_system.h"
 #include "test_support.h"
 
 #ifdef _WIN32
@@ -139,6 +140,10 @@ class Subject {
   // A name that shows hidden once MakeHidden has been called for it.
   virtual std::wstring HiddenName() const = 0;
   virtual void MakeHidden(const std::wstring& name) = 0;
+  // Whether a folder made through the interface can become a current
+  // folder: not one an overlay keeps in memory (the current folders are the
+  // ones below it), which a dry run never enters.
+  virtual bool EntersFoldersItMade() const { return true; }
 };
 
 // The native backend over a scratch folder, named by `base_` in Windows form
@@ -308,6 +313,34 @@ class ForwardedMemorySubject : public MemorySubject {
   ForwardingFileSystem forwarding_{MemorySubject::fs()};
 };
 
+// The file system in memory below an overlay that keeps every change: files
+// are put below, as the disk holds them before a dry run, and read back
+// through the overlay, as the run sees them.
+class OverlaidMemorySubject : public MemorySubject {
+ public:
+  FileSystem& fs() override { return overlay_; }
+  bool EntersFoldersItMade() const override { return false; }
+
+  std::string Get(const std::wstring& name) const override {
+    return overlay_.ReadFile(base() + name);
+  }
+  Kind KindOf(const std::wstring& name) const override {
+    auto attributes = overlay_.Attributes(base() + name);
+    if (!attributes) return Kind::kNothing;
+    return attributes->directory ? Kind::kFolder : Kind::kFile;
+  }
+  std::set<std::wstring> Names(const std::wstring& folder) const override {
+    std::set<std::wstring> names;
+    std::wstring path = base() + folder;
+    if (path.back() != L'\\') path += L'\\';
+    for (const auto& entry : overlay_.FindFiles(path + L"*")) names.insert(entry.name);
+    return names;
+  }
+
+ private:
+  mutable OverlayFileSystem overlay_{MemorySubject::fs()};
+};
+
 struct Implementation {
   const char* name;
   std::unique_ptr<Subject> (*make)();
@@ -367,6 +400,12 @@ INSTANTIATE_TEST_SUITE_P(Forwarded, FileSystemTest,
                          ::testing::Values(Implementation{"memory behind forwarding", [] {
                            return std::unique_ptr<Subject>(
                                std::make_unique<ForwardedMemorySubject>());
+                         }}));
+
+INSTANTIATE_TEST_SUITE_P(Overlaid, FileSystemTest,
+                         ::testing::Values(Implementation{"memory below an overlay", [] {
+                           return std::unique_ptr<Subject>(
+                               std::make_unique<OverlaidMemorySubject>());
                          }}));
 
 TEST_P(FileSystemTest, WritesAppendsAndReads) {
@@ -583,6 +622,7 @@ TEST_P(FileSystemTest, SameFolderWhateverTheSpelling) {
 }
 
 TEST_P(FileSystemTest, ChangeFolderSetsTheDrivesCurrentFolder) {
+  if (!subject_->EntersFoldersItMade()) GTEST_SKIP() << "its current folders are those below";
   fs_->MakeFolder(P(L"Work"));
   wchar_t drive = base_[0];
   ASSERT_TRUE(fs_->ChangeDrive(drive));
@@ -611,6 +651,7 @@ TEST_P(FileSystemTest, ChangeFolderSetsTheDrivesCurrentFolder) {
 // Each drive keeps its own current folder; leaving a drive and coming back
 // finds its folder again.
 TEST_P(FileSystemTest, AnotherDriveLeavesThisDrivesFolderInPlace) {
+  if (!subject_->EntersFoldersItMade()) GTEST_SKIP() << "its current folders are those below";
   const wchar_t here = base_[0];
   fs_->MakeFolder(P(L"Work"));
   ASSERT_TRUE(fs_->ChangeDrive(here));

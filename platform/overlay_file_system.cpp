@@ -1,0 +1,258 @@
+#include "platform/overlay_file_system.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace mobu {
+namespace {
+
+wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+bool HasDrive(const std::wstring& path) { return path.size() >= 2 && path[1] == L':'; }
+
+// Windows drops the trailing dots and blanks of a name ("A.TXT." is "A.TXT").
+std::wstring WindowsTrimmed(std::wstring_view name) {
+  std::size_t end = name.find_last_not_of(L". ");
+  return end == std::wstring_view::npos ? std::wstring(name) : std::wstring(name.substr(0, end + 1));
+}
+
+bool IsValidWindowsName(std::wstring_view name) {
+  return std::none_of(name.begin(), name.end(), [](wchar_t c) {
+    return c < 0x20 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos;
+  });
+}
+
+// The last component of a path as Windows names the entry.
+std::wstring EntryName(const std::wstring& path) { return WindowsTrimmed(FileNamePart(path)); }
+
+}  // namespace
+
+class OverlayWritableFile : public WritableFile {
+ public:
+  OverlayWritableFile(OverlayFileSystem& fs, std::wstring path) : fs_(fs), path_(std::move(path)) {}
+  void Append(std::string_view bytes) override {
+    auto* entry = fs_.Find(path_);
+    if (!entry || !entry->exists) throw FileError(path_, FailureReason::kCannotWrite);
+    entry->bytes.append(bytes);
+  }
+  void Sync() override {}
+  void Close() override {}
+
+ private:
+  OverlayFileSystem& fs_;
+  std::wstring path_;
+};
+
+std::wstring OverlayFileSystem::Key(const std::wstring& path) {
+  std::vector<std::wstring> names;
+  for (const auto& component : PathComponents(path)) {
+    if (component == L".") continue;
+    if (component == L"..") {
+      if (!names.empty()) names.pop_back();
+      continue;
+    }
+    std::wstring name = WindowsTrimmed(component);
+    for (auto& c : name) c = Upper(c);
+    names.push_back(std::move(name));
+  }
+  std::wstring key;
+  if (HasDrive(path)) key = {Upper(path[0]), L':'};
+  for (const auto& name : names) key += L"\\" + name;
+  return key;
+}
+
+OverlayFileSystem::Entry* OverlayFileSystem::Find(const std::wstring& path) {
+  auto found = entries_.find(Key(path));
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
+std::optional<FileAttributes> OverlayFileSystem::Current(const std::wstring& path) {
+  if (const Entry* entry = Find(path)) {
+    if (!entry->exists) return std::nullopt;
+    FileAttributes attributes;
+    attributes.directory = entry->directory;
+    return attributes;
+  }
+  return target().Attributes(path);
+}
+
+std::string OverlayFileSystem::CurrentBytes(const std::wstring& path, FailureReason missing_reason) {
+  if (const Entry* entry = Find(path)) {
+    if (!entry->exists) throw FileError(path, missing_reason);
+    if (entry->directory) throw FileError(path, FailureReason::kCannotRead);
+    return entry->bytes;
+  }
+  return target().ReadFile(path);
+}
+
+void OverlayFileSystem::RequireWritable(const std::wstring& path, const std::wstring& named) {
+  if (!IsValidWindowsName(FileNamePart(path))) throw FileError(named, FailureReason::kCannotWrite);
+  auto attributes = Current(path);
+  if (attributes && (attributes->directory || attributes->read_only)) {
+    throw FileError(named, FailureReason::kCannotWrite);
+  }
+  // The folder it goes into must be there.
+  std::wstring folder = FolderPart(path);
+  if (!PathComponents(folder).empty()) {
+    auto parent = Current(folder);
+    if (!parent || !parent->directory) throw FileError(named, FailureReason::kCannotWrite);
+  }
+}
+
+void OverlayFileSystem::Put(const std::wstring& path, std::string bytes) {
+  auto found = entries_.find(Key(path));
+  if (found == entries_.end()) {
+    // A file below keeps the spelling of its name, as on the disk.
+    std::wstring name = EntryName(path);
+    if (target().Attributes(path)) {
+      for (const auto& below : target().FindFiles(path)) name = below.name;
+    }
+    found = entries_.emplace(Key(path), Entry{name, true, false, {}}).first;
+  }
+  Entry& entry = found->second;
+  // A file made anew after one was removed takes the name as written.
+  if (!entry.exists) entry.name = EntryName(path);
+  entry.exists = true;
+  entry.directory = false;
+  entry.bytes = std::move(bytes);
+}
+
+void OverlayFileSystem::Remove(const std::wstring& path) {
+  Entry& entry = entries_[Key(path)];
+  entry = Entry{EntryName(path), false, false, {}};
+}
+
+std::optional<FileAttributes> OverlayFileSystem::Attributes(const std::wstring& path) {
+  return Current(path);
+}
+
+std::optional<std::uint64_t> OverlayFileSystem::FileLength(const std::wstring& path) {
+  if (const Entry* entry = Find(path)) {
+    if (!entry->exists || entry->directory) return std::nullopt;
+    return entry->bytes.size();
+  }
+  return target().FileLength(path);
+}
+
+std::uint64_t OverlayFileSystem::OpenCreatingLength(const std::wstring& path) {
+  auto attributes = Current(path);
+  if (attributes && attributes->directory) throw FileError(path, FailureReason::kCannotRead);
+  if (attributes) return CurrentBytes(path, FailureReason::kCannotRead).size();
+  RequireWritable(path, path);
+  Put(path, std::string());
+  return 0;
+}
+
+std::string OverlayFileSystem::ReadFile(const std::wstring& path) {
+  return CurrentBytes(path, FailureReason::kMissing);
+}
+
+std::unique_ptr<WritableFile> OverlayFileSystem::OpenForWriting(const std::wstring& path,
+                                                                bool append) {
+  RequireWritable(path, path);
+  std::string bytes;
+  if (append && Current(path)) bytes = CurrentBytes(path, FailureReason::kCannotWrite);
+  Put(path, std::move(bytes));
+  return std::make_unique<OverlayWritableFile>(*this, path);
+}
+
+void OverlayFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+  std::string bytes = CurrentBytes(from, FailureReason::kMissing);
+  if (Key(from) == Key(to)) throw FileError(from, FailureReason::kCannotWrite);
+  RequireWritable(to, from);
+  Put(to, std::move(bytes));
+}
+
+void OverlayFileSystem::DeleteFile(const std::wstring& path) {
+  auto attributes = Current(path);
+  if (!attributes) throw FileError(path, FailureReason::kMissing);
+  if (attributes->directory || attributes->read_only) {
+    throw FileError(path, FailureReason::kCannotWrite);
+  }
+  Remove(path);
+}
+
+void OverlayFileSystem::Move(const std::wstring& from, const std::wstring& to, bool replacing) {
+  auto source = Current(from);
+  if (!source) throw FileError(from, FailureReason::kMissing);
+  if (source->directory) throw FileError(from, FailureReason::kCannotWrite);
+  std::string bytes = CurrentBytes(from, FailureReason::kMissing);
+  if (Key(from) == Key(to)) {  // only the letter case changes
+    Put(to, std::move(bytes));
+    entries_[Key(to)].name = EntryName(to);
+    return;
+  }
+  if (Current(to) && !replacing) throw FileError(from, FailureReason::kCannotWrite);
+  RequireWritable(to, from);
+  Put(to, std::move(bytes));
+  Remove(from);
+}
+
+void OverlayFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
+  Move(from, to, false);
+}
+
+void OverlayFileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
+  Move(from, to, true);
+}
+
+void OverlayFileSystem::MakeFolder(const std::wstring& path) {
+  auto attributes = Current(path);
+  if (attributes && attributes->directory) return;
+  std::wstring parent = FolderPart(path);
+  auto parent_attributes = PathComponents(parent).empty() ? std::optional<FileAttributes>(FileAttributes{true})
+                                                          : Current(parent);
+  if (attributes || !parent_attributes || !parent_attributes->directory ||
+      !IsValidWindowsName(FileNamePart(path))) {
+    throw FileError(path, FailureReason::kCannotMakeFolder);
+  }
+  Entry& entry = entries_[Key(path)];
+  entry = Entry{EntryName(path), true, true, {}};
+}
+
+std::vector<DirEntry> OverlayFileSystem::FindFiles(const std::wstring& pattern) {
+  const std::wstring folder = FolderPart(pattern);
+  const std::wstring name_pattern = FileNamePart(pattern);
+  const std::wstring folder_key = Key(folder);
+  std::vector<DirEntry> found;
+  // What is below, less what the overlay changed; a folder made here has
+  // nothing below.
+  const Entry* folder_entry = Find(folder);
+  if (!folder_entry || !folder_entry->directory) {
+    for (auto& entry : target().FindFiles(pattern)) {
+      if (!Find(folder + entry.name)) found.push_back(std::move(entry));
+    }
+  }
+  for (const auto& [key, entry] : entries_) {
+    if (!entry.exists || key.size() <= folder_key.size() + 1 || key.compare(0, folder_key.size(), folder_key) != 0 ||
+        key[folder_key.size()] != L'\\' || key.find(L'\\', folder_key.size() + 1) != std::wstring::npos ||
+        !MatchesPattern(entry.name, name_pattern)) {
+      continue;
+    }
+    FileAttributes attributes;
+    attributes.directory = entry.directory;
+    found.push_back({entry.name, attributes});
+  }
+  return found;
+}
+
+bool OverlayFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) {
+  const Entry* first = Find(a);
+  const Entry* second = Find(b);
+  if (!first && !second) return target().SameFolder(a, b);
+  // A folder made here is the same folder only as itself.
+  auto is_folder = [&](const std::wstring& path) {
+    auto attributes = Current(path);
+    return attributes && attributes->directory;
+  };
+  return is_folder(a) && is_folder(b) && Key(a) == Key(b);
+}
+
+std::unique_ptr<FileLock> OverlayFileSystem::TryLock(const std::wstring& path) {
+  const Entry* entry = Find(path);
+  if (entry && entry->exists && entry->directory) throw FileError(path, FailureReason::kCannotWrite);
+  return target().TryLock(path);
+}
+
+}  // namespace mobu

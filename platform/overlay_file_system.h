@@ -1,0 +1,59 @@
+#pragma once
+// A file system whose changes stay in memory, over another that it only
+// reads: reads see the files below as changed so far, and nothing below
+// changes. A dry run converts on it. Locks are still taken below (another run
+// may be extending a table meanwhile); the lock files go with their locks.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/forwarding_file_system.h"
+
+namespace mobu {
+
+class OverlayFileSystem : public ForwardingFileSystem {
+ public:
+  explicit OverlayFileSystem(FileSystem& below) : ForwardingFileSystem(below) {}
+
+  std::optional<FileAttributes> Attributes(const std::wstring& path) override;
+  std::optional<std::uint64_t> FileLength(const std::wstring& path) override;
+  std::uint64_t OpenCreatingLength(const std::wstring& path) override;
+  std::string ReadFile(const std::wstring& path) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
+  void CopyFile(const std::wstring& from, const std::wstring& to) override;
+  void DeleteFile(const std::wstring& path) override;
+  void RenameFile(const std::wstring& from, const std::wstring& to) override;
+  void RenameReplacing(const std::wstring& from, const std::wstring& to) override;
+  void MakeFolder(const std::wstring& path) override;
+  std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
+  bool SameFolder(const std::wstring& a, const std::wstring& b) override;
+  // Taken below, where another run would see it; a lock file where the
+  // overlay has a folder is refused as a lock on a folder is.
+  std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
+
+ private:
+  friend class OverlayWritableFile;
+
+  // What the overlay knows of a path: gone, a folder, or a file's bytes.
+  struct Entry {
+    std::wstring name;  // the last component as spelled when made
+    bool exists = true;
+    bool directory = false;
+    std::string bytes;
+  };
+
+  static std::wstring Key(const std::wstring& path);
+  Entry* Find(const std::wstring& path);
+  // The entry of a path as it is now: the overlay's, else the one below.
+  std::optional<FileAttributes> Current(const std::wstring& path);
+  std::string CurrentBytes(const std::wstring& path, FailureReason missing_reason);
+  // A file about to be written: refused where Windows refuses it.
+  void RequireWritable(const std::wstring& path, const std::wstring& named);
+  void Put(const std::wstring& path, std::string bytes);
+  void Remove(const std::wstring& path);
+  void Move(const std::wstring& from, const std::wstring& to, bool replacing);
+
+  std::map<std::wstring, Entry> entries_;
+};
+
+}  // namespace mobu

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The dry run: the sample boring converted with --dry-run leaves every file
+# under the drive folders exactly as it was (hashed before and after, no file
+# made or removed) and reports what the real run then writes and adds; over
+# a boring that fails (L2.txt read-only) it stops with the real run's message
+# and status, and changes nothing either.
+#   check_dry_run.sh native build/mobu-convert
+#   check_dry_run.sh wine   build-win64/mobu-convert.exe
+set -euo pipefail
+mode=$1 converter=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/example_converter.sh"
+example_converter "$mode" "$converter"
+
+report_path() {  # the path as the converter takes it
+  if [ "$mode" = wine ]; then winepath -w "$1" 2>/dev/null; else echo "$1"; fi
+}
+# Every file below the drives with its hash, and every folder.
+snapshot() {
+  (cd "$scratch/root" && find . -type d | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
+}
+failed=0
+converts_alike() {  # what: the dry run's output and status match the real run's
+  local what=$1; shift
+  snapshot >"$scratch/before"
+  local dry=0 real=0
+  run "$@" --dry-run --report "$(report_path "$scratch/dry.json")" >"$scratch/dry.out" 2>"$scratch/dry.err" || dry=$?
+  snapshot >"$scratch/after"
+  cmp -s "$scratch/before" "$scratch/after" || { echo "$what: the dry run changed the disk:"; diff "$scratch/before" "$scratch/after" | head; failed=1; }
+  run "$@" --report "$(report_path "$scratch/real.json")" >"$scratch/real.out" 2>"$scratch/real.err" || real=$?
+  [ $dry -eq $real ] || { echo "$what: dry run exit status $dry, real run $real"; failed=1; }
+  cmp -s "$scratch/dry.out" "$scratch/real.out" || { echo "$what: standard output differs"; failed=1; }
+  cmp -s "$scratch/dry.err" "$scratch/real.err" || { echo "$what: standard error differs"; failed=1; }
+  python3 - "$scratch/dry.json" "$scratch/real.json" "$what" <<'PY' || failed=1
+import json, sys
+dry, real = (json.load(open(p, encoding="utf-8")) for p in sys.argv[1:3])
+what = sys.argv[3]
+problems = []
+if dry["dry_run"] is not True or real["dry_run"] is not False:
+    problems.append("dry_run flags")
+for key in ["source", "destination", "outcome", "messages", "files", "skipped", "added"]:
+    if dry["runs"][0][key] != real["runs"][0][key]:
+        problems.append(f"{key} differs")
+for problem in problems:
+    print(f"{what}: {problem}")
+sys.exit(1 if problems else 0)
+PY
+}
+
+converts_alike "the sample" --yes 'D:\GANBAN' 'D:\DATA\SITE1\B-1'
+rm -rf "$d/DATA"
+chmod a-w "$d/PATDAT/L2.txt"
+converts_alike "a table that may not be written" --yes 'D:\GANBAN' 'D:\DATA\SITE1\B-1'
+[ $failed -eq 0 ] && echo "the dry runs changed nothing and told what the real runs did"
+exit $failed
