@@ -23,12 +23,19 @@ constexpr std::size_t kTitle2Lines = 15;
 // is empty.
 class TitleLines {
  public:
-  TitleLines(FileSystem& fs, const std::wstring& path, std::size_t used) : lines_(used + 1) {
-    if (!HoldsData(fs, path)) return;
-    TextInput input = TextInput::Open(fs, path);
+  TitleLines(ConversionRun& run, const std::wstring& name, std::size_t used) : lines_(used + 1) {
+    const std::wstring path = run.destination_folder + name;
+    if (!HoldsData(run.fs, path)) return;
+    TextInput input = TextInput::Open(run.fs, path);
     for (std::size_t n = 1; !input.AtEnd(); ++n) {
       std::wstring line = input.ReadLine();
-      if (n <= used) lines_[n] = TrimRightBlanks(line);
+      if (n <= used) {
+        lines_[n] = TrimRightBlanks(line);
+      } else if (n == used + 1) {
+        run.Found({Severity::kWarning, name, static_cast<long>(n), std::nullopt,
+                   name + L" は " + std::to_wstring(used) + L" 行までしか使われないため、" +
+                       std::to_wstring(n) + L" 行目から後は変換されません。"});
+      }
     }
   }
 
@@ -102,8 +109,8 @@ std::vector<std::wstring> Title02Lines(ConversionRun& run, const TitleLines& t1,
 
 void ConvertTitleFiles(ConversionRun& run) {
   const std::wstring& folder = run.destination_folder;
-  const TitleLines t1(run.fs, folder + L"TITL1.TXT", kTitle1Lines);
-  const TitleLines t2(run.fs, folder + L"TITL2.TXT", kTitle2Lines);
+  const TitleLines t1(run, L"TITL1.TXT", kTitle1Lines);
+  const TitleLines t2(run, L"TITL2.TXT", kTitle2Lines);
 
   TitleNames names;
   names.l1 = LookupTitleName(run, kL1Table, t1[15]);

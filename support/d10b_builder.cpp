@@ -47,7 +47,11 @@ void BuildD10B(ConversionRun& run) {
 
   // The D10A.TXT records stop where the G10.TXT records begin.
   std::optional<double> limit;
-  if (g10) limit = NumericValue(ReadG10Record(*g10)[1]);
+  std::wstring limit_text;
+  if (g10) {
+    limit_text = ReadG10Record(*g10)[1];
+    limit = NumericValue(limit_text);
+  }
 
   TextOutput output = TextOutput::Create(run.fs, destination + L"D10B.TXT");
   if (d10a) {
@@ -55,7 +59,13 @@ void BuildD10B(ConversionRun& run) {
     while (!d10a->AtEnd()) {
       d10a->BeginRecord();
       for (auto& field : record) d10a->ReadFieldInto(field);
-      if (limit && NumericValue(record[1]) >= *limit) break;
+      if (limit && NumericValue(record[1]) >= *limit) {
+        run.Found({Severity::kWarning, L"D10A.TXT", d10a->record(), 2,
+                   L"G10.TXT の最初の深度 " + limit_text + L" 以深は G10.TXT のレコードに置き換えたため、"
+                   L"D10A.TXT の " + std::to_wstring(d10a->record()) +
+                       L" 件目（深度 " + record[1] + L"）から後は使われません。"});
+        break;
+      }
       WriteRecord(output, record);
     }
   }

@@ -228,7 +228,7 @@ bool EitherHoldsData(FileSystem& fs, const std::array<LayerSource, 2>& sources) 
   return total > 0;
 }
 
-void WriteTable(FileSystem& fs, const std::wstring& path, TableContext& table,
+void WriteTable(ConversionRun& run, const std::wstring& path, TableContext& table,
                 const std::array<LayerSource, 2>& sources) {
   std::vector<float> depths;
   depths.reserve(sources[0].records.size() + sources[1].records.size());
@@ -242,7 +242,7 @@ void WriteTable(FileSystem& fs, const std::wstring& path, TableContext& table,
   // when that record lies at this depth; a record whose depth does not ascend
   // never matches a later depth and so holds back the rest of its file.
   std::array<std::size_t, 2> next{0, 0};
-  TextOutput output = TextOutput::Create(fs, path);
+  TextOutput output = TextOutput::Create(run.fs, path);
   std::wstring line;
   long number = 0;
   for (float depth : distinct) {
@@ -256,6 +256,17 @@ void WriteTable(FileSystem& fs, const std::wstring& path, TableContext& table,
     }
   }
   output.Close();
+  // What a record out of depth order held back.
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    const auto& records = sources[s].records;
+    for (std::size_t r = next[s]; r < records.size(); ++r) {
+      run.Found({Severity::kWarning, FileNamePart(sources[s].path), static_cast<long>(r + 1),
+                 std::nullopt,
+                 L"深度 " + TrimBlanks(FormatTwoDecimals(7, records[r].depth)) +
+                     L" のレコードは、深度が昇順に並んでいないレコードから後にあるため、X6.txt "
+                     L"に出力されませんでした。"});
+    }
+  }
 }
 
 }  // namespace
@@ -307,7 +318,7 @@ void BuildX6(ConversionRun& run) {
     source.column_positions = PositionsOfColumns(table.columns, source.position_codes);
   }
 
-  WriteTable(fs, folder + L"X6.txt", table, sources);
+  WriteTable(run, folder + L"X6.txt", table, sources);
 }
 
 }  // namespace mobu

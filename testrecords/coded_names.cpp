@@ -56,25 +56,37 @@ L4Names LookupL4Names(const ConversionRun& run, std::wstring& field3, std::wstri
   return LookupL4Names(field3, field4, l4);
 }
 
-CompanionFile::CompanionFile(FileSystem& fs, const std::wstring& path) {
+CompanionFile::CompanionFile(ConversionRun& run, const std::wstring& name,
+                             const std::wstring& output)
+    : run_(run), name_(name), output_(output) {
+  const std::wstring path = run.DestinationFile(name);
   // The presence test makes a missing file, so the deletion always finds one.
-  if (!HoldsData(fs, path)) {
-    fs.DeleteFile(path);
+  if (!HoldsData(run.fs, path)) {
+    run.fs.DeleteFile(path);
     return;
   }
-  input_.emplace(TextInput::Open(fs, path));
+  input_.emplace(TextInput::Open(run.fs, path));
+}
+
+void CompanionFile::RanOut(bool cut_short) {
+  input_.reset();
+  run_.Found({Severity::kWarning, output_, line_, std::nullopt,
+              name_ + (cut_short ? L" のレコードが途中で切れているため、"
+                                 : L" のレコードが本体より少ないため、") +
+                  std::to_wstring(line_) + L" 行目から " + name_ + L" の値は空です。"});
 }
 
 std::vector<std::wstring> CompanionFile::NextRecord(int fields) {
+  ++line_;
   std::vector<std::wstring> record(static_cast<std::size_t>(fields));
-  if (input_ && input_->AtEnd()) input_.reset();
+  if (input_ && input_->AtEnd()) RanOut(false);
   if (!input_) return record;
   input_->BeginRecord();
   for (auto& field : record) {
     auto read = input_->TryReadField();
     if (!read) {
       // Out of step with the main file from here on: no later record is trusted.
-      input_.reset();
+      RanOut(true);
       break;
     }
     field = std::move(read->text);
@@ -102,7 +114,7 @@ void WriteX3(ConversionRun& run) {
          L4Names names = LookupL4Names(f[3], f[4], l4);
          return std::vector<std::wstring>{f[3], names.field3, f[4], names.field4, extra_text};
        },
-       [&] { extra.emplace(run.fs, run.DestinationFile(L"N3_1.txt")); }, [&] { extra.reset(); }});
+       [&] { extra.emplace(run, L"N3_1.txt", L"X3.txt"); }, [&] { extra.reset(); }});
 }
 
 void WriteR13(ConversionRun& run) {

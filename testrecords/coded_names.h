@@ -42,13 +42,22 @@ L4Names LookupL4Names(const ConversionRun& run, std::wstring& field3, std::wstri
 // deleted by the presence test and counts as absent, like a missing one.
 class CompanionFile {
  public:
-  CompanionFile(FileSystem& fs, const std::wstring& path);
-  // The next record's fields. Every field is empty when the file is absent,
-  // when its records have run out, and from a record cut short on (that
-  // record's missing fields and every later record).
+  // The companion `name` of the destination folder, whose values go into the
+  // lines of `output`.
+  CompanionFile(ConversionRun& run, const std::wstring& name, const std::wstring& output);
+  // The next record's fields, for the next line of the output. Every field
+  // is empty when the file is absent, when its records have run out, and
+  // from a record cut short on (that record's missing fields and every later
+  // record); the run is told the line from which the values are empty.
   std::vector<std::wstring> NextRecord(int fields);
 
  private:
+  void RanOut(bool cut_short);
+
+  ConversionRun& run_;
+  std::wstring name_;
+  std::wstring output_;
+  long line_ = 0;
   std::optional<TextInput> input_;
 };
 

@@ -57,8 +57,8 @@ void WriteR41(ConversionRun& run) {
                    return columns;
                  },
                  [&] {
-                   a.emplace(run.fs, run.DestinationFile(L"G41A.txt"));
-                   b.emplace(run.fs, run.DestinationFile(L"G41B.txt"));
+                   a.emplace(run, L"G41A.txt", L"R41.txt");
+                   b.emplace(run, L"G41B.txt", L"R41.txt");
                  },
                  [&] {
                    b.reset();

@@ -29,11 +29,18 @@ std::wstring SoilPart(const SoilCodeTables& tables, const SoilCodes& codes) {
          NameOf(tables, codes.main, CodeTableKind::kSoilName);
 }
 
-std::vector<std::wstring> SoilLayerFields(const SoilCodeTables& tables, const RecordFields& fields,
-                                          KishituLists& lists) {
-  std::wstring name = ComposeSoilName(tables, fields);
+// The code and the description of a layer; line is its line of X1.txt.
+std::vector<std::wstring> SoilLayerFields(ConversionRun& run, const RecordFields& fields,
+                                          KishituLists& lists, long line) {
+  std::wstring name = ComposeSoilName(run.code_tables, fields);
   // A blank description has no code: the field stays empty.
-  return {lists.FindCode(name, 0).code, name};
+  KishituCode found = lists.FindCode(name, 0);
+  if (found.status == KishituStatus::kNewEntry) {
+    run.Found({Severity::kInfo, L"X1.txt", line, 3,
+               L"土質名「" + TrimBlanks(name) + L"」は土質一覧になかったため、新しいコード " +
+                   found.code + L" を付けて KISHITU.TXT と XKISHITU.TXT に追加しました。"});
+  }
+  return {found.code, name};
 }
 
 }  // namespace
@@ -62,8 +69,9 @@ std::wstring ComposeSoilName(const SoilCodeTables& tables, const RecordFields& f
 
 void ConvertSoilLayers(ConversionRun& run) {
   KishituLists lists(run.fs, run.patdat_folder(), run.report);
+  long line = 0;
   RecordStep step{L"D10B.TXT", 20, L"X1.txt",
-                  [&](RecordFields& fields) { return SoilLayerFields(run.code_tables, fields, lists); },
+                  [&](RecordFields& fields) { return SoilLayerFields(run, fields, lists, ++line); },
                   nullptr, nullptr, /*always_write=*/true};
   // Should the step fail, the run stops there and writes nothing more: the
   // names given codes in memory are not added, the lists stay as they were

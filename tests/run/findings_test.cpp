@@ -1,0 +1,146 @@
+// Each kind of place where a run cuts, replaces or leaves out information
+// without stopping is told to the report where it happens: the file, the
+// record or line, the field, and a sentence saying what was there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/run_report.h"
+#include "memory_file_system.h"
+#include "platform/codec.h"
+#include "recording_view.h"
+#include "run/execute_run.h"
+#include "test_support.h"
+
+namespace mobu {
+namespace {
+
+using test::Lines;
+
+constexpr wchar_t kSource[] = L"D:\\GANBAN\\";
+
+// Fifteen property texts numbered from 1, as the layer table builder reads them.
+std::vector<std::wstring> PropertyTexts() {
+  std::vector<std::wstring> lines;
+  for (int p = 1; p <= 15; ++p) lines.push_back(std::to_wstring(p) + L",p" + std::to_wstring(p));
+  return lines;
+}
+
+struct Expected {
+  Severity severity;
+  std::wstring file;
+  long record;
+  std::optional<int> field;
+  std::wstring words;  // a part of the sentence
+};
+
+class FindingsTest : public ::testing::Test {
+ protected:
+  FindingsTest() : fs_(L"CD") {
+    Put(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini", {L"[PATDAT]", L"D:\\PATDAT\\LTABLE\\"});
+    fs_.PutFolder(L"C:\\MOBU");
+    fs_.PutFolder(L"D:\\DATA");
+    Put(L"D:\\PATDAT\\KONNYU.TXT", {L"3,SAND,,,0,0"});
+    Put(L"D:\\PATDAT\\KISHITU.TXT", {L"0300,砂,    ,    ,    ,0000"});
+    Put(L"D:\\PATDAT\\XKISHITU.TXT", {});
+    Put(L"D:\\PATDAT\\L23.txt", {L"1,砂,a,b"});
+    Put(L"D:\\PATDAT\\L100.txt", {L"1,x"});
+    Put(L"D:\\PATDAT\\LTABLE\\L9.txt", PropertyTexts());
+    Put(L"D:\\PATDAT\\LTABLE\\L22.txt", PropertyTexts());
+    Put(L"D:\\PATDAT\\LTABLE\\L8.txt", {L"5,シルト,x"});
+    Put(L"D:\\PATDAT\\L4.txt", {L"1,礫"});
+    Put(L"D:\\PATDAT\\L14.txt", {L"3,硬い"});
+    Put(std::wstring(kSource) + L"G10.TXT", {L"1,90.00,300,"});
+    view_.source_text = L"D:\\GANBAN";
+    view_.destination_text = L"D:\\DATA\\B-1";
+    view_.answers = {Answer::kYes};
+  }
+
+  void Put(const std::wstring& path, const std::vector<std::wstring>& lines) {
+    fs_.PutFile(path, Lines(lines));
+  }
+  void PutSource(const std::wstring& name, const std::vector<std::wstring>& lines) {
+    Put(kSource + name, lines);
+  }
+
+  // Converts and gives the findings of the report.
+  std::vector<Finding> Findings() {
+    RunReport report;
+    EXPECT_EQ(RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, view_, &report),
+              RunOutcome::kCompleted)
+        << (view_.messages.empty() ? "" : ToUtf8(view_.messages.back().text));
+    return report.findings;
+  }
+
+  void ExpectFindings(const std::vector<Expected>& expected) {
+    auto findings = Findings();
+    ASSERT_EQ(findings.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const Finding& found = findings[i];
+      const Expected& wanted = expected[i];
+      const std::string what = ToUtf8(found.file + L" " + found.text);
+      EXPECT_EQ(found.severity, wanted.severity) << what;
+      EXPECT_EQ(found.file, wanted.file) << what;
+      EXPECT_EQ(found.record, wanted.record) << what;
+      EXPECT_EQ(found.field, wanted.field) << what;
+      EXPECT_NE(found.text.find(wanted.words), std::wstring::npos) << what;
+    }
+  }
+
+  test::MemoryFileSystem fs_;
+  test::RecordingView view_;
+};
+
+TEST_F(FindingsTest, ASoilDescriptionWithoutACodeGetsANewOne) {
+  PutSource(L"D10A.TXT", {L"1,1.20,,,,,,,0,0,300,,,,,,,,,", L"2,2.00,,,,,,,2,10,600,,,,,,,,,"});
+  ExpectFindings({{Severity::kInfo, L"X1.txt", 2, 3, L"礫混り砂質粘性土」は土質一覧になかった"}});
+}
+
+TEST_F(FindingsTest, D10ARecordsFromTheFirstG10DepthOnAreReplaced) {
+  PutSource(L"D10A.TXT", {L"1,1.20,,,,,,,0,0,300,,,,,,,,,", L"2,95.00,,,,,,,0,0,300,,,,,,,,,"});
+  ExpectFindings({{Severity::kWarning, L"D10A.TXT", 2, 2, L"90.00 以深は G10.TXT"}});
+}
+
+TEST_F(FindingsTest, ALayerPropertyFileInTheOlderLayoutIsUpgraded) {
+  PutSource(L"G32.TXT", {L"1,1.00,3"});
+  ExpectFindings({{Severity::kInfo, L"G32.TXT", 1, std::nullopt, L"旧形式"}});
+}
+
+TEST_F(FindingsTest, ACompanionWithFewerRecordsLeavesTheLaterValuesEmpty) {
+  PutSource(L"D20.TXT", {L"1,1.00,01,01", L"2,2.00,01,01", L"3,3.00,01,01"});  // N3.TXT
+  PutSource(L"N3_1.txt", {L"1,1.00,a"});
+  PutSource(L"G41.TXT", {L"1,1.00,1,2,3", L"2,2.00,1,2,3"});
+  PutSource(L"G41A.txt", {L"1,1.00,4,5,6,7", L"2,2.00,4"});  // the second cut short
+  PutSource(L"G41B.txt", {L"1,1.00,8,9", L"2,2.00,8,9"});
+  ExpectFindings({{Severity::kWarning, L"X3.txt", 2, std::nullopt, L"N3_1.txt のレコードが本体より少ない"},
+                  {Severity::kWarning, L"R41.txt", 2, std::nullopt, L"G41A.txt のレコードが途中で切れている"}});
+}
+
+TEST_F(FindingsTest, ALayerRecordOutOfDepthOrderAndTheRecordsAfterItLeaveX6) {
+  PutSource(L"D40.txt", {L"1,粘土,1,3.0,2.5,12,3,1", L"2,粘土,1,1.0,2.5,12,3,1",
+                         L"3,粘土,1,5.0,2.5,12,3,1"});
+  ExpectFindings({{Severity::kWarning, L"D40.txt", 2, std::nullopt, L"深度 1.00 のレコード"},
+                  {Severity::kWarning, L"D40.txt", 3, std::nullopt, L"深度 5.00 のレコード"}});
+}
+
+TEST_F(FindingsTest, ASoilTypeCodeWithoutANameLeavesItsNameEmpty) {
+  PutSource(L"D12.TXT", {L"1,1.00,,7", L"2,2.00,,"});  // an empty code is no code
+  ExpectFindings({{Severity::kWarning, L"X4.txt", 1, 5, L"コード 007 は D12A.TXT"}});
+}
+
+TEST_F(FindingsTest, TitleLinesBeyondThoseUsedAreNotConverted) {
+  std::vector<std::wstring> title2(17, L"x");
+  PutSource(L"TITL2.TXT", title2);
+  ExpectFindings({{Severity::kWarning, L"TITL2.TXT", 16, std::nullopt, L"15 行までしか使われない"}});
+}
+
+TEST_F(FindingsTest, LineNumbersPast999KeepTheirLastThreeDigits) {
+  std::vector<std::wstring> records;
+  for (int i = 1; i <= 1001; ++i) records.push_back(std::to_wstring(i) + L",1.00,01");
+  PutSource(L"N13.TXT", records);
+  ExpectFindings({{Severity::kWarning, L"R13.txt", 1000, 1, L"1000 は 000"}});
+}
+
+}  // namespace
+}  // namespace mobu
