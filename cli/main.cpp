@@ -2,6 +2,7 @@
 // settings read, then exactly what the Execute button does with the two
 // folder texts, reporting on the standard streams and, when asked, in report
 // files.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "platform/overlay_file_system.h"
+#include "report/report_html.h"
 #include "report/report_json.h"
 #include "run/execute_run.h"
 
@@ -69,11 +71,15 @@ const char* const kDescription =
     "SOURCE, DEST: folders as typed into the window, such as D:\\GANBAN and "
     "D:\\DATA\\SITE1\\B-1.";
 
-// Whether a report file's name asks for a format that is written: JSON.
-bool IsReportName(const std::string& path) {
-  std::string extension = path.size() >= 5 ? path.substr(path.size() - 5) : "";
+enum class ReportFormat { kJson, kHtml };
+
+// The format a report file's name asks for, by its extension.
+std::optional<ReportFormat> FormatOf(const std::string& path) {
+  std::string extension = path.substr(std::min(path.size(), path.rfind('.')));
   for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".json";
+  if (extension == ".json") return ReportFormat::kJson;
+  if (extension == ".html" || extension == ".htm") return ReportFormat::kHtml;
+  return std::nullopt;
 }
 
 // Reads the options; nothing (after the usage went to standard error) when
@@ -86,13 +92,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
   app.add_flag("--dry-run", options.dry_run,
                "convert in memory only: nothing on disk changes; the report tells what would");
   app.add_option("--report", options.reports,
-                 "write what the run did to FILE (.json); may be given more than once")
+                 "write what the run did to FILE (.json, or .html/.htm: a page with the boring log); "
+                 "may be given more than once")
       ->type_name("FILE")
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check([](const std::string& path) {
-        return IsReportName(path) ? std::string() : "a report file ends with .json: " + path;
+        return FormatOf(path) ? std::string()
+                              : "a report file ends with .json, .html or .htm: " + path;
       });
   app.add_option("SOURCE", source)->required();
   app.add_option("DEST", destination)->required();
@@ -113,15 +121,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
 }
 
 bool WriteReports(const Options& options, const RunReport& report) {
-  const std::string json = ReportJson({report}, options.dry_run);
   bool written = true;
   for (const auto& path : options.reports) {
+    const std::string text = FormatOf(path) == ReportFormat::kHtml ? ReportHtml({report}, options.dry_run)
+                                                                   : ReportJson({report}, options.dry_run);
 #ifdef _WIN32
     std::ofstream out(std::filesystem::path(FromUtf8(path)), std::ios::binary);
 #else
     std::ofstream out(path, std::ios::binary);
 #endif
-    out << json;
+    out << text;
     if (!out.flush()) {
       WriteStandardError(L"mobu-convert: cannot write the report " + FromUtf8(path) + L"\n");
       written = false;

@@ -49,6 +49,24 @@ struct Finding {
   std::wstring text;
 };
 
+// What the boring log picture of a completed run shows, taken from the files
+// the run wrote: the soil column of X1.txt, the N-values of X5.txt and the
+// first title line of titl01.txt.
+struct BoringLog {
+  struct Layer {
+    double bottom = 0;  // metres
+    std::wstring description;
+    std::wstring code;
+  };
+  struct NValue {
+    double depth = 0;
+    double value = 0;
+  };
+  std::wstring caption;
+  std::vector<Layer> layers;
+  std::vector<NValue> n_values;
+};
+
 class RunReport {
  public:
   std::wstring source;       // the folder texts, normalised once checked
@@ -58,6 +76,7 @@ class RunReport {
   std::vector<SkippedStep> skipped;
   std::vector<AddedRecord> added;
   std::vector<Finding> findings;
+  std::optional<BoringLog> log;  // for a completed run
 
   // The files in the order the run first made or changed them.
   const std::vector<ReportedFile>& files() const { return files_; }

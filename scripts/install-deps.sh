@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev python3 libcli11-dev nlohmann-json3-dev
+          clang libclang-rt-14-dev python3 libcli11-dev nlohmann-json3-dev chromium
           mingw-w64 wine wine64 xvfb xauth xdotool imagemagick fonts-ipafont-gothic fonts-wine locales)
 
 missing=()

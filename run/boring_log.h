@@ -1,0 +1,16 @@
+#pragma once
+// The data of the boring log picture, read from the files a completed run
+// wrote in its destination folder.
+#include <string>
+
+#include "common/run_report.h"
+#include "platform/file_system.h"
+
+namespace mobu {
+
+// The soil column of X1.txt (each layer down to its depth), the converted
+// N-values of X5.txt at their depths, and line 1 of titl01.txt; a file the
+// run did not write gives nothing.
+BoringLog ReadBoringLog(FileSystem& fs, const std::wstring& destination_folder);
+
+}  // namespace mobu
