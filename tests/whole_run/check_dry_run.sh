@@ -9,6 +9,7 @@
 set -euo pipefail
 mode=$1 converter=$2
 here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
 source "$here/example_converter.sh"
 example_converter "$mode" "$converter"
 
