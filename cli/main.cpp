@@ -20,6 +20,7 @@
 #include "platform/overlay_file_system.h"
 #include "report/report_html.h"
 #include "report/report_json.h"
+#include "run/boring_log.h"
 #include "run/execute_run.h"
 
 namespace mobu {
@@ -163,6 +164,11 @@ int Convert(const std::vector<std::string>& arguments) {
     outcome = RunConversion(fs, settings, view, reporting);
   }
   if (outcome == RunOutcome::kCompleted) WriteStandardOutput(kCompletedMessage + L"\n");
+  // Only a page shows the boring log.
+  const bool page = std::any_of(options->reports.begin(), options->reports.end(), [](const std::string& path) {
+    return FormatOf(path) == ReportFormat::kHtml;
+  });
+  if (page) AddBoringLog(fs, report);
   if (reporting && !WriteReports(*options, report) && outcome == RunOutcome::kCompleted) {
     return kExitFailed;
   }

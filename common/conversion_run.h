@@ -61,8 +61,10 @@ struct ConversionRun {
   void Added(const std::wstring& table, const std::wstring& code, const std::wstring& name) {
     if (report) report->added.push_back({table, code, name});
   }
-  void Found(Finding finding) {
-    if (report) report->findings.push_back(std::move(finding));
+  // The finding is made only when there is a report to tell.
+  template <typename MakeFinding>
+  void Found(MakeFinding make) {
+    if (report) report->findings.push_back(make());
   }
 
   // A file of the destination folder, formed as the steps form it: the

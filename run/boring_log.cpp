@@ -39,4 +39,13 @@ BoringLog ReadBoringLog(FileSystem& fs, const std::wstring& destination_folder) 
   return log;
 }
 
+void AddBoringLog(FileSystem& fs, RunReport& report) {
+  if (report.outcome != RunOutcome::kCompleted) return;
+  try {
+    report.log = ReadBoringLog(fs, report.destination);
+  } catch (...) {
+    report.log.reset();
+  }
+}
+
 }  // namespace mobu

@@ -13,4 +13,9 @@ namespace mobu {
 // run did not write gives nothing.
 BoringLog ReadBoringLog(FileSystem& fs, const std::wstring& destination_folder);
 
+// The picture's data for the report of a completed run, read through the
+// file system the run wrote on. A file that cannot be read back now leaves
+// the report without the picture: the run itself completed.
+void AddBoringLog(FileSystem& fs, RunReport& report);
+
 }  // namespace mobu

@@ -8,7 +8,6 @@
 #include "common/path_check.h"
 #include "common/presence.h"
 #include "common/messages.h"
-#include "run/boring_log.h"
 #include "run/copy_rename.h"
 #include "run/count_file.h"
 #include "run/layer_upgrade.h"
@@ -227,15 +226,6 @@ RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& 
   ReportingView reporting_view(view, *report);
   report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs);
   reporting_fs.MeasureFiles();
-  if (report->outcome == RunOutcome::kCompleted) {
-    // The picture is a view of what was written: a file that cannot be read
-    // back now leaves the report without it, not the run failed.
-    try {
-      report->log = ReadBoringLog(fs, report->destination);
-    } catch (...) {
-      report->log.reset();
-    }
-  }
   return report->outcome;
 }
 

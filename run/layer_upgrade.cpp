@@ -53,9 +53,9 @@ void UpgradeLayerPropertyFiles(ConversionRun& run) {
     std::wstring path = run.destination_folder + name;
     if (!HoldsData(run.fs, path) || !InOlderLayout(run.fs, path)) continue;
     Upgrade(run.fs, path);
-    run.Found({Severity::kInfo, name, 1, std::nullopt,
+    run.Found([&] { return Finding{Severity::kInfo, name, 1, std::nullopt,
                std::wstring(name) + L" は旧形式（番号・深度・コード 1 つ）だったため、現在の形式"
-                                    L"（コード 2 つ、2 つ目は空）に書き換えました。"});
+                                    L"（コード 2 つ、2 つ目は空）に書き換えました。"}; });
   }
 }
 

@@ -32,9 +32,9 @@ class TitleLines {
       if (n <= used) {
         lines_[n] = TrimRightBlanks(line);
       } else if (n == used + 1) {
-        run.Found({Severity::kWarning, name, static_cast<long>(n), std::nullopt,
+        run.Found([&] { return Finding{Severity::kWarning, name, static_cast<long>(n), std::nullopt,
                    name + L" は " + std::to_wstring(used) + L" 行までしか使われないため、" +
-                       std::to_wstring(n) + L" 行目から後は変換されません。"});
+                       std::to_wstring(n) + L" 行目から後は変換されません。"}; });
       }
     }
   }

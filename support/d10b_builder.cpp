@@ -60,10 +60,10 @@ void BuildD10B(ConversionRun& run) {
       d10a->BeginRecord();
       for (auto& field : record) d10a->ReadFieldInto(field);
       if (limit && NumericValue(record[1]) >= *limit) {
-        run.Found({Severity::kWarning, L"D10A.TXT", d10a->record(), 2,
+        run.Found([&] { return Finding{Severity::kWarning, L"D10A.TXT", d10a->record(), 2,
                    L"G10.TXT の最初の深度 " + limit_text + L" 以深は G10.TXT のレコードに置き換えたため、"
                    L"D10A.TXT の " + std::to_wstring(d10a->record()) +
-                       L" 件目（深度 " + record[1] + L"）から後は使われません。"});
+                       L" 件目（深度 " + record[1] + L"）から後は使われません。"}; });
         break;
       }
       WriteRecord(output, record);

@@ -70,10 +70,10 @@ CompanionFile::CompanionFile(ConversionRun& run, const std::wstring& name,
 
 void CompanionFile::RanOut(bool cut_short) {
   input_.reset();
-  run_.Found({Severity::kWarning, output_, line_, std::nullopt,
+  run_.Found([&] { return Finding{Severity::kWarning, output_, line_, std::nullopt,
               name_ + (cut_short ? L" のレコードが途中で切れているため、"
                                  : L" のレコードが本体より少ないため、") +
-                  std::to_wstring(line_) + L" 行目から " + name_ + L" の値は空です。"});
+                  std::to_wstring(line_) + L" 行目から " + name_ + L" の値は空です。"}; });
 }
 
 std::vector<std::wstring> CompanionFile::NextRecord(int fields) {

@@ -36,9 +36,9 @@ std::vector<std::wstring> SoilLayerFields(ConversionRun& run, const RecordFields
   // A blank description has no code: the field stays empty.
   KishituCode found = lists.FindCode(name, 0);
   if (found.status == KishituStatus::kNewEntry) {
-    run.Found({Severity::kInfo, L"X1.txt", line, 3,
+    run.Found([&] { return Finding{Severity::kInfo, L"X1.txt", line, 3,
                L"土質名「" + TrimBlanks(name) + L"」は土質一覧になかったため、新しいコード " +
-                   found.code + L" を付けて KISHITU.TXT と XKISHITU.TXT に追加しました。"});
+                   found.code + L" を付けて KISHITU.TXT と XKISHITU.TXT に追加しました。"}; });
   }
   return {found.code, name};
 }

@@ -35,8 +35,8 @@ void RunRecordStep(ConversionRun& run, const RecordStep& step) {
   std::wstring line;  // one line's storage serves every record
   while (RecordFields* record = reader ? reader->Next(step.fields) : nullptr) {
     if (counter + 1 == 1000) {
-      run.Found({Severity::kWarning, step.output, 1000, 1,
-                 L"行番号は 3 桁のため、1000 行目から下 3 桁だけを書きました（1000 は 000）。"});
+      run.Found([&] { return Finding{Severity::kWarning, step.output, 1000, 1,
+                 L"行番号は 3 桁のため、1000 行目から下 3 桁だけを書きました（1000 は 000）。"}; });
     }
     line = LineNumberField(counter + 1);
     AddField(line, DepthField((*record)[2]));
