@@ -5,6 +5,7 @@
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
+#include "testrecords/test_record_run.h"
 
 namespace mobu {
 namespace {
@@ -25,17 +26,17 @@ double ReadCode(TextInput& input) {
   throw FileError(input.path(), FailureReason::kNotNumeric, input.record());
 }
 
-// One record in fixed widths.
-std::wstring FixedWidthN4Line(const std::wstring& field1, std::wstring field2,
-                              std::wstring field3, double field4) {
+// One record in fixed widths; a text cut to its width is told at its place.
+std::wstring FixedWidthN4Line(const OutputLine& place, const std::wstring& field1,
+                              std::wstring field2, std::wstring field3, double field4) {
   field2 = TrimBlanks(field2);
   field3 = TrimBlanks(field3);
   // A lone value in field 3 belongs in field 2.
   if (field2.empty() && !field3.empty()) field2.swap(field3);
   // The number text without its sign place (blank or minus).
   std::wstring number = DoubleText(field4).substr(1);
-  return AlignRight(TrimBlanks(field1), 3) + L"," + AlignRight(field2, 7) + L"," +
-         AlignRight(field3, 7) + L"," + RightChars(L"000" + number, 3);
+  return place.Right(1, TrimBlanks(field1), 3) + L"," + place.Right(2, field2, 7) + L"," +
+         place.Right(3, field3, 7) + L"," + place.Right(4, number, 3, L'0');
 }
 
 }  // namespace
@@ -48,13 +49,15 @@ void ReworkN4(ConversionRun& run) {
   }
   TextInput input = TextInput::Open(run.fs, path);
   FileRewrite rewrite(run.fs, path, run.destination_folder + L"N4_WK.TXT");
+  const std::wstring file = L"N4.TXT";
   while (!input.AtEnd()) {
     input.BeginRecord();
     std::wstring field1 = input.ReadField().text;
     std::wstring field2 = input.ReadField().text;
     std::wstring field3 = input.ReadField().text;
     double field4 = ReadCode(input);
-    rewrite.WriteLine(FixedWidthN4Line(field1, field2, field3, field4));
+    rewrite.WriteLine(
+        FixedWidthN4Line(OutputLine(run, file, input.record()), field1, field2, field3, field4));
   }
   rewrite.Commit();
 }

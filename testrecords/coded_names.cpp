@@ -97,8 +97,8 @@ std::vector<std::wstring> CompanionFile::NextRecord(int fields) {
 void WriteX11(ConversionRun& run) {
   NameTable l10 = PatdatNameTable(run, L"l10.txt", 2);
   RunRecordStep(run, {L"N11.TXT", 4, L"X11.txt",
-                 [&](RecordFields& f) {
-                   return std::vector<std::wstring>{AlignRight(TrimLeftBlanks(f[3]), 3, L'0'),
+                 [&](RecordFields& f, const OutputLine& place) {
+                   return std::vector<std::wstring>{place.Right(3, TrimLeftBlanks(f[3]), 3, L'0'),
                                                     LookupL10Names(f[3], l10), f[4]};
                  },
                  nullptr, nullptr});
@@ -109,7 +109,7 @@ void WriteX3(ConversionRun& run) {
   std::optional<CompanionFile> extra;
   RunRecordStep(
       run, {L"N3.TXT", 4, L"X3.txt",
-       [&](RecordFields& f) {
+       [&](RecordFields& f, const OutputLine&) {
          std::wstring extra_text = extra->NextRecord(3)[2];
          L4Names names = LookupL4Names(f[3], f[4], l4);
          return std::vector<std::wstring>{f[3], names.field3, f[4], names.field4, extra_text};
@@ -120,7 +120,7 @@ void WriteX3(ConversionRun& run) {
 void WriteR13(ConversionRun& run) {
   NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
   RunRecordStep(run, {L"N13.TXT", 3, L"R13.txt",
-                 [&](RecordFields& f) {
+                 [&](RecordFields& f, const OutputLine&) {
                    // The record has no field 4: its second code is empty.
                    std::wstring field4;
                    L4Names names = LookupL4Names(f[3], field4, l4);

@@ -12,9 +12,6 @@
 namespace mobu {
 namespace {
 
-// A value as a column of 3: right-aligned, cut on the left.
-std::wstring Column3(const std::wstring& value) { return AlignRight(value, 3); }
-
 // A code field: leading blanks removed, "00" in front, the last 3 characters
 // (an empty field gives "00").
 std::wstring ZeroPaddedCode(const std::wstring& field) {
@@ -44,16 +41,21 @@ void WriteR41(ConversionRun& run) {
   std::optional<CompanionFile> a;
   std::optional<CompanionFile> b;
   RunRecordStep(run, {L"G41.TXT", 5, L"R41.txt",
-                 [&](RecordFields& f) {
+                 [&](RecordFields& f, const OutputLine& place) {
                    // A line's columns: fields 3 to 5 of G41.TXT, then fields 3 and 4 of
                    // G41B.txt, then fields 3 to 6 of G41A.txt. An absent companion gives
                    // empty values, never ones left by other files.
                    auto a_record = a->NextRecord(6);
                    auto b_record = b->NextRecord(4);
+                   std::vector<std::wstring> values;
+                   for (std::size_t i = 3; i <= 5; ++i) values.push_back(f[i]);
+                   for (std::size_t i = 2; i < 4; ++i) values.push_back(b_record[i]);
+                   for (std::size_t i = 2; i < 6; ++i) values.push_back(a_record[i]);
+                   // Each a column of 3, right-aligned, cut on the left.
                    std::vector<std::wstring> columns;
-                   for (std::size_t i = 3; i <= 5; ++i) columns.push_back(Column3(f[i]));
-                   for (std::size_t i = 2; i < 4; ++i) columns.push_back(Column3(b_record[i]));
-                   for (std::size_t i = 2; i < 6; ++i) columns.push_back(Column3(a_record[i]));
+                   for (std::size_t i = 0; i < values.size(); ++i) {
+                     columns.push_back(place.Right(static_cast<int>(i) + 3, values[i], 3));
+                   }
                    return columns;
                  },
                  [&] {
@@ -69,9 +71,9 @@ void WriteR41(ConversionRun& run) {
 void WriteR72(ConversionRun& run) {
   NameTable l18b = PatdatNameTable(run, L"L18b.txt", 2);
   RunRecordStep(run, {L"G72.TXT", 6, L"R72.txt",
-                 [&](RecordFields& f) {
+                 [&](RecordFields& f, const OutputLine& place) {
                    std::wstring name = LookupL18bName(f, l18b);
-                   return std::vector<std::wstring>{AlignRight(TrimLeftBlanks(f[3]), 3),
+                   return std::vector<std::wstring>{place.Right(3, TrimLeftBlanks(f[3]), 3),
                                                     ZeroPaddedCode(f[4]),
                                                     L"",
                                                     ZeroPaddedCode(f[5]),

@@ -54,9 +54,9 @@ void WriteLayerPropertyRecords(ConversionRun& run) {
     std::wstring base_name = kConversions[order - 1].base_name;
     NameTable table = LayerNameTable(run, order);
     RunRecordStep(run, {base_name + L".TXT", 4, L"R" + base_name.substr(1) + L".txt",
-                   [&](RecordFields& f) {
+                   [&](RecordFields& f, const OutputLine& place) {
                      LayerNames names = LookupLayerNames(f[3], f[4], table);
-                     return std::vector<std::wstring>{TrimmedColumn(f[3], 2), names.field3, TrimmedColumn(f[4], 2),
+                     return std::vector<std::wstring>{place.TrimmedRight(3, f[3], 2), names.field3, place.TrimmedRight(5, f[4], 2),
                                                       names.field4};
                    },
                    nullptr, nullptr});

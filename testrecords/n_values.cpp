@@ -11,10 +11,15 @@
 namespace mobu {
 namespace {
 
-std::vector<std::wstring> X5Fields(const RecordFields& f) {
-  std::vector<std::wstring> fields{
-      TrimmedColumn(f[3], 3), AlignRight(DoubleText(ConvertedNValue(f[3], f[4])), 3), TrimmedColumn(f[4], 3)};
-  for (int i = 5; i <= 10; ++i) fields.push_back(TrimmedColumn(f[static_cast<std::size_t>(i)], 3));
+// The blow count, the converted N-value, the penetration and the rest, each a
+// column of 3.
+std::vector<std::wstring> X5Fields(const RecordFields& f, const OutputLine& place) {
+  std::vector<std::wstring> fields{place.TrimmedRight(3, f[3], 3),
+                                   place.Right(4, DoubleText(ConvertedNValue(f[3], f[4])), 3),
+                                   place.TrimmedRight(5, f[4], 3)};
+  for (std::size_t i = 5; i <= 10; ++i) {
+    fields.push_back(place.TrimmedRight(static_cast<int>(i) + 1, f[i], 3));
+  }
   return fields;
 }
 

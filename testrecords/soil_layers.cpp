@@ -71,7 +71,9 @@ void ConvertSoilLayers(ConversionRun& run) {
   KishituLists lists(run.fs, run.patdat_folder(), run.report);
   long line = 0;
   RecordStep step{L"D10B.TXT", 20, L"X1.txt",
-                  [&](RecordFields& fields) { return SoilLayerFields(run, fields, lists, ++line); },
+                  [&](RecordFields& fields, const OutputLine&) {
+                    return SoilLayerFields(run, fields, lists, ++line);
+                  },
                   nullptr, nullptr, /*always_write=*/true};
   // Should the step fail, the run stops there and writes nothing more: the
   // names given codes in memory are not added, the lists stay as they were

@@ -25,7 +25,7 @@ std::wstring KonnyuNumberOf(const std::vector<KonnyuEntry>& konnyu_table, const 
 
 void ConvertSoilTypes(ConversionRun& run) {
   long line = 0;
-  RunRecordStep(run, {L"N4.TXT", 4, L"X4.txt", [&](RecordFields& f) {
+  RunRecordStep(run, {L"N4.TXT", 4, L"X4.txt", [&](RecordFields& f, const OutputLine&) {
                         ++line;
                         double code = NumericValue(f[4]);
                         // 0 is no code: an empty field 4 of N4.TXT gives it.

@@ -19,8 +19,21 @@ std::wstring LineNumberField(long counter) { return AlignRight(WholeText(counter
 
 std::wstring DepthField(const std::wstring& depth) { return AlignRight(depth, 7); }
 
-std::wstring TrimmedColumn(const std::wstring& field, std::size_t width) {
-  return AlignRight(TrimRightBlanks(field), width);
+std::wstring OutputLine::Right(int field, const std::wstring& text, std::size_t width,
+                              wchar_t fill) const {
+  std::wstring kept = AlignRight(text, width, fill);
+  if (text.size() > width) {
+    run_.Found([&] {
+      return Finding{Severity::kWarning, file_, number_, field,
+                     L"「" + text + L"」は " + std::to_wstring(width) + L" 文字の欄に収まらないため、「" +
+                         kept + L"」だけを書きました。"};
+    });
+  }
+  return kept;
+}
+
+std::wstring OutputLine::TrimmedRight(int field, const std::wstring& text, std::size_t width) const {
+  return Right(field, TrimRightBlanks(text), width);
 }
 
 void RunRecordStep(ConversionRun& run, const RecordStep& step) {
@@ -38,9 +51,10 @@ void RunRecordStep(ConversionRun& run, const RecordStep& step) {
       run.Found([&] { return Finding{Severity::kWarning, step.output, 1000, 1,
                  L"行番号は 3 桁のため、1000 行目から下 3 桁だけを書きました（1000 は 000）。"}; });
     }
+    const OutputLine place(run, step.output, counter + 1);
     line = LineNumberField(counter + 1);
-    AddField(line, DepthField((*record)[2]));
-    for (const auto& field : step.fields_after_depth(*record)) AddField(line, field);
+    AddField(line, place.Right(2, (*record)[2], 7));
+    for (const auto& field : step.fields_after_depth(*record, place)) AddField(line, field);
     ++counter;
     output.WriteLine(line);
   }

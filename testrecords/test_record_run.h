@@ -14,14 +14,35 @@ namespace mobu {
 // Works through every step in its order.
 void ConvertTestRecords(ConversionRun& run);
 
+// A line a step writes, where a text cut to fit its column is told to the
+// run: the output file, the line's number, and its fields numbered from 1
+// (the line number, the depth, then the step's own fields).
+class OutputLine {
+ public:
+  OutputLine(ConversionRun& run, const std::wstring& file, long number)
+      : run_(run), file_(file), number_(number) {}
+
+  // The last width characters of width copies of fill followed by the text;
+  // a longer text loses its first characters, and the run is told.
+  std::wstring Right(int field, const std::wstring& text, std::size_t width,
+                     wchar_t fill = L' ') const;
+  // The same of the text without its trailing blanks.
+  std::wstring TrimmedRight(int field, const std::wstring& text, std::size_t width) const;
+
+ private:
+  ConversionRun& run_;
+  const std::wstring& file_;
+  long number_;
+};
+
 // One step of the common shape.
 struct RecordStep {
   std::wstring source;  // file name in the destination folder
   int fields;           // fields per record
   std::wstring output;  // file name in the destination folder
-  // Builds the fields after the line number and the depth from the fields
-  // of one record. Runs once per record.
-  std::function<std::vector<std::wstring>(RecordFields&)> fields_after_depth;
+  // Builds the fields after the line number and the depth (fields 3 on)
+  // from the fields of one record, for its line. Runs once per record.
+  std::function<std::vector<std::wstring>(RecordFields&, const OutputLine&)> fields_after_depth;
   // Runs once after the source is open and the output made, before the first
   // record (opens companion files); may be empty.
   std::function<void()> begin;
@@ -41,8 +62,5 @@ void RunRecordStep(ConversionRun& run, const RecordStep& step);
 std::wstring LineNumberField(long counter);
 // The depth field: the last 7 characters of seven blanks and the text.
 std::wstring DepthField(const std::wstring& depth);
-// A field as a column of the given width: trailing blanks removed,
-// right-aligned, cut on the left.
-std::wstring TrimmedColumn(const std::wstring& field, std::size_t width);
 
 }  // namespace mobu

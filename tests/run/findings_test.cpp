@@ -135,6 +135,14 @@ TEST_F(FindingsTest, TitleLinesBeyondThoseUsedAreNotConverted) {
   ExpectFindings({{Severity::kWarning, L"TITL2.TXT", 16, std::nullopt, L"15 行までしか使われない"}});
 }
 
+TEST_F(FindingsTest, TextsCutToTheirColumnsAreTold) {
+  // A blow count of 12345 in a column of 3, and a depth longer than 7.
+  PutSource(L"D30.TXT", {L"1,1.15,12345,30,,,,,,", L"2,12345.678,10,30,,,,,,"});  // N5.TXT
+  ExpectFindings({{Severity::kWarning, L"X5.txt", 1, 3, L"「12345」は 3 文字の欄に収まらないため、「345」"},
+                  {Severity::kWarning, L"X5.txt", 1, 4, L"「 12345」は 3 文字の欄"},
+                  {Severity::kWarning, L"X5.txt", 2, 2, L"「12345.678」は 7 文字の欄に収まらないため、「345.678」"}});
+}
+
 TEST_F(FindingsTest, LineNumbersPast999KeepTheirLastThreeDigits) {
   std::vector<std::wstring> records;
   for (int i = 1; i <= 1001; ++i) records.push_back(std::to_wstring(i) + L",1.00,01");

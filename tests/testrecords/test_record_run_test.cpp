@@ -16,7 +16,7 @@ class RecordStepTest : public ::testing::Test {
 
   RecordStep Step(bool always_write = false) {
     return {L"N11.TXT", 3, L"X11.txt",
-            [](RecordFields& f) { return std::vector<std::wstring>{L"<" + f[3] + L">"}; },
+            [](RecordFields& f, const OutputLine&) { return std::vector<std::wstring>{L"<" + f[3] + L">"}; },
             nullptr, nullptr, always_write};
   }
 
