@@ -13,9 +13,6 @@ repo=$(cd "$here/../.." && pwd)
 source "$here/example_converter.sh"
 example_converter "$mode" "$converter"
 
-report_path() {  # the path as the converter takes it
-  if [ "$mode" = wine ]; then winepath -w "$1" 2>/dev/null; else echo "$1"; fi
-}
 # Every file below the drives with its hash, and every folder.
 snapshot() {
   (cd "$scratch/root" && find . -type d | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
@@ -25,10 +22,10 @@ converts_alike() {  # what: the dry run's output and status match the real run's
   local what=$1; shift
   snapshot >"$scratch/before"
   local dry=0 real=0
-  run "$@" --dry-run --report "$(report_path "$scratch/dry.json")" >"$scratch/dry.out" 2>"$scratch/dry.err" || dry=$?
+  run "$@" --dry-run --report "$(host_path "$scratch/dry.json")" >"$scratch/dry.out" 2>"$scratch/dry.err" || dry=$?
   snapshot >"$scratch/after"
   cmp -s "$scratch/before" "$scratch/after" || { echo "$what: the dry run changed the disk:"; diff "$scratch/before" "$scratch/after" | head; failed=1; }
-  run "$@" --report "$(report_path "$scratch/real.json")" >"$scratch/real.out" 2>"$scratch/real.err" || real=$?
+  run "$@" --report "$(host_path "$scratch/real.json")" >"$scratch/real.out" 2>"$scratch/real.err" || real=$?
   [ $dry -eq $real ] || { echo "$what: dry run exit status $dry, real run $real"; failed=1; }
   cmp -s "$scratch/dry.out" "$scratch/real.out" || { echo "$what: standard output differs"; failed=1; }
   cmp -s "$scratch/dry.err" "$scratch/real.err" || { echo "$what: standard error differs"; failed=1; }

@@ -14,12 +14,9 @@ repo=$(cd "$here/../.." && pwd)
 source "$here/example_converter.sh"
 example_converter "$mode" "$converter"
 
-report_path() {  # the path as the converter takes it
-  if [ "$mode" = wine ]; then winepath -w "$1" 2>/dev/null; else echo "$1"; fi
-}
 status=0
-run --yes --report "$(report_path "$scratch/a.json")" 'D:\GANBAN' \
-    --report "$(report_path "$scratch/b.JSON")" 'D:\DATA\SITE1\B-1' >/dev/null 2>&1 || status=$?
+run --yes --report "$(host_path "$scratch/a.json")" 'D:\GANBAN' \
+    --report "$(host_path "$scratch/b.JSON")" 'D:\DATA\SITE1\B-1' >/dev/null 2>&1 || status=$?
 [ $status -eq 0 ] || { echo "exit status $status"; exit 1; }
 cmp -s "$scratch/a.json" "$scratch/b.JSON" || { echo "the two report files differ"; exit 1; }
 
@@ -79,7 +76,7 @@ sys.exit(1 if failures else 0)
 PY
 
 status=0
-run --report "$(report_path "$scratch/r.txt")" 'D:\GANBAN' 'D:\DATA\SITE1\B-2' >/dev/null 2>&1 || status=$?
+run --report "$(host_path "$scratch/r.txt")" 'D:\GANBAN' 'D:\DATA\SITE1\B-2' >/dev/null 2>&1 || status=$?
 [ $status -eq 64 ] || { echo "a report file named .txt: exit status $status, expected 64"; exit 1; }
 [ ! -e "$d/DATA/SITE1/B-2" ] || { echo "a refused command line converted"; exit 1; }
 echo "the report as expected"

@@ -6,7 +6,8 @@
 #   example_converter readonly build/mobu-convert   (as an unprivileged user to
 #     whom the source folder and the system directory are read-only; exits
 #     with 77 when not root, as it cannot switch user then)
-# Sets scratch (removed on exit) and d (the host folder of drive D:).
+# Sets scratch (removed on exit) and d (the host folder of drive D:), and
+# defines `host_path`, which gives a host file's path as the converter takes it.
 example_converter() {
   local mode=$1 repo
   converter=$2
@@ -16,6 +17,7 @@ example_converter() {
   trap 'rm -rf "$scratch"' EXIT
   example_drives "$scratch/root"
   d=$scratch/root/d
+  host_path() { echo "$1"; }
   if [ "$mode" = wine ]; then
     source "$repo/scripts/wine-env.sh"
     wine_prefix_ready
@@ -24,6 +26,7 @@ example_converter() {
     ln -sfn "$d" "$WINEPREFIX/dosdevices/d:"
     trap 'rm -f "$system32/Patdat32.ini" "$system32/Patdat.ini" "$WINEPREFIX/dosdevices/d:"; rm -rf "$scratch"' EXIT
     run() { "$repo/scripts/wine-run" "$converter" "$@"; }
+    host_path() { winepath -w "$1" 2>/dev/null; }
   elif [ "$mode" = readonly ]; then
     [ "$(id -u)" -eq 0 ] || { echo "needs root to run the converter as another user"; exit 77; }
     nobody=65534
