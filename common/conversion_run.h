@@ -66,6 +66,13 @@ struct ConversionRun {
   void Found(MakeFinding make) {
     if (report) report->findings.push_back(make());
   }
+  // A finding of a kind that may come on every line of a file: past the
+  // first few of a file and field, the report only counts them.
+  template <typename MakeFinding>
+  void FoundRepeatable(const std::wstring& file, std::optional<int> field, long record,
+                       MakeFinding make) {
+    if (report && report->TellRepeat(file, field, record)) report->findings.push_back(make());
+  }
 
   // A file of the destination folder, formed as the steps form it: the
   // folder, "\" and the name (the doubled separator is harmless).

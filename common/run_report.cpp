@@ -32,6 +32,35 @@ void RunReport::FileMade(const std::wstring& name, FileHow how) {
   }
 }
 
+bool RunReport::TellRepeat(const std::wstring& file, std::optional<int> field, long record) {
+  auto in_file = repeats_.find(file);
+  if (in_file == repeats_.end()) in_file = repeats_.emplace(file, std::map<int, Repeats>()).first;
+  Repeats& repeats = in_file->second[field.value_or(0)];
+  if (repeats.told < kRepeatsTold) {
+    ++repeats.told;
+    return true;
+  }
+  if (repeats.more++ == 0) repeats.first_more = record;
+  repeats.last_more = record;
+  return false;
+}
+
+void RunReport::SumUpRepeats() {
+  for (const auto& [file, fields] : repeats_) {
+    for (const auto& [field, repeats] : fields) {
+      if (repeats.more == 0) continue;
+      findings.push_back({Severity::kWarning, file, repeats.first_more,
+                          field ? std::optional<int>(field) : std::nullopt,
+                          L"この欄には、ほかに " + std::to_wstring(repeats.more) + L" 行（" +
+                              std::to_wstring(repeats.first_more) + L" 行目から " +
+                              std::to_wstring(repeats.last_more) +
+                              L" 行目まで）同じ種類の指摘があります。最初の " +
+                              std::to_wstring(kRepeatsTold) + L" 件だけを個別に挙げています。"});
+    }
+  }
+  repeats_.clear();
+}
+
 void RunReport::FileGone(const std::wstring& name) {
   auto found = Find(name);
   if (found != files_.end()) files_.erase(found);

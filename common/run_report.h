@@ -5,6 +5,8 @@
 // shared table, and every place where it cut, replaced or left out
 // information without stopping.
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +80,14 @@ class RunReport {
   std::vector<Finding> findings;
   std::optional<BoringLog> log;  // for a completed run
 
+  // A finding of a kind that may repeat on every line of a file (a column
+  // cut): the first kRepeatsTold of each file and field are told one by one,
+  // the rest in one finding that says how many more and where they end.
+  static constexpr int kRepeatsTold = 10;
+  bool TellRepeat(const std::wstring& file, std::optional<int> field, long record);
+  // Adds the findings that sum up the repeats not told one by one.
+  void SumUpRepeats();
+
   // The files in the order the run first made or changed them.
   const std::vector<ReportedFile>& files() const { return files_; }
   void FileMade(const std::wstring& name, FileHow how);
@@ -88,6 +98,14 @@ class RunReport {
   std::vector<ReportedFile>::iterator Find(const std::wstring& name);
 
   std::vector<ReportedFile> files_;
+  struct Repeats {
+    int told = 0;
+    long more = 0;
+    long first_more = 0;
+    long last_more = 0;
+  };
+  // By file, then by field (0 for none); looked up on every line that repeats.
+  std::map<std::wstring, std::map<int, Repeats>> repeats_;
 };
 
 // The run's file system seen through its report: each copy, rename, new file

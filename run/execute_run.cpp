@@ -226,6 +226,7 @@ RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& 
   ReportingView reporting_view(view, *report);
   report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs);
   reporting_fs.MeasureFiles();
+  report->SumUpRepeats();
   return report->outcome;
 }
 

@@ -5,6 +5,7 @@
 #include "common/byte_cuts.h"
 #include "common/presence.h"
 #include "common/record_reader.h"
+#include "testrecords/test_record_run.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
@@ -30,34 +31,28 @@ constexpr CodeRange kCodeTable[] = {
     {46, 48, nullptr, 17}, {60, 65, nullptr, 28}, {80, 85, nullptr, 42}, {90, 90, L"44", 0},
 };
 
-// The last bytes of blanks followed by the text without its blanks at both
-// ends.
-std::wstring RightAligned(const std::wstring& text, long bytes) {
-  return RightBytes(std::wstring(static_cast<std::size_t>(bytes), L' ') + TrimBlanks(text), bytes);
-}
-
 // The first bytes of the text followed by blanks.
 std::wstring LeftAligned(const std::wstring& text, long bytes) {
   return LeftBytes(text + std::wstring(static_cast<std::size_t>(bytes), L' '), bytes);
 }
 
 // The reworked record, written into line (which is reused from record to
-// record).
-void ReworkedLine(const RecordFields& fields, std::wstring& line) {
+// record); a text cut to its width is told at its place.
+void ReworkedLine(const OutputLine& place, const RecordFields& fields, std::wstring& line) {
   line.clear();
-  line += RightAligned(fields[1], 3);
+  line += place.RightInBytes(1, TrimBlanks(fields[1]), 3);
   line += L',';
-  line += LeftAligned(fields[2], 6);
+  line += place.LeftInBytes(2, fields[2], 6);
   line += L',';
   line += TranslateN7Code(fields[3]);
   line += L',';
-  line += RightAligned(fields[4], 7);
+  line += place.RightInBytes(4, TrimBlanks(fields[4]), 7);
   line += L',';
-  line += RightAligned(fields[5], 7);
+  line += place.RightInBytes(5, TrimBlanks(fields[5]), 7);
   line += L',';
-  line += LeftAligned(fields[6], 8);
+  line += place.LeftInBytes(6, fields[6], 8);
   line += L',';
-  line += LeftAligned(fields[7], 8);
+  line += place.LeftInBytes(7, fields[7], 8);
 }
 
 }  // namespace
@@ -85,11 +80,12 @@ void ReworkN7(ConversionRun& run) {
   FileRewrite rewrite(run.fs, path, work_path);
   TextInput input = TextInput::Open(run.fs, path);
   RecordFields fields(kFields);
+  const std::wstring file = L"N7.TXT";
   std::wstring line;
   while (!input.AtEnd()) {
     input.BeginRecord();
     for (std::size_t f = 1; f <= kFields; ++f) input.ReadFieldInto(fields[f]);
-    ReworkedLine(fields, line);
+    ReworkedLine(OutputLine(run, file, input.record()), fields, line);
     rewrite.WriteLine(line);
   }
   rewrite.Commit();

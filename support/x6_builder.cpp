@@ -260,7 +260,7 @@ void WriteTable(ConversionRun& run, const std::wstring& path, TableContext& tabl
   for (std::size_t s = 0; s < sources.size(); ++s) {
     const auto& records = sources[s].records;
     for (std::size_t r = next[s]; r < records.size(); ++r) {
-      run.Found([&] { return Finding{Severity::kWarning, FileNamePart(sources[s].path), static_cast<long>(r + 1),
+      run.FoundRepeatable(FileNamePart(sources[s].path), std::nullopt, static_cast<long>(r + 1), [&] { return Finding{Severity::kWarning, FileNamePart(sources[s].path), static_cast<long>(r + 1),
                  std::nullopt,
                  L"深度 " + TrimBlanks(FormatTwoDecimals(7, records[r].depth)) +
                      L" のレコードは、深度が昇順に並んでいないレコードから後にあるため、X6.txt "

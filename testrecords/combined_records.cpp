@@ -47,15 +47,14 @@ void WriteR41(ConversionRun& run) {
                    // empty values, never ones left by other files.
                    auto a_record = a->NextRecord(6);
                    auto b_record = b->NextRecord(4);
-                   std::vector<std::wstring> values;
-                   for (std::size_t i = 3; i <= 5; ++i) values.push_back(f[i]);
-                   for (std::size_t i = 2; i < 4; ++i) values.push_back(b_record[i]);
-                   for (std::size_t i = 2; i < 6; ++i) values.push_back(a_record[i]);
                    // Each a column of 3, right-aligned, cut on the left.
                    std::vector<std::wstring> columns;
-                   for (std::size_t i = 0; i < values.size(); ++i) {
-                     columns.push_back(place.Right(static_cast<int>(i) + 3, values[i], 3));
-                   }
+                   auto add = [&](const std::wstring& value) {
+                     columns.push_back(place.Right(static_cast<int>(columns.size()) + 3, value, 3));
+                   };
+                   for (std::size_t i = 3; i <= 5; ++i) add(f[i]);
+                   for (std::size_t i = 2; i < 4; ++i) add(b_record[i]);
+                   for (std::size_t i = 2; i < 6; ++i) add(a_record[i]);
                    return columns;
                  },
                  [&] {

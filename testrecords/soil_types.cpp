@@ -31,7 +31,7 @@ void ConvertSoilTypes(ConversionRun& run) {
                         // 0 is no code: an empty field 4 of N4.TXT gives it.
                         if (code != 0 &&
                             FindCodeIndex(run.code_tables, code, CodeTableKind::kD12AName) == 0) {
-                          run.Found([&] { return Finding{Severity::kWarning, L"X4.txt", line, 5,
+                          run.FoundRepeatable(L"X4.txt", 5, line, [&] { return Finding{Severity::kWarning, L"X4.txt", line, 5,
                                      L"コード " + TrimBlanks(f[4]) +
                                          L" は D12A.TXT の名前表にないため、名前は空です。"}; });
                         }

@@ -1,6 +1,8 @@
 #include "testrecords/test_record_run.h"
 
+#include "common/byte_cuts.h"
 #include "common/strings.h"
+#include "platform/codec.h"
 #include "platform/number_text.h"
 #include "platform/text_output.h"
 #include "support/depth_text_joiner.h"
@@ -19,15 +21,36 @@ std::wstring LineNumberField(long counter) { return AlignRight(WholeText(counter
 
 std::wstring DepthField(const std::wstring& depth) { return AlignRight(depth, 7); }
 
+void OutputLine::TellCut(int field, const std::wstring& text, const std::wstring& kept, long width,
+                         const wchar_t* unit) const {
+  run_.FoundRepeatable(file_, field, number_, [&] {
+    return Finding{Severity::kWarning, file_, number_, field,
+                   L"「" + text + L"」は " + std::to_wstring(width) + L" " + unit +
+                       L"の欄に収まらないため、「" + kept + L"」だけを書きました。"};
+  });
+}
+
 std::wstring OutputLine::Right(int field, const std::wstring& text, std::size_t width,
                               wchar_t fill) const {
   std::wstring kept = AlignRight(text, width, fill);
-  if (text.size() > width) {
-    run_.Found([&] {
-      return Finding{Severity::kWarning, file_, number_, field,
-                     L"「" + text + L"」は " + std::to_wstring(width) + L" 文字の欄に収まらないため、「" +
-                         kept + L"」だけを書きました。"};
-    });
+  if (text.size() > width) TellCut(field, text, kept, static_cast<long>(width), L"文字");
+  return kept;
+}
+
+// The byte length is only worked out when there is a report to tell: the
+// cuts themselves need no encoding of ASCII text.
+std::wstring OutputLine::RightInBytes(int field, const std::wstring& text, long bytes) const {
+  std::wstring kept = RightBytes(std::wstring(static_cast<std::size_t>(bytes), L' ') + text, bytes);
+  if (run_.report && EncodeCp932(text).size() > static_cast<std::size_t>(bytes)) {
+    TellCut(field, text, kept, bytes, L"バイト");
+  }
+  return kept;
+}
+
+std::wstring OutputLine::LeftInBytes(int field, const std::wstring& text, long bytes) const {
+  std::wstring kept = LeftBytes(text + std::wstring(static_cast<std::size_t>(bytes), L' '), bytes);
+  if (run_.report && EncodeCp932(TrimRightBlanks(text)).size() > static_cast<std::size_t>(bytes)) {
+    TellCut(field, text, kept, bytes, L"バイト");
   }
   return kept;
 }

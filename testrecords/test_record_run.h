@@ -28,8 +28,17 @@ class OutputLine {
                      wchar_t fill = L' ') const;
   // The same of the text without its trailing blanks.
   std::wstring TrimmedRight(int field, const std::wstring& text, std::size_t width) const;
+  // Columns counted in bytes of Shift-JIS: the text right-aligned (its first
+  // bytes cut) or left-aligned (its last bytes cut) in bytes, blank-filled.
+  std::wstring RightInBytes(int field, const std::wstring& text, long bytes) const;
+  std::wstring LeftInBytes(int field, const std::wstring& text, long bytes) const;
 
  private:
+  // Tells the run (when it has a report) that a text was cut to a width of
+  // characters or of bytes.
+  void TellCut(int field, const std::wstring& text, const std::wstring& kept, long width,
+               const wchar_t* unit) const;
+
   ConversionRun& run_;
   const std::wstring& file_;
   long number_;

@@ -143,6 +143,28 @@ TEST_F(FindingsTest, TextsCutToTheirColumnsAreTold) {
                   {Severity::kWarning, L"X5.txt", 2, 2, L"「12345.678」は 7 文字の欄に収まらないため、「345.678」"}});
 }
 
+TEST_F(FindingsTest, TextsCutToTheirByteColumnsInN7AreTold) {
+  PutSource(L"G50.TXT", {L"1,砂礫粘土,11,0.00,1.00,褐色,湿潤 "});  // N7.TXT; a trailing blank is no text
+  ExpectFindings({{Severity::kWarning, L"N7.TXT", 1, 2,
+                   L"「砂礫粘土」は 6 バイトの欄に収まらないため、「砂礫粘」"}});
+}
+
+TEST_F(FindingsTest, AKindThatRepeatsOnEveryLineIsListedTenTimesThenSummedUp) {
+  std::vector<std::wstring> records;
+  for (int i = 1; i <= 25; ++i) records.push_back(std::to_wstring(i) + L",1.00,1234,30,,,,,,");
+  PutSource(L"D30.TXT", records);  // N5.TXT: every blow count cut to 3
+  auto findings = Findings();
+  std::vector<long> lines;
+  for (const auto& finding : findings) {
+    if (finding.file == L"X5.txt" && finding.field == 3) lines.push_back(finding.record);
+  }
+  // Lines 1 to 10 one by one, then one finding for lines 11 to 25.
+  EXPECT_EQ(lines, (std::vector<long>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  ASSERT_FALSE(findings.empty());
+  EXPECT_NE(findings.back().text.find(L"ほかに 15 行（11 行目から 25 行目まで）"), std::wstring::npos)
+      << ToUtf8(findings.back().text);
+}
+
 TEST_F(FindingsTest, LineNumbersPast999KeepTheirLastThreeDigits) {
   std::vector<std::wstring> records;
   for (int i = 1; i <= 1001; ++i) records.push_back(std::to_wstring(i) + L",1.00,01");
