@@ -155,7 +155,6 @@ int Convert(const std::vector<std::string>& arguments) {
   StartupSettings settings{ReadPatdatSetting(fs)};
   RunOutcome outcome = RunOutcome::kRefused;
   if (settings.patdat_folder.empty()) {
-    report = RunReport{};
     report.source = options->source;
     report.destination = options->destination;
     report.messages.push_back(kNoPatdatMessage);

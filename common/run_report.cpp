@@ -3,24 +3,10 @@
 #include <algorithm>
 
 namespace mobu {
-namespace {
-
-// A path as a key: doubled separators collapsed, ASCII letters upper case.
-std::wstring KeyOf(std::wstring_view path) {
-  std::wstring key;
-  for (wchar_t c : path) {
-    if (c == L'\\' && !key.empty() && key.back() == L'\\') continue;
-    key += (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-  }
-  return key;
-}
-
-}  // namespace
-
 std::vector<ReportedFile>::iterator RunReport::Find(const std::wstring& name) {
-  const std::wstring key = KeyOf(name);
+  const std::wstring key = PathKey(name);
   return std::find_if(files_.begin(), files_.end(),
-                      [&](const ReportedFile& file) { return KeyOf(file.name) == key; });
+                      [&](const ReportedFile& file) { return PathKey(file.name) == key; });
 }
 
 void RunReport::FileMade(const std::wstring& name, FileHow how) {
@@ -67,8 +53,8 @@ void RunReport::FileGone(const std::wstring& name) {
 }
 
 void ReportingFileSystem::SetDestination(const std::wstring& folder) {
-  destination_ = KeyOf(folder);
-  if (!destination_.empty() && destination_.back() != L'\\') destination_ += L'\\';
+  destination_ = folder;
+  destination_key_ = PathKey(folder);
 }
 
 void ReportingFileSystem::MeasureFiles() {
@@ -78,7 +64,7 @@ void ReportingFileSystem::MeasureFiles() {
 }
 
 std::optional<std::wstring> ReportingFileSystem::InDestination(const std::wstring& path) const {
-  if (destination_.empty() || KeyOf(FolderPart(path)) != destination_) return std::nullopt;
+  if (destination_.empty() || PathKey(FolderPart(path)) != destination_key_) return std::nullopt;
   return FileNamePart(path);
 }
 

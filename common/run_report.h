@@ -133,7 +133,8 @@ class ReportingFileSystem : public ForwardingFileSystem {
   std::optional<std::wstring> InDestination(const std::wstring& path) const;
 
   RunReport& report_;
-  std::wstring destination_;  // collapsed, upper case, ending with "\"
+  std::wstring destination_;      // ending with "\"
+  std::wstring destination_key_;  // its PathKey
 };
 
 // The run's view seen through its report: every message box is told.

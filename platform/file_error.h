@@ -36,4 +36,17 @@ class FileError : public std::exception {
   std::string what_;  // UTF-8 path and reason, for logs and test output
 };
 
+// Runs an operation; a FileError it throws is thrown again naming the given
+// file, with its reason and record kept: the file the user knows, where the
+// operation reached another (the source of a copy, the work file of a
+// rewrite).
+template <typename Operation>
+void NamingFailuresAs(const std::wstring& path, Operation operation) {
+  try {
+    operation();
+  } catch (const FileError& error) {
+    throw FileError(path, error.reason(), error.record());
+  }
+}
+
 }  // namespace mobu

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace mobu {
@@ -126,6 +127,35 @@ std::wstring FolderPart(std::wstring_view path) {
   std::size_t separator = LastSeparator(path);
   if (separator != std::wstring_view::npos) return std::wstring(path.substr(0, separator + 1));
   return std::wstring(HasDrive(path) ? path.substr(0, 2) : std::wstring_view());
+}
+
+std::wstring WindowsTrimmed(std::wstring_view name) {
+  std::size_t end = name.find_last_not_of(L". ");
+  return end == std::wstring_view::npos ? std::wstring() : std::wstring(name.substr(0, end + 1));
+}
+
+bool IsValidWindowsName(std::wstring_view name) {
+  return std::none_of(name.begin(), name.end(), [](wchar_t c) {
+    return c < 0x20 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos;
+  });
+}
+
+std::wstring PathKey(std::wstring_view path) {
+  std::vector<std::wstring> names;
+  for (const auto& component : PathComponents(path)) {
+    if (component == L".") continue;
+    if (component == L"..") {
+      if (!names.empty()) names.pop_back();
+      continue;
+    }
+    std::wstring name = WindowsTrimmed(component);
+    for (auto& c : name) c = FoldCase(c);
+    names.push_back(std::move(name));
+  }
+  std::wstring key;
+  if (HasDrive(path)) key = {FoldCase(path[0]), L':'};
+  for (const auto& name : names) key += L"\\" + name;
+  return key;
 }
 
 }  // namespace mobu

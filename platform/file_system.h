@@ -139,5 +139,15 @@ bool MatchesPattern(std::wstring_view name, std::wstring_view pattern);
 // its trailing separator).
 std::wstring FileNamePart(std::wstring_view path);
 std::wstring FolderPart(std::wstring_view path);
+// A name as Windows keeps it: its trailing dots and blanks dropped ("A.TXT."
+// is "A.TXT").
+std::wstring WindowsTrimmed(std::wstring_view name);
+// Whether Windows takes a name: no control characters and none of <>:"|?*.
+bool IsValidWindowsName(std::wstring_view name);
+// A path as a key that every spelling of the same entry shares: the drive
+// and each component folded to upper case and trimmed as Windows trims
+// names, "." and ".." resolved, doubled separators gone ("d:\Out\.\x.txt."
+// and "D:\OUT\X.TXT" are one key).
+std::wstring PathKey(std::wstring_view path);
 
 }  // namespace mobu

@@ -7,22 +7,6 @@
 namespace mobu {
 namespace {
 
-wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-
-bool HasDrive(const std::wstring& path) { return path.size() >= 2 && path[1] == L':'; }
-
-// Windows drops the trailing dots and blanks of a name ("A.TXT." is "A.TXT").
-std::wstring WindowsTrimmed(std::wstring_view name) {
-  std::size_t end = name.find_last_not_of(L". ");
-  return end == std::wstring_view::npos ? std::wstring(name) : std::wstring(name.substr(0, end + 1));
-}
-
-bool IsValidWindowsName(std::wstring_view name) {
-  return std::none_of(name.begin(), name.end(), [](wchar_t c) {
-    return c < 0x20 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos;
-  });
-}
-
 // The last component of a path as Windows names the entry.
 std::wstring EntryName(const std::wstring& path) { return WindowsTrimmed(FileNamePart(path)); }
 
@@ -44,26 +28,8 @@ class OverlayWritableFile : public WritableFile {
   std::wstring path_;
 };
 
-std::wstring OverlayFileSystem::Key(const std::wstring& path) {
-  std::vector<std::wstring> names;
-  for (const auto& component : PathComponents(path)) {
-    if (component == L".") continue;
-    if (component == L"..") {
-      if (!names.empty()) names.pop_back();
-      continue;
-    }
-    std::wstring name = WindowsTrimmed(component);
-    for (auto& c : name) c = Upper(c);
-    names.push_back(std::move(name));
-  }
-  std::wstring key;
-  if (HasDrive(path)) key = {Upper(path[0]), L':'};
-  for (const auto& name : names) key += L"\\" + name;
-  return key;
-}
-
 OverlayFileSystem::Entry* OverlayFileSystem::Find(const std::wstring& path) {
-  auto found = entries_.find(Key(path));
+  auto found = entries_.find(PathKey(path));
   return found == entries_.end() ? nullptr : &found->second;
 }
 
@@ -101,14 +67,14 @@ void OverlayFileSystem::RequireWritable(const std::wstring& path, const std::wst
 }
 
 void OverlayFileSystem::Put(const std::wstring& path, std::string bytes) {
-  auto found = entries_.find(Key(path));
+  auto found = entries_.find(PathKey(path));
   if (found == entries_.end()) {
     // A file below keeps the spelling of its name, as on the disk.
     std::wstring name = EntryName(path);
     if (target().Attributes(path)) {
       for (const auto& below : target().FindFiles(path)) name = below.name;
     }
-    found = entries_.emplace(Key(path), Entry{name, true, false, {}}).first;
+    found = entries_.emplace(PathKey(path), Entry{name, true, false, {}}).first;
   }
   Entry& entry = found->second;
   // A file made anew after one was removed takes the name as written.
@@ -119,7 +85,7 @@ void OverlayFileSystem::Put(const std::wstring& path, std::string bytes) {
 }
 
 void OverlayFileSystem::Remove(const std::wstring& path) {
-  Entry& entry = entries_[Key(path)];
+  Entry& entry = entries_[PathKey(path)];
   entry = Entry{EntryName(path), false, false, {}};
 }
 
@@ -159,7 +125,7 @@ std::unique_ptr<WritableFile> OverlayFileSystem::OpenForWriting(const std::wstri
 
 void OverlayFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   std::string bytes = CurrentBytes(from, FailureReason::kMissing);
-  if (Key(from) == Key(to)) throw FileError(from, FailureReason::kCannotWrite);
+  if (PathKey(from) == PathKey(to)) throw FileError(from, FailureReason::kCannotWrite);
   RequireWritable(to, from);
   Put(to, std::move(bytes));
 }
@@ -178,9 +144,9 @@ void OverlayFileSystem::Move(const std::wstring& from, const std::wstring& to, b
   if (!source) throw FileError(from, FailureReason::kMissing);
   if (source->directory) throw FileError(from, FailureReason::kCannotWrite);
   std::string bytes = CurrentBytes(from, FailureReason::kMissing);
-  if (Key(from) == Key(to)) {  // only the letter case changes
+  if (PathKey(from) == PathKey(to)) {  // only the letter case changes
     Put(to, std::move(bytes));
-    entries_[Key(to)].name = EntryName(to);
+    entries_[PathKey(to)].name = EntryName(to);
     return;
   }
   if (Current(to) && !replacing) throw FileError(from, FailureReason::kCannotWrite);
@@ -207,14 +173,14 @@ void OverlayFileSystem::MakeFolder(const std::wstring& path) {
       !IsValidWindowsName(FileNamePart(path))) {
     throw FileError(path, FailureReason::kCannotMakeFolder);
   }
-  Entry& entry = entries_[Key(path)];
+  Entry& entry = entries_[PathKey(path)];
   entry = Entry{EntryName(path), true, true, {}};
 }
 
 std::vector<DirEntry> OverlayFileSystem::FindFiles(const std::wstring& pattern) {
   const std::wstring folder = FolderPart(pattern);
   const std::wstring name_pattern = FileNamePart(pattern);
-  const std::wstring folder_key = Key(folder);
+  const std::wstring folder_key = PathKey(folder);
   std::vector<DirEntry> found;
   // What is below, less what the overlay changed; a folder made here has
   // nothing below.
@@ -246,7 +212,7 @@ bool OverlayFileSystem::SameFolder(const std::wstring& a, const std::wstring& b)
     auto attributes = Current(path);
     return attributes && attributes->directory;
   };
-  return is_folder(a) && is_folder(b) && Key(a) == Key(b);
+  return is_folder(a) && is_folder(b) && PathKey(a) == PathKey(b);
 }
 
 std::unique_ptr<FileLock> OverlayFileSystem::TryLock(const std::wstring& path) {

@@ -42,7 +42,6 @@ class OverlayFileSystem : public ForwardingFileSystem {
     std::string bytes;
   };
 
-  static std::wstring Key(const std::wstring& path);
   Entry* Find(const std::wstring& path);
   // The entry of a path as it is now: the overlay's, else the one below.
   std::optional<FileAttributes> Current(const std::wstring& path);

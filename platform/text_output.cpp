@@ -108,7 +108,7 @@ void AppendLineToFile(FileSystem& fs, const std::wstring& path, std::wstring_vie
 
 FileRewrite::FileRewrite(FileSystem& fs, std::wstring path, std::wstring work_path)
     : fs_(fs), path_(std::move(path)), work_path_(std::move(work_path)) {
-  AsTheFile([&] { output_.emplace(TextOutput::Create(fs_, work_path_)); });
+  NamingFailuresAs(path_, [&] { output_.emplace(TextOutput::Create(fs_, work_path_)); });
 }
 
 FileRewrite::~FileRewrite() {
@@ -126,21 +126,12 @@ FileRewrite::~FileRewrite() {
   }
 }
 
-template <typename Operation>
-void FileRewrite::AsTheFile(Operation operation) {
-  try {
-    operation();
-  } catch (const FileError& error) {
-    throw FileError(path_, error.reason(), error.record());
-  }
-}
-
 void FileRewrite::WriteLine(std::wstring_view line) {
-  AsTheFile([&] { output_->WriteLine(line); });
+  NamingFailuresAs(path_, [&] { output_->WriteLine(line); });
 }
 
 void FileRewrite::Commit() {
-  AsTheFile([&] {
+  NamingFailuresAs(path_, [&] {
     output_->Sync();
     output_->Close();
     fs_.RenameReplacing(work_path_, path_);

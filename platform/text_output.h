@@ -59,9 +59,6 @@ class FileRewrite {
   void Commit();
 
  private:
-  template <typename Operation>
-  void AsTheFile(Operation operation);
-
   FileSystem& fs_;
   std::wstring path_;
   std::wstring work_path_;

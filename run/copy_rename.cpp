@@ -20,25 +20,16 @@ constexpr Renaming kRenamings[] = {
     {L"D80.TXT", L"N9.TXT"}, {L"G90.TXT", L"N11.TXT"}, {L"D60.TXT", L"N12.TXT"},
 };
 
-// A refused copy or rename is reported under the name of the file being
-// copied or renamed, whichever side refused it.
-template <typename Operation>
-void NamingFailuresAfter(const std::wstring& path, Operation operation) {
-  try {
-    operation();
-  } catch (const FileError& error) {
-    throw FileError(path, error.reason(), error.record());
-  }
-}
-
 }  // namespace
 
+// A refused copy or rename is reported under the name of the file being
+// copied or renamed, whichever side refused it.
 void CopySourceFiles(ConversionRun& run) {
   std::vector<std::wstring> files{run.source_folder + L"\\*.*"};
   long count = ListFolderFiles(run.fs, files);
   for (long i = 1; i <= count; ++i) {
     std::wstring from = run.source_folder + files[i];
-    NamingFailuresAfter(from, [&] { run.fs.CopyFile(from, run.destination_folder + files[i]); });
+    NamingFailuresAs(from, [&] { run.fs.CopyFile(from, run.destination_folder + files[i]); });
   }
 }
 
@@ -51,7 +42,7 @@ void RenameSourceFiles(ConversionRun& run) {
     // deletion always finds it.
     HoldsData(run.fs, to);
     run.fs.DeleteFile(to);
-    NamingFailuresAfter(from, [&] { run.fs.RenameFile(from, to); });
+    NamingFailuresAs(from, [&] { run.fs.RenameFile(from, to); });
   }
 }
 

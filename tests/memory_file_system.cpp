@@ -16,18 +16,6 @@ std::wstring UpperText(std::wstring text) {
 
 bool HasDrive(const std::wstring& path) { return path.size() >= 2 && path[1] == L':'; }
 
-// Windows drops the trailing dots and blanks of a name ("A.TXT." is "A.TXT").
-std::wstring WindowsTrimmed(const std::wstring& name) {
-  std::size_t end = name.find_last_not_of(L". ");
-  return end == std::wstring::npos ? std::wstring() : name.substr(0, end + 1);
-}
-
-bool IsValidWindowsName(const std::wstring& name) {
-  return std::none_of(name.begin(), name.end(), [](wchar_t c) {
-    return c < 0x20 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos;
-  });
-}
-
 }  // namespace
 
 class MemoryWritableFile : public WritableFile {

@@ -272,18 +272,6 @@ bool WindowsRefusesToReplace(const struct stat& st) {
 
 // ---- Windows-form names -------------------------------------------------------
 
-bool IsValidWindowsName(std::wstring_view name) {
-  return std::none_of(name.begin(), name.end(), [](wchar_t c) {
-    return c < 0x20 || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos;
-  });
-}
-
-// Windows drops trailing dots and blanks of a name ("A.TXT." is "A.TXT").
-std::wstring WindowsTrimmed(std::wstring_view name) {
-  std::size_t end = name.find_last_not_of(L". ");
-  return end == std::wstring_view::npos ? std::wstring() : std::wstring(name.substr(0, end + 1));
-}
-
 wchar_t UpperDrive(wchar_t c) { return (c >= L'a' && c <= L'z') ? c - L'a' + L'A' : c; }
 
 bool HasDrive(std::wstring_view path) {
