@@ -36,6 +36,8 @@ void NameTable::Load() {
   loaded_ = true;
 }
 
+std::wstring NameTable::FileName() const { return FileNamePart(path_); }
+
 const std::wstring* NameTable::FirstNameOf(double key) {
   Load();
   auto found = first_.find(KeyOf(key));

@@ -33,6 +33,9 @@ class NameTable {
   // nothing still fails on a damaged table.
   void ReadWhole();
 
+  // The table's file name, for findings.
+  std::wstring FileName() const;
+
  private:
   void Load();
 

@@ -5,7 +5,7 @@
 
 namespace mobu {
 
-std::wstring FormatTwoDecimals(long width, float value) {
+std::wstring TwoDecimalsText(float value) {
   std::wstring t = TrimLeftBlanks(SingleText(value));
   auto point = t.find(L'.');
   if (point == std::wstring::npos) {
@@ -25,7 +25,11 @@ std::wstring FormatTwoDecimals(long width, float value) {
       t.resize(point + 3);
     }
   }
-  return AlignRight(t, width > 0 ? static_cast<std::size_t>(width) : 0);
+  return t;
+}
+
+std::wstring FormatTwoDecimals(long width, float value) {
+  return AlignRight(TwoDecimalsText(value), width > 0 ? static_cast<std::size_t>(width) : 0);
 }
 
 }  // namespace mobu

@@ -7,5 +7,7 @@ namespace mobu {
 // right-aligned in width characters, blank-filled; a longer text loses its
 // leading characters.
 std::wstring FormatTwoDecimals(long width, float value);
+// The same text without alignment.
+std::wstring TwoDecimalsText(float value);
 
 }  // namespace mobu

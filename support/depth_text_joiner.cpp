@@ -1,6 +1,7 @@
 #include "support/depth_text_joiner.h"
 
 #include "common/outside_library.h"
+#include "common/output_line.h"
 #include "common/record_reader.h"
 #include "common/strings.h"
 #include "common/two_decimals.h"
@@ -17,9 +18,14 @@ struct Remark {
   std::wstring text;
 };
 
-void WriteRemark(TextOutput& output, const Remark& remark) {
-  output.WriteLine(AlignRight(WholeText(remark.number), 3) + L"," +
-                   FormatTwoDecimals(7, remark.depth) + L",\"" + remark.text + L"\"");
+// The joined lines end up in X12.TXT, a copy of the work file: findings name
+// that file.
+const std::wstring kJoinedFile = L"X12.TXT";
+
+void WriteRemark(ConversionRun& run, TextOutput& output, const Remark& remark) {
+  const OutputLine place(run, kJoinedFile, remark.number);
+  output.WriteLine(place.LineNumber() + L"," + place.TwoDecimals(2, remark.depth, 7) + L",\"" +
+                   remark.text + L"\"");
 }
 
 }  // namespace
@@ -43,11 +49,11 @@ bool JoinDepthTexts(ConversionRun& run, const std::wstring& base_name) {
       remark.text += text;
       continue;
     }
-    if (!first) WriteRemark(output, remark);
+    if (!first) WriteRemark(run, output, remark);
     remark = {remark.number + 1, static_cast<float>(NumericValue(depth)), text};
     first = false;
   }
-  WriteRemark(output, remark);
+  WriteRemark(run, output, remark);
   output.Close();
   return true;
 }

@@ -10,6 +10,7 @@
 
 #include "common/folder_setting.h"
 #include "common/name_table.h"
+#include "common/output_line.h"
 #include "common/strings.h"
 #include "common/two_decimals.h"
 #include "platform/file_system.h"
@@ -19,6 +20,8 @@
 
 namespace mobu {
 namespace {
+
+const std::wstring kX6 = L"X6.txt";
 
 constexpr std::size_t kPositions = 15;  // property flags of a layer record
 constexpr std::size_t kColumns = 20;    // property columns of the table
@@ -164,8 +167,9 @@ std::vector<PositionFlags> PositionsOfColumns(const std::vector<long>& columns,
 
 // Field 2 of the first L23.txt record whose key equals the code; empty text
 // when none does.
-std::wstring LookupLayerName(NameTable& table, const std::wstring& code) {
+std::wstring LookupLayerName(NameTable& table, const std::wstring& code, const OutputLine& place) {
   const std::wstring* name = table.FirstNameOf(NumericValue(code));
+  if (!name) place.NoName(4, L"L23.txt", code);
   return name ? *name : std::wstring();
 }
 
@@ -197,21 +201,21 @@ std::vector<ColumnTexts> TextsOfColumns(const std::vector<long>& columns,
 // code (9 to 28), its property text (29 to 48) and its flag (49 to 68), the
 // first two empty for a column the record does not have.
 void TableLine(TableContext& table, const LayerSource& source, const LayerRecord& record,
-               long number, std::wstring& line) {
+               const OutputLine& place, std::wstring& line) {
   std::array<bool, kColumns> has{};
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
     has[c] = (record.flags & source.column_positions[c]) != 0;
   }
   const std::wstring none;
   line.clear();
-  line += AlignRight(WholeText(number), 3);
+  line += place.LineNumber();
   AddField(line, record.field2);
   AddField(line, record.code);
-  AddField(line, LookupLayerName(table.name_table, record.code));
-  AddField(line, FormatTwoDecimals(7, record.depth));
-  AddField(line, FormatTwoDecimals(7, record.field5));
-  AddField(line, AlignRight(SingleText(record.field6), 3));
-  AddField(line, AlignRight(SingleText(record.field7), 3));
+  AddField(line, LookupLayerName(table.name_table, record.code, place));
+  AddField(line, place.TwoDecimals(5, record.depth, 7));
+  AddField(line, place.TwoDecimals(6, record.field5, 7));
+  AddField(line, place.Right(7, SingleText(record.field6), 3));
+  AddField(line, place.Right(8, SingleText(record.field7), 3));
   for (std::size_t c = 0; c < kColumns; ++c) {
     AddField(line, has[c] ? table.column_texts[c].code : none);
   }
@@ -249,7 +253,7 @@ void WriteTable(ConversionRun& run, const std::wstring& path, TableContext& tabl
     for (std::size_t s = 0; s < sources.size(); ++s) {
       const auto& records = sources[s].records;
       if (next[s] < records.size() && records[next[s]].depth == depth) {
-        TableLine(table, sources[s], records[next[s]], ++number, line);
+        TableLine(table, sources[s], records[next[s]], OutputLine(run, kX6, ++number), line);
         output.WriteLine(line);
         ++next[s];
       }
@@ -287,7 +291,7 @@ void BuildX6(ConversionRun& run) {
   sources[1].path = folder + L"G40.txt";
   if (!EitherHoldsData(fs, sources)) {
     for (const auto& source : sources) fs.DeleteFile(source.path);
-    run.Skipped(L"X6.txt", L"D40.txt,G40.txt");
+    run.Skipped(kX6, L"D40.txt,G40.txt");
     return;
   }
 
@@ -318,7 +322,7 @@ void BuildX6(ConversionRun& run) {
     source.column_positions = PositionsOfColumns(table.columns, source.position_codes);
   }
 
-  WriteTable(run, folder + L"X6.txt", table, sources);
+  WriteTable(run, folder + kX6, table, sources);
 }
 
 }  // namespace mobu

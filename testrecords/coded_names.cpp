@@ -13,7 +13,15 @@ NameTable PatdatNameTable(const ConversionRun& run, const std::wstring& table, i
   return NameTable(run.fs, run.patdat_folder() + table, fields, fields);
 }
 
-std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10) {
+namespace {
+const std::wstring kX11 = L"X11.txt";
+const std::wstring kX3 = L"X3.txt";
+// A code as its table names it.
+std::wstring CodeText(double code) { return WithoutLeadingBlank(DoubleText(code)); }
+}  // namespace
+
+std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10,
+                            const OutputLine& place) {
   double value = NumericValue(code_text);
   double hundreds = std::trunc(value / 100) * 100;
   double rest = value - hundreds;
@@ -27,33 +35,42 @@ std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10) {
   std::wstring names;
   for (double level : levels) {
     if (level == 0) continue;
-    if (const std::wstring* name = l10.LastNameOf(level)) names += *name;
+    if (const std::wstring* name = l10.LastNameOf(level)) {
+      names += *name;
+    } else {
+      place.NoName(4, l10.FileName(), CodeText(level));
+    }
   }
   return names;
 }
 
-std::wstring LookupL10Names(const ConversionRun& run, const std::wstring& code_text) {
+std::wstring LookupL10Names(ConversionRun& run, const std::wstring& code_text) {
   NameTable l10 = PatdatNameTable(run, L"l10.txt", 2);
-  return LookupL10Names(code_text, l10);
+  return LookupL10Names(code_text, l10, OutputLine(run, kX11, 1));
 }
 
-L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4) {
-  field3 = AlignLeft(field3, 6);
-  field4 = AlignLeft(field4, 6);
+L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4,
+                      const OutputLine& place) {
+  field3 = place.Left(3, field3, 6);
+  field4 = place.Left(5, field4, 6);
   l4.ReadWhole();
   std::wstring names[2];
   for (std::size_t i = 0; i < 6; ++i) {
     const std::wstring& field = i < 3 ? field3 : field4;
     long long code = RoundHalfEven(NumericValue(field.substr(i % 3 * 2, 2)));
     if (code == 0) continue;
-    if (const std::wstring* name = l4.LastNameOf(static_cast<double>(code))) names[i / 3] += *name;
+    if (const std::wstring* name = l4.LastNameOf(static_cast<double>(code))) {
+      names[i / 3] += *name;
+    } else {
+      place.NoName(i < 3 ? 4 : 6, l4.FileName(), field.substr(i % 3 * 2, 2));
+    }
   }
   return {names[0], names[1]};
 }
 
-L4Names LookupL4Names(const ConversionRun& run, std::wstring& field3, std::wstring& field4) {
+L4Names LookupL4Names(ConversionRun& run, std::wstring& field3, std::wstring& field4) {
   NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
-  return LookupL4Names(field3, field4, l4);
+  return LookupL4Names(field3, field4, l4, OutputLine(run, kX3, 1));
 }
 
 CompanionFile::CompanionFile(ConversionRun& run, const std::wstring& name,
@@ -96,10 +113,10 @@ std::vector<std::wstring> CompanionFile::NextRecord(int fields) {
 
 void WriteX11(ConversionRun& run) {
   NameTable l10 = PatdatNameTable(run, L"l10.txt", 2);
-  RunRecordStep(run, {L"N11.TXT", 4, L"X11.txt",
+  RunRecordStep(run, {L"N11.TXT", 4, kX11,
                  [&](RecordFields& f, const OutputLine& place) {
                    return std::vector<std::wstring>{place.Right(3, TrimLeftBlanks(f[3]), 3, L'0'),
-                                                    LookupL10Names(f[3], l10), f[4]};
+                                                    LookupL10Names(f[3], l10, place), f[4]};
                  },
                  nullptr, nullptr});
 }
@@ -108,10 +125,10 @@ void WriteX3(ConversionRun& run) {
   NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
   std::optional<CompanionFile> extra;
   RunRecordStep(
-      run, {L"N3.TXT", 4, L"X3.txt",
-       [&](RecordFields& f, const OutputLine&) {
+      run, {L"N3.TXT", 4, kX3,
+       [&](RecordFields& f, const OutputLine& place) {
          std::wstring extra_text = extra->NextRecord(3)[2];
-         L4Names names = LookupL4Names(f[3], f[4], l4);
+         L4Names names = LookupL4Names(f[3], f[4], l4, place);
          return std::vector<std::wstring>{f[3], names.field3, f[4], names.field4, extra_text};
        },
        [&] { extra.emplace(run, L"N3_1.txt", L"X3.txt"); }, [&] { extra.reset(); }});
@@ -120,10 +137,10 @@ void WriteX3(ConversionRun& run) {
 void WriteR13(ConversionRun& run) {
   NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
   RunRecordStep(run, {L"N13.TXT", 3, L"R13.txt",
-                 [&](RecordFields& f, const OutputLine&) {
+                 [&](RecordFields& f, const OutputLine& place) {
                    // The record has no field 4: its second code is empty.
                    std::wstring field4;
-                   L4Names names = LookupL4Names(f[3], field4, l4);
+                   L4Names names = LookupL4Names(f[3], field4, l4, place);
                    return std::vector<std::wstring>{f[3], names.field3};
                  },
                  nullptr, nullptr});

@@ -9,6 +9,7 @@
 
 #include "common/conversion_run.h"
 #include "common/name_table.h"
+#include "common/output_line.h"
 #include "common/record_reader.h"
 #include "platform/text_input.h"
 
@@ -23,10 +24,11 @@ NameTable PatdatNameTable(const ConversionRun& run, const std::wstring& table, i
 // three-level code, concatenated in this order. A level that is 0 or has no
 // entry in l10.txt adds nothing; of two entries with one key the later wins.
 // The table is read whole for every code, so a record cut short anywhere in
-// it stops the run. The form without a table reads l10.txt for this code
-// alone.
-std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10);
-std::wstring LookupL10Names(const ConversionRun& run, const std::wstring& code_text);
+// it stops the run. A level without an entry is told as the name field 4 of
+// the line. The form without a table reads l10.txt for this code alone, for
+// line 1 of X11.txt.
+std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10, const OutputLine& place);
+std::wstring LookupL10Names(ConversionRun& run, const std::wstring& code_text);
 
 struct L4Names {
   std::wstring field3;  // the names of field 3's codes, in piece order
@@ -34,9 +36,12 @@ struct L4Names {
 };
 // Pads or cuts both fields to exactly 6 characters in place, splits each
 // into three 2-character codes and names them from L4.txt (read whole, as
-// l10.txt above).
-L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4);
-L4Names LookupL4Names(const ConversionRun& run, std::wstring& field3, std::wstring& field4);
+// l10.txt above). The line shows field 3 and its names as fields 3 and 4,
+// field 4 and its names as fields 5 and 6; a cut and a code without an entry
+// are told there. The form without a table is for line 1 of X3.txt.
+L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4,
+                      const OutputLine& place);
+L4Names LookupL4Names(ConversionRun& run, std::wstring& field3, std::wstring& field4);
 
 // A file whose record k belongs to record k of a main file. An empty file is
 // deleted by the presence test and counts as absent, like a missing one.

@@ -13,14 +13,17 @@ namespace mobu {
 namespace {
 
 // A code field: leading blanks removed, "00" in front, the last 3 characters
-// (an empty field gives "00").
-std::wstring ZeroPaddedCode(const std::wstring& field) {
-  return RightChars(L"00" + TrimLeftBlanks(field), 3);
+// (an empty field gives "00"); a longer code's cut is told.
+std::wstring ZeroPaddedCode(const OutputLine& place, int field_number, const std::wstring& field) {
+  const std::wstring code = TrimLeftBlanks(field);
+  std::wstring kept = RightChars(L"00" + code, 3);
+  if (code.size() > 3) place.TellCut(field_number, code, kept, 3, L"文字");
+  return kept;
 }
 
 }  // namespace
 
-std::wstring LookupL18bName(const RecordFields& record, NameTable& l18b) {
+std::wstring LookupL18bName(const RecordFields& record, NameTable& l18b, const OutputLine& place) {
   double code = NumericValue(record[5]);
   const std::wstring* found = nullptr;
   if (code == 0) {
@@ -28,13 +31,15 @@ std::wstring LookupL18bName(const RecordFields& record, NameTable& l18b) {
     l18b.ReadWhole();
   } else {
     found = l18b.FirstNameOf(code);
+    if (!found) place.NoName(7, l18b.FileName(), record[5]);
   }
-  return LeftBytes((found ? *found : std::wstring()) + L"   ", 3);
+  return place.LeftInBytes(7, found ? *found : std::wstring(), 3);
 }
 
-std::wstring LookupL18bName(const ConversionRun& run, const RecordFields& record) {
+std::wstring LookupL18bName(ConversionRun& run, const RecordFields& record) {
   NameTable l18b = PatdatNameTable(run, L"L18b.txt", 2);
-  return LookupL18bName(record, l18b);
+  const std::wstring output = L"R72.txt";
+  return LookupL18bName(record, l18b, OutputLine(run, output, 1));
 }
 
 void WriteR41(ConversionRun& run) {
@@ -71,11 +76,11 @@ void WriteR72(ConversionRun& run) {
   NameTable l18b = PatdatNameTable(run, L"L18b.txt", 2);
   RunRecordStep(run, {L"G72.TXT", 6, L"R72.txt",
                  [&](RecordFields& f, const OutputLine& place) {
-                   std::wstring name = LookupL18bName(f, l18b);
+                   std::wstring name = LookupL18bName(f, l18b, place);
                    return std::vector<std::wstring>{place.Right(3, TrimLeftBlanks(f[3]), 3),
-                                                    ZeroPaddedCode(f[4]),
+                                                    ZeroPaddedCode(place, 4, f[4]),
                                                     L"",
-                                                    ZeroPaddedCode(f[5]),
+                                                    ZeroPaddedCode(place, 6, f[5]),
                                                     name,
                                                     f[6]};
                  },

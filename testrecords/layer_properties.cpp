@@ -29,33 +29,45 @@ NameTable LayerNameTable(const ConversionRun& run, int order) {
   return PatdatNameTable(run, conversion.table, conversion.table_fields);
 }
 
-LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table) {
-  field3 = AlignLeft(field3, 6);
-  field4 = AlignLeft(field4, 6);
+LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table,
+                            const OutputLine& place) {
+  field3 = place.Left(3, field3, 6);
+  field4 = place.Left(5, field4, 6);
   table.ReadWhole();
   std::wstring names[2];
   const std::wstring* fields[2] = {&field3, &field4};
   for (int i = 0; i < 2; ++i) {
     long long code = RoundHalfEven(NumericValue(*fields[i]));
     if (code == 0) continue;
-    if (const std::wstring* name = table.LastNameOf(static_cast<double>(code))) names[i] = *name;
+    if (const std::wstring* name = table.LastNameOf(static_cast<double>(code))) {
+      names[i] = *name;
+    } else {
+      place.NoName(4 + 2 * i, table.FileName(), *fields[i]);
+    }
   }
   return {names[0], names[1]};
 }
 
-LayerNames LookupLayerNames(const ConversionRun& run, std::wstring& field3, std::wstring& field4,
+namespace {
+std::wstring OutputName(int order) {
+  return L"R" + std::wstring(kConversions[order - 1].base_name).substr(1) + L".txt";
+}
+}  // namespace
+
+LayerNames LookupLayerNames(ConversionRun& run, std::wstring& field3, std::wstring& field4,
                             int order) {
   NameTable table = LayerNameTable(run, order);
-  return LookupLayerNames(field3, field4, table);
+  const std::wstring output = OutputName(order);
+  return LookupLayerNames(field3, field4, table, OutputLine(run, output, 1));
 }
 
 void WriteLayerPropertyRecords(ConversionRun& run) {
   for (int order = 1; order <= 6; ++order) {
     std::wstring base_name = kConversions[order - 1].base_name;
     NameTable table = LayerNameTable(run, order);
-    RunRecordStep(run, {base_name + L".TXT", 4, L"R" + base_name.substr(1) + L".txt",
+    RunRecordStep(run, {base_name + L".TXT", 4, OutputName(order),
                    [&](RecordFields& f, const OutputLine& place) {
-                     LayerNames names = LookupLayerNames(f[3], f[4], table);
+                     LayerNames names = LookupLayerNames(f[3], f[4], table, place);
                      return std::vector<std::wstring>{place.TrimmedRight(3, f[3], 2), names.field3, place.TrimmedRight(5, f[4], 2),
                                                       names.field4};
                    },

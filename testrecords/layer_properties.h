@@ -5,6 +5,7 @@
 
 #include "common/conversion_run.h"
 #include "common/name_table.h"
+#include "common/output_line.h"
 
 namespace mobu {
 
@@ -19,10 +20,13 @@ struct LayerNames {
 // 4 L17.txt (whose second field is skipped), 5 L14.txt, 6 L15.txt. A code of
 // 0 has no name; of several matching records the last wins. The table is read
 // whole for every record; the form with an order number reads it for this
-// record alone.
+// record alone, for line 1 of its output. The line shows the fields as
+// fields 3 and 5 and their names as 4 and 6; a cut and a code without an
+// entry are told there.
 NameTable LayerNameTable(const ConversionRun& run, int order);
-LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table);
-LayerNames LookupLayerNames(const ConversionRun& run, std::wstring& field3, std::wstring& field4,
+LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table,
+                            const OutputLine& place);
+LayerNames LookupLayerNames(ConversionRun& run, std::wstring& field3, std::wstring& field4,
                             int order);
 
 // The step of the test-record run: R30.txt, R31.txt, R34.txt, R35.txt,

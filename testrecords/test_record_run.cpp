@@ -17,48 +17,6 @@
 
 namespace mobu {
 
-std::wstring LineNumberField(long counter) { return AlignRight(WholeText(counter), 3); }
-
-std::wstring DepthField(const std::wstring& depth) { return AlignRight(depth, 7); }
-
-void OutputLine::TellCut(int field, const std::wstring& text, const std::wstring& kept, long width,
-                         const wchar_t* unit) const {
-  run_.FoundRepeatable(file_, field, number_, [&] {
-    return Finding{Severity::kWarning, file_, number_, field,
-                   L"「" + text + L"」は " + std::to_wstring(width) + L" " + unit +
-                       L"の欄に収まらないため、「" + kept + L"」だけを書きました。"};
-  });
-}
-
-std::wstring OutputLine::Right(int field, const std::wstring& text, std::size_t width,
-                              wchar_t fill) const {
-  std::wstring kept = AlignRight(text, width, fill);
-  if (text.size() > width) TellCut(field, text, kept, static_cast<long>(width), L"文字");
-  return kept;
-}
-
-// The byte length is only worked out when there is a report to tell: the
-// cuts themselves need no encoding of ASCII text.
-std::wstring OutputLine::RightInBytes(int field, const std::wstring& text, long bytes) const {
-  std::wstring kept = RightBytes(std::wstring(static_cast<std::size_t>(bytes), L' ') + text, bytes);
-  if (run_.report && EncodeCp932(text).size() > static_cast<std::size_t>(bytes)) {
-    TellCut(field, text, kept, bytes, L"バイト");
-  }
-  return kept;
-}
-
-std::wstring OutputLine::LeftInBytes(int field, const std::wstring& text, long bytes) const {
-  std::wstring kept = LeftBytes(text + std::wstring(static_cast<std::size_t>(bytes), L' '), bytes);
-  if (run_.report && EncodeCp932(TrimRightBlanks(text)).size() > static_cast<std::size_t>(bytes)) {
-    TellCut(field, text, kept, bytes, L"バイト");
-  }
-  return kept;
-}
-
-std::wstring OutputLine::TrimmedRight(int field, const std::wstring& text, std::size_t width) const {
-  return Right(field, TrimRightBlanks(text), width);
-}
-
 void RunRecordStep(ConversionRun& run, const RecordStep& step) {
   auto reader = RecordReader::Open(run.fs, run.DestinationFile(step.source));
   if (!reader && !step.always_write) {
@@ -70,12 +28,8 @@ void RunRecordStep(ConversionRun& run, const RecordStep& step) {
   long counter = 0;
   std::wstring line;  // one line's storage serves every record
   while (RecordFields* record = reader ? reader->Next(step.fields) : nullptr) {
-    if (counter + 1 == 1000) {
-      run.Found([&] { return Finding{Severity::kWarning, step.output, 1000, 1,
-                 L"行番号は 3 桁のため、1000 行目から下 3 桁だけを書きました（1000 は 000）。"}; });
-    }
     const OutputLine place(run, step.output, counter + 1);
-    line = LineNumberField(counter + 1);
+    line = place.LineNumber();
     AddField(line, place.Right(2, (*record)[2], 7));
     for (const auto& field : step.fields_after_depth(*record, place)) AddField(line, field);
     ++counter;

@@ -8,6 +8,7 @@
 
 #include "common/exact_decimal.h"
 #include "common/folder_setting.h"
+#include "common/output_line.h"
 #include "common/strings.h"
 #include "common/two_decimals.h"
 #include "platform/number_text.h"
@@ -98,8 +99,23 @@ float Single(const std::wstring& text) { return static_cast<float>(NumericValue(
 // from line to line): fields 1 to 8, then for each of the 10 columns a pair
 // of fields for its code (9 to 28), its name (29 to 48) and the record's
 // fields 6 and 7 (49 to 68), all empty but those of the record's class.
-void TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& record, long number,
-               std::wstring& line) {
+// A record of a class without a column keeps none of its class fields: its
+// code, and its fields 6 and 7.
+void TellLeftOut(ConversionRun& run, const std::vector<ClassEntry>& known,
+                 const IntervalRecord& record, const OutputLine& place) {
+  run.FoundRepeatable(L"X7.txt", std::nullopt, place.number(), [&] {
+    const std::wstring why = FindClass(known, record.code)
+                                 ? L"区分の欄が " + std::to_wstring(kClassColumns) + L" 個までで足りないため"
+                                 : L"L8.txt にないため";
+    return Finding{Severity::kWarning, L"X7.txt", place.number(), std::nullopt,
+                   L"区分コード " + WithoutLeadingBlank(WholeText(record.code)) + L" は " + why +
+                       L"、このレコードの区分とその値「" + record.field6 + L"」「" +
+                       record.field7 + L"」は書かれていません。"};
+  });
+}
+
+void TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& record,
+               const OutputLine& place, std::wstring& line) {
   std::size_t match = kClassColumns;
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (columns[c].code == record.code) {
@@ -110,15 +126,17 @@ void TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& rec
   const std::wstring none;
   float bottom = Single(record.bottom);
   line.clear();
-  line += LineNumberField(number);
+  line += place.LineNumber();
   AddField(line, record.field2);
   AddField(line, L"  ");
   AddField(line, none);
-  AddField(line, FormatTwoDecimals(7, Single(record.top)));
-  AddField(line, FormatTwoDecimals(7, bottom));
+  AddField(line, place.TwoDecimals(5, Single(record.top), 7));
+  AddField(line, place.TwoDecimals(6, bottom, 7));
   AddField(line, L"   ");
   AddField(line, bottom == 0 ? L"   " : ThicknessText(record.top, record.bottom));
-  std::wstring code = match < kClassColumns ? AlignRight(WholeText(record.code), 2) : none;
+  std::wstring code = match < kClassColumns
+                          ? place.Right(static_cast<int>(9 + 2 * match), WholeText(record.code), 2)
+                          : none;
   for (std::size_t c = 0; c < kClassColumns; ++c) {
     AddField(line, c == match ? code : none);
     AddField(line, c == match ? code : none);
@@ -156,8 +174,11 @@ void BuildX7(ConversionRun& run) {
   TextOutput output = TextOutput::Create(run.fs, run.DestinationFile(L"X7.txt"));
   std::wstring line;
   long number = 0;
+  const std::wstring output_name = L"X7.txt";
   for (const auto& record : records) {
-    TableLine(columns, record, ++number, line);
+    const OutputLine place(run, output_name, ++number);
+    TableLine(columns, record, place, line);
+    if (!FindClass(columns, record.code)) TellLeftOut(run, known, record, place);
     output.WriteLine(line);
   }
   output.Close();

@@ -75,7 +75,9 @@ class FindingsTest : public ::testing::Test {
 
   void ExpectFindings(const std::vector<Expected>& expected) {
     auto findings = Findings();
-    ASSERT_EQ(findings.size(), expected.size());
+    std::string all;
+    for (const auto& found : findings) all += ToUtf8(found.file + L" " + found.text) + "\n";
+    ASSERT_EQ(findings.size(), expected.size()) << all;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const Finding& found = findings[i];
       const Expected& wanted = expected[i];
@@ -144,6 +146,7 @@ TEST_F(FindingsTest, TextsCutToTheirColumnsAreTold) {
 }
 
 TEST_F(FindingsTest, TextsCutToTheirByteColumnsInN7AreTold) {
+  Put(L"D:\\PATDAT\\LTABLE\\L8.txt", {L"1,礫,x"});  // the class of the reworked code
   PutSource(L"G50.TXT", {L"1,砂礫粘土,11,0.00,1.00,褐色,湿潤 "});  // N7.TXT; a trailing blank is no text
   ExpectFindings({{Severity::kWarning, L"N7.TXT", 1, 2,
                    L"「砂礫粘土」は 6 バイトの欄に収まらないため、「砂礫粘」"}});
