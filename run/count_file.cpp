@@ -1,8 +1,10 @@
 #include "run/count_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "common/output_line.h"
 #include "common/presence.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
@@ -14,13 +16,9 @@ namespace {
 
 constexpr double kHighestCountValue5 = 20;
 
-std::wstring CountFilePath(const ConversionRun& run) { return run.destination_folder + L"CNT.TXT"; }
+const std::wstring kCountFile = L"CNT.TXT";
 
-// The next field, or an empty one when the old file has no more.
-std::wstring NextField(TextInput& input) {
-  std::optional<Field> field = input.TryReadField();
-  return field ? std::move(field->text) : std::wstring();
-}
+std::wstring CountFilePath(const ConversionRun& run) { return run.destination_folder + kCountFile; }
 
 }  // namespace
 
@@ -31,16 +29,40 @@ void ReadCountFile(ConversionRun& run) {
   if (!HoldsData(run.fs, path)) return;
 
   TextInput input = TextInput::Open(run.fs, path);
-  for (int field = 1; field <= 4; ++field) NextField(input);
-  run.count_value5 = NextField(input);
-  run.count_value6 = NextField(input);
+  // A file of fewer fields leaves the rest empty.
+  std::wstring fields[7];
+  int read = 0;
+  while (read < 6 && input.TryReadFieldInto(fields[read + 1])) ++read;
+  run.count_value5 = fields[5];
+  run.count_value6 = fields[6];
+  if (read < 6) {
+    run.Found([&] {
+      return Finding{Severity::kWarning, kCountFile, std::max(read + 1, 5), std::nullopt,
+                     L"元の CNT.TXT には値が " + std::to_wstring(read) +
+                         L" 個しかないため、5 行目と 6 行目のうち足りない値は空です。"};
+    });
+  }
 
-  if (NumericValue(run.count_value5) > kHighestCountValue5) run.count_value5 = L"2";
+  if (NumericValue(run.count_value5) > kHighestCountValue5) {
+    run.Found([&] {
+      return Finding{Severity::kWarning, kCountFile, 5, std::nullopt,
+                     L"元の CNT.TXT の 5 番目の値「" + run.count_value5 + L"」は " +
+                         WithoutLeadingBlank(DoubleText(kHighestCountValue5)) +
+                         L" を超えるため、「2」に置き換えました。"};
+    });
+    run.count_value5 = L"2";
+  }
 }
 
 void WriteCountFile(ConversionRun& run) {
   TextOutput output = TextOutput::Create(run.fs, CountFilePath(run));
-  output.WriteLine(LeftChars(run.destination_component3, 2));
+  // Line 1 holds the first two characters of the path component.
+  const std::wstring& component3 = run.destination_component3;
+  const std::wstring line1 = LeftChars(component3, 2);
+  if (component3.size() > 2) {
+    OutputLine(run, kCountFile, 1).TellCut(std::nullopt, component3, line1, 2, L"文字");
+  }
+  output.WriteLine(line1);
   output.WriteLine(run.destination_component4);
   output.WriteLine(run.destination_component5);
   output.WriteLine(L"");

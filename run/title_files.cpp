@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/output_line.h"
 #include "common/presence.h"
 #include "common/strings.h"
 #include "platform/text_input.h"
@@ -18,12 +19,17 @@ namespace {
 // and ignored.
 constexpr std::size_t kTitle1Lines = 28;
 constexpr std::size_t kTitle2Lines = 15;
+// Lines of TITL1.TXT that no target file shows.
+constexpr std::size_t kTitle1LinesLeftOut[] = {8, 21, 27, 28};
+
+const std::wstring kTitle01File = L"titl01.txt";
 
 // The lines of a title file, numbered from 1; a line the file does not have
 // is empty.
 class TitleLines {
  public:
-  TitleLines(ConversionRun& run, const std::wstring& name, std::size_t used) : lines_(used + 1) {
+  TitleLines(ConversionRun& run, const std::wstring& name, std::size_t used)
+      : run_(run), lines_(used + 1) {
     const std::wstring path = run.destination_folder + name;
     if (!HoldsData(run.fs, path)) return;
     TextInput input = TextInput::Open(run.fs, path);
@@ -44,12 +50,26 @@ class TitleLines {
   std::wstring Joined(std::size_t n) const {
     return lines_.at(n) + TrimLeftBlanks(lines_.at(n + 1));
   }
-  // The trimmed line right-aligned in width characters, cut on the left.
-  std::wstring Aligned(std::size_t n, std::size_t width) const {
-    return AlignRight(TrimBlanks(lines_.at(n)), width);
+  // The trimmed line right-aligned in width characters, cut on the left, for
+  // the line of titl01.txt where it goes.
+  std::wstring Aligned(std::size_t n, std::size_t width, long title01_line) const {
+    return OutputLine(run_, kTitle01File, title01_line).Right(std::nullopt, TrimBlanks(lines_.at(n)), width);
+  }
+
+  // Tells the run of each line of these numbers that holds text.
+  void TellLeftOut(const std::wstring& name, const std::size_t (&numbers)[4]) const {
+    for (std::size_t n : numbers) {
+      if (lines_.at(n).empty()) continue;
+      run_.Found([&] {
+        return Finding{Severity::kWarning, name, static_cast<long>(n), std::nullopt,
+                       name + L" の " + std::to_wstring(n) + L" 行目「" + lines_.at(n) +
+                           L"」は、変換先のどのファイルにも書かれません。"};
+      });
+    }
   }
 
  private:
+  ConversionRun& run_;
   std::vector<std::wstring> lines_;
 };
 
@@ -61,12 +81,14 @@ void WriteLines(FileSystem& fs, const std::wstring& path, const std::vector<std:
 
 std::vector<std::wstring> Title01Lines(const TitleLines& t1, const TitleLines& t2) {
   return {
-      t1.Joined(1),      t1[4],             t1[3],             t1.Aligned(9, 4),
-      t1.Aligned(10, 2), t1.Aligned(11, 2), t1.Aligned(12, 4), t1.Aligned(13, 2),
-      t1.Aligned(14, 2), t1.Joined(6),      t2.Aligned(5, 3),  t2.Aligned(6, 2),
-      t2.Aligned(7, 5),  t2.Aligned(8, 3),  t2.Aligned(9, 2),  t2.Aligned(10, 5),
-      t2.Joined(1),      t2[3],             t2[4],             t2[15],
-      L"",               t1[19],            t1[20],
+      t1.Joined(1),          t1[4],                 t1[3],
+      t1.Aligned(9, 4, 4),   t1.Aligned(10, 2, 5),  t1.Aligned(11, 2, 6),
+      t1.Aligned(12, 4, 7),  t1.Aligned(13, 2, 8),  t1.Aligned(14, 2, 9),
+      t1.Joined(6),          t2.Aligned(5, 3, 11),  t2.Aligned(6, 2, 12),
+      t2.Aligned(7, 5, 13),  t2.Aligned(8, 3, 14),  t2.Aligned(9, 2, 15),
+      t2.Aligned(10, 5, 16), t2.Joined(1),          t2[3],
+      t2[4],                 t2[15],                L"",
+      t1[19],                t1[20],
   };
 }
 
@@ -111,14 +133,15 @@ void ConvertTitleFiles(ConversionRun& run) {
   const std::wstring& folder = run.destination_folder;
   const TitleLines t1(run, L"TITL1.TXT", kTitle1Lines);
   const TitleLines t2(run, L"TITL2.TXT", kTitle2Lines);
+  t1.TellLeftOut(L"TITL1.TXT", kTitle1LinesLeftOut);
 
   TitleNames names;
   names.l1 = LookupTitleName(run, kL1Table, t1[15]);
   names.l2 = LookupTitleName(run, kL2Table, t1[26]);
   names.l3 = LookupTitleName(run, kL3Table, t1[17]);
 
-  WriteLines(run.fs, folder + L"titl01.txt", Title01Lines(t1, t2));
-  WriteLines(run.fs, folder + L"titl02.txt", Title02Lines(run, t1, t2, names));
+  WriteLines(run.fs, folder + kTitle01File, Title01Lines(t1, t2));
+  WriteLines(run.fs, folder + kTitle02File, Title02Lines(run, t1, t2, names));
 }
 
 }  // namespace mobu

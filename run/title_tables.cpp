@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/byte_cuts.h"
+#include "common/output_line.h"
 #include "common/record_reader.h"
 #include "common/strings.h"
 #include "common/table_lock.h"
@@ -25,12 +26,27 @@ std::wstring TablePath(const ConversionRun& run, const TitleTable& table) {
   return run.patdat_folder() + table.file_name;
 }
 
-// The name in the table's width: trimmed, padded with blanks, cut by bytes.
-std::wstring FittedName(const TitleTable& table, const std::wstring& name) {
-  return LeftBytes(TrimBlanks(name) + std::wstring(table.name_bytes, L' '), table.name_bytes);
-}
-
 std::wstring Blanks(const TitleTable& table) { return std::wstring(table.name_bytes, L' '); }
+
+// A code that names nothing: the table's blanks (or, without a fixed width,
+// the code itself), and the run is told unless the code was empty.
+std::wstring Unnamed(ConversionRun& run, const TitleTable& table, const std::wstring& code,
+                     bool table_absent) {
+  const std::wstring result = table.name_bytes > 0 ? Blanks(table) : table_absent ? L"" : code;
+  if (!TrimBlanks(code).empty()) {
+    run.Found([&] {
+      const std::wstring why = table_absent ? std::wstring(table.file_name) + L" がない（または空の）ため"
+                                            : L"コード「" + TrimBlanks(code) + L"」は " +
+                                                  table.file_name + L" にないため";
+      const bool kept = result == code;
+      return Finding{kept ? Severity::kInfo : Severity::kWarning, kTitle02File, table.name_line,
+                     std::nullopt,
+                     why + (kept ? L"、名前の代わりにコードをそのまま書きました。"
+                                 : L"、コード「" + TrimBlanks(code) + L"」の名前は空です。")};
+    });
+  }
+  return result;
+}
 
 // The name the table gives a code, or nothing when no entry has that code.
 std::optional<std::wstring> FindNameOfCode(RecordReader& table, double code) {
@@ -55,10 +71,13 @@ std::wstring LookupTitleName(ConversionRun& run, const TitleTable& table, const 
   const std::wstring path = TablePath(run, table);
   auto lock = LockTable(run.fs, path, LockFileOf(path));
   std::optional<RecordReader> reader = RecordReader::Open(run.fs, path);
-  if (!reader) return Blanks(table);
+  if (!reader) return Unnamed(run, table, code, true);
   std::optional<std::wstring> name = FindNameOfCode(*reader, NumericValue(code));
-  if (name) return table.name_bytes > 0 ? FittedName(table, *name) : *name;
-  return table.name_bytes > 0 ? Blanks(table) : code;
+  if (!name) return Unnamed(run, table, code, false);
+  if (table.name_bytes == 0) return *name;
+  // Trimmed, blank-filled and cut to the table's width in bytes.
+  return OutputLine(run, kTitle02File, table.name_line)
+      .LeftInBytes(std::nullopt, TrimBlanks(*name), table.name_bytes);
 }
 
 std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& name) {
@@ -88,7 +107,16 @@ std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, cons
 
   // An empty table starts its numbering at 1.
   double last = any_record ? highest : 0;
-  if (last >= kLastCode || wanted.empty()) return table.no_code;
+  if (wanted.empty()) return table.no_code;
+  if (last >= kLastCode) {
+    run.Found([&] {
+      return Finding{Severity::kWarning, kTitle02File, table.code_line, std::nullopt,
+                     std::wstring(table.file_name) + L" のコードは " +
+                         WithoutLeadingBlank(DoubleText(kLastCode)) + L" までのため、「" + wanted +
+                         L"」は追加されず、そのコードは空白です。"};
+    });
+    return table.no_code;
+  }
   // A record added after an end-of-file mark would never be read: the next
   // new name would get the same code.
   if (bytes && HoldsEndOfFileMark(*bytes)) throw FileError(path, FailureReason::kAfterEndMark);

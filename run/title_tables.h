@@ -19,11 +19,18 @@ struct TitleTable {
   bool trim_table_names;
   // The code text of a name that has none.
   const wchar_t* no_code;
+  // The lines of titl02.txt that show the name and its code, where what the
+  // lookups cut or leave out is told.
+  long name_line;
+  long code_line;
 };
 
-inline constexpr TitleTable kL1Table{L"L1.txt", 8, true, L"  "};
-inline constexpr TitleTable kL2Table{L"L2.txt", 0, false, L" "};
-inline constexpr TitleTable kL3Table{L"L3.txt", 4, false, L" "};
+inline constexpr TitleTable kL1Table{L"L1.txt", 8, true, L"  ", 18, 17};
+inline constexpr TitleTable kL2Table{L"L2.txt", 0, false, L" ", 32, 31};
+inline constexpr TitleTable kL3Table{L"L3.txt", 4, false, L" ", 22, 21};
+
+// The title file whose lines show the three names and their codes.
+inline const std::wstring kTitle02File = L"titl02.txt";
 
 // The name the table gives a code. A code without an entry gives blanks of
 // the name's width, or the code itself when the table has no fixed width; a

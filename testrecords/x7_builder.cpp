@@ -107,10 +107,14 @@ void TellLeftOut(ConversionRun& run, const std::vector<ClassEntry>& known,
     const std::wstring why = FindClass(known, record.code)
                                  ? L"区分の欄が " + std::to_wstring(kClassColumns) + L" 個までで足りないため"
                                  : L"L8.txt にないため";
+    std::wstring values;
+    for (const std::wstring* value : {&record.field6, &record.field7}) {
+      if (!TrimBlanks(*value).empty()) values += L"「" + TrimBlanks(*value) + L"」";
+    }
     return Finding{Severity::kWarning, L"X7.txt", place.number(), std::nullopt,
                    L"区分コード " + WithoutLeadingBlank(WholeText(record.code)) + L" は " + why +
-                       L"、このレコードの区分とその値「" + record.field6 + L"」「" +
-                       record.field7 + L"」は書かれていません。"};
+                       L"、このレコードの区分" + (values.empty() ? L"" : L"とその値" + values) +
+                       L"は書かれていません。"};
   });
 }
 

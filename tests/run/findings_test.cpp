@@ -53,7 +53,7 @@ class FindingsTest : public ::testing::Test {
     Put(L"D:\\PATDAT\\L14.txt", {L"3,硬い"});
     Put(std::wstring(kSource) + L"G10.TXT", {L"1,90.00,300,"});
     view_.source_text = L"D:\\GANBAN";
-    view_.destination_text = L"D:\\DATA\\B-1";
+    view_.destination_text = L"D:\\DATA\\K1";  // two characters: no cut in CNT.TXT
     view_.answers = {Answer::kYes};
   }
 

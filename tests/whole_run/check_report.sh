@@ -4,7 +4,8 @@
 # message box; every file of the destination, with the size of its expected
 # file (tests/expected/example/) and how the run made it; no step skipped
 # (the sample has every source); the records added to the shared tables, as
-# the expected tables gain them; and a report file of another format refused.
+# the expected tables gain them; every finding; and a report file of another
+# format refused.
 #   check_report.sh native build/mobu-convert
 #   check_report.sh wine   build-win64/mobu-convert.exe
 set -euo pipefail
@@ -70,6 +71,45 @@ for table in ["L1.txt", "L2.txt", "L3.txt", "XKISHITU.TXT", "KISHITU.TXT"]:
             fields = line.split(",")
             added.append({"table": table, "code": fields[0], "name": fields[1].strip(" ")})
 check("added", run["added"], added)
+
+# Every place where the sample loses or replaces something, found by reading
+# its source files and tables, in the order the run meets them.
+W, I = "warning", "info"
+findings = [
+    (W, "CNT.TXT", 5, None, "元の CNT.TXT の 5 番目の値「21」は 20 を超えるため、「2」に置き換えました。"),
+    (W, "CNT.TXT", 1, None, "「SITE1」は 2 文字の欄に収まらないため、「SI」だけを書きました。"),
+    (I, "titl02.txt", 32, None, "コード「4」は L2.txt にないため、名前の代わりにコードをそのまま書きました。"),
+    (W, "D10A.TXT", 4, 2, "G10.TXT の最初の深度 10.00 以深は G10.TXT のレコードに置き換えたため、"
+                          "D10A.TXT の 4 件目（深度 12.30）から後は使われません。"),
+    (W, "N7.TXT", 2, 2, "「埋土盛土」は 6 バイトの欄に収まらないため、「埋土盛」だけを書きました。"),
+    (W, "N7.TXT", 2, 6, "「礫混り粘土」は 8 バイトの欄に収まらないため、「礫混り粘」だけを書きました。"),
+    (W, "N7.TXT", 3, 6, "「a礫混り粘」は 8 バイトの欄に収まらないため、「a礫混り 」だけを書きました。"),
+    (W, "N7.TXT", 5, 6, "「玉石混り砂礫」は 8 バイトの欄に収まらないため、「玉石混り」だけを書きました。"),
+    (I, "G33.TXT", 1, None, "G33.TXT は旧形式（番号・深度・コード 1 つ）だったため、"
+                            "現在の形式（コード 2 つ、2 つ目は空）に書き換えました。"),
+    (I, "X1.txt", 3, 3, "土質名「砂とシルトの互層」は土質一覧になかったため、新しいコード 1002 を付けて "
+                        "KISHITU.TXT と XKISHITU.TXT に追加しました。"),
+    (I, "X1.txt", 4, 3, "土質名「高有機質土とシルトの互層」は土質一覧になかったため、新しいコード 1003 を付けて "
+                        "KISHITU.TXT と XKISHITU.TXT に追加しました。"),
+    (I, "X1.txt", 5, 3, "土質名「腐植土」は土質一覧になかったため、新しいコード 1004 を付けて "
+                        "KISHITU.TXT と XKISHITU.TXT に追加しました。"),
+    (W, "X11.txt", 3, 4, "コード「45」は l10.txt にないため、その名前は空のままです。"),
+    (W, "X11.txt", 4, 4, "コード「7」は l10.txt にないため、その名前は空のままです。"),
+    (W, "X3.txt", 3, None, "N3_1.txt のレコードが本体より少ないため、3 行目から N3_1.txt の値は空です。"),
+    (W, "X3.txt", 3, 3, "「01020305」は 6 文字の欄に収まらないため、「010203」だけを書きました。"),
+    (W, "R31.txt", 1, 3, "「123」は 2 文字の欄に収まらないため、「23」だけを書きました。"),
+    (W, "R41.txt", 1, 5, "「1234」は 3 文字の欄に収まらないため、「234」だけを書きました。"),
+    (W, "R41.txt", 2, None, "G41B.txt のレコードが途中で切れているため、2 行目から G41B.txt の値は空です。"),
+    (W, "R72.txt", 2, 7, "「粘土」は 3 バイトの欄に収まらないため、「粘 」だけを書きました。"),
+    (W, "R72.txt", 2, 4, "「1234」は 3 文字の欄に収まらないため、「234」だけを書きました。"),
+    (W, "R72.txt", 3, 7, "コード「9」は L18b.txt にないため、その名前は空のままです。"),
+    (W, "X6.txt", 4, 4, "コード「9」は L23.txt にないため、その名前は空のままです。"),
+    (W, "X7.txt", 7, None, "区分コード 99 は L8.txt にないため、このレコードの区分とその値「礫」は書かれていません。"),
+]
+told = [(f["severity"], f["file"], f["record"], f["field"], f["text"]) for f in run["findings"]]
+for i in range(max(len(told), len(findings))):
+    check(f"finding {i + 1}", told[i] if i < len(told) else None,
+          findings[i] if i < len(findings) else None)
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)
