@@ -152,6 +152,70 @@ TEST_F(FindingsTest, TextsCutToTheirByteColumnsInN7AreTold) {
                    L"「砂礫粘土」は 6 バイトの欄に収まらないため、「砂礫粘」"}});
 }
 
+TEST_F(FindingsTest, NumbersCutToTheColumnsOfTheTablesAreTold) {
+  PutSource(L"D40.txt", {L"1,B1,1,1.00,0.5,1234,3,1"});  // field 6 in a column of 3
+  PutSource(L"D60.TXT", {L"1,12345.67,abc"});            // N12.TXT: a depth in 7
+  ExpectFindings({{Severity::kWarning, L"X12.TXT", 1, 2, L"「12345.67」は 7 文字の欄に収まらないため、「2345.67」"},
+                  {Severity::kWarning, L"X6.txt", 1, 7, L"「 1234」は 3 文字の欄に収まらないため、「234」"}});
+}
+
+TEST_F(FindingsTest, CodesWithoutAnEntryInTheirTableLeaveTheirNamesEmpty) {
+  Put(L"D:\\PATDAT\\l10.txt", {L"100,岩"});
+  Put(L"D:\\PATDAT\\L18b.txt", {L"1,砂"});
+  PutSource(L"G90.TXT", {L"1,1.00,120,x"});           // N11.TXT: 100 named, 120 not
+  PutSource(L"D20.TXT", {L"1,1.00,01090,"});          // N3.TXT: 01 named, 09 not, 0 no code
+  PutSource(L"G32.TXT", {L"1,1.00,3,4"});             // L14.txt names 3, not 4
+  PutSource(L"G72.TXT", {L"1,1.00,1,2,5,x"});         // L18b.txt has no 5
+  PutSource(L"D40.txt", {L"1,B1,2,1.00,0.5,12,3,1"});  // L23.txt has no 2
+  PutSource(L"G50.TXT", {L"1,Bk,11,0.00,1.00,褐色,湿潤"});  // N7.TXT: reworked to 1, not in L8.txt
+  ExpectFindings({{Severity::kWarning, L"X11.txt", 1, 4, L"コード「120」は l10.txt にない"},
+                  {Severity::kWarning, L"X3.txt", 1, 4, L"コード「09」は L4.txt にない"},
+                  {Severity::kWarning, L"R32.txt", 1, 6, L"コード「4」は L14.txt にない"},
+                  {Severity::kWarning, L"R72.txt", 1, 7, L"コード「5」は L18b.txt にない"},
+                  {Severity::kWarning, L"X6.txt", 1, 4, L"コード「2」は L23.txt にない"},
+                  {Severity::kWarning, L"X7.txt", 1, std::nullopt,
+                   L"区分コード 1 は L8.txt にないため、このレコードの区分とその値「褐色」「湿潤」は書かれていません。"}});
+}
+
+TEST_F(FindingsTest, PackedCodeFieldsAreCutToSixCharacters) {
+  PutSource(L"D20.TXT", {L"1,1.00,01010101,"});  // N3.TXT
+  ExpectFindings({{Severity::kWarning, L"X3.txt", 1, 3, L"「01010101」は 6 文字の欄に収まらないため、「010101」"}});
+}
+
+TEST_F(FindingsTest, TitleFilesTellWhatTheyCutReplaceOrLeaveOut) {
+  std::vector<std::wstring> title1(28);
+  title1[8 - 1] = L"八";         // a line no target file shows
+  title1[9 - 1] = L"123456";     // in a column of 4
+  title1[15 - 1] = L"1";         // the L1.txt code: a name of more than 8 bytes
+  title1[17 - 1] = L"2";         // the L3.txt code: no L3.txt
+  title1[26 - 1] = L"4";         // the L2.txt code: not in L2.txt, so it stays
+  PutSource(L"TITL1.TXT", title1);
+  Put(L"D:\\PATDAT\\L1.txt", {L"1,とても長い名前"});
+  Put(L"D:\\PATDAT\\L2.txt", {L"1,a"});
+  ExpectFindings({{Severity::kWarning, L"TITL1.TXT", 8, std::nullopt, L"8 行目「八」は、変換先のどのファイルにも書かれません"},
+                  {Severity::kWarning, L"titl02.txt", 18, std::nullopt, L"「とても長い名前」は 8 バイトの欄に収まらないため、「とても長」"},
+                  {Severity::kInfo, L"titl02.txt", 32, std::nullopt, L"コード「4」は L2.txt にないため、名前の代わりにコードをそのまま"},
+                  {Severity::kWarning, L"titl02.txt", 22, std::nullopt, L"L3.txt がない（または空の）ため、コード「2」の名前は空です"},
+                  {Severity::kWarning, L"titl01.txt", 4, std::nullopt, L"「123456」は 4 文字の欄に収まらないため、「3456」"}});
+}
+
+TEST_F(FindingsTest, ATitleTableWhoseCodesReachedTheLastGivesANewNameNoCode) {
+  std::vector<std::wstring> title1(26);
+  title1[26 - 1] = L"5";
+  PutSource(L"TITL1.TXT", title1);
+  Put(L"D:\\PATDAT\\L2.txt", {L"99,a"});
+  ExpectFindings({{Severity::kInfo, L"titl02.txt", 32, std::nullopt, L"コード「5」は L2.txt にない"},
+                  {Severity::kWarning, L"titl02.txt", 31, std::nullopt, L"L2.txt のコードは 99 までのため、「5」は追加されず"}});
+}
+
+TEST_F(FindingsTest, TheCountFileTellsWhatItCutsAndReplaces) {
+  view_.destination_text = L"D:\\DATA\\SITE1";
+  PutSource(L"CNT.TXT", {L"a", L"b", L"c", L"d", L"25"});  // no sixth value
+  ExpectFindings({{Severity::kWarning, L"CNT.TXT", 6, std::nullopt, L"値が 5 個しかない"},
+                  {Severity::kWarning, L"CNT.TXT", 5, std::nullopt, L"「25」は 20 を超えるため、「2」に置き換えました"},
+                  {Severity::kWarning, L"CNT.TXT", 1, std::nullopt, L"「SITE1」は 2 文字の欄に収まらないため、「SI」"}});
+}
+
 TEST_F(FindingsTest, AKindThatRepeatsOnEveryLineIsListedTenTimesThenSummedUp) {
   std::vector<std::wstring> records;
   for (int i = 1; i <= 25; ++i) records.push_back(std::to_wstring(i) + L",1.00,1234,30,,,,,,");
