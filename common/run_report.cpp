@@ -1,8 +1,66 @@
 #include "common/run_report.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "platform/codec.h"
 
 namespace mobu {
+namespace {
+
+// A file of the destination folder as the run writes it. Bytes that form no
+// Shift-JIS character are carried through from the source unchanged; each
+// line that holds such bytes is told, since the target system may read them
+// as something else.
+class CheckedFile : public WritableFile {
+ public:
+  CheckedFile(std::unique_ptr<WritableFile> target, RunReport& report, std::wstring name)
+      : target_(std::move(target)), report_(report), name_(std::move(name)) {}
+
+  void Append(std::string_view bytes) override {
+    target_->Append(bytes);
+    // Lines may be split between appends: the start of an unfinished one is kept.
+    for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;
+         bytes.remove_prefix(end + 1)) {
+      if (partial_.empty()) {
+        Check(bytes.substr(0, end));
+      } else {
+        partial_.append(bytes.substr(0, end));
+        Check(partial_);
+        partial_.clear();
+      }
+    }
+    partial_.append(bytes);
+  }
+  void Sync() override { target_->Sync(); }
+  void Close() override {
+    target_->Close();
+    if (!partial_.empty()) Check(partial_);
+    partial_.clear();
+  }
+
+ private:
+  void Check(std::string_view line) {
+    ++line_;
+    const std::size_t bad = FindInvalidCp932(line);
+    if (bad == std::string_view::npos || !report_.TellRepeat(name_, std::nullopt, line_)) return;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(line[bad]));
+    report_.findings.push_back(
+        {Severity::kInfo, name_, line_, std::nullopt,
+         L"この行には Shift-JIS の文字にならないバイト（" + FromUtf8(hex) +
+             L"）があり、変換元のまま書き写しました。"});
+  }
+
+  std::unique_ptr<WritableFile> target_;
+  RunReport& report_;
+  std::wstring name_;
+  long line_ = 0;
+  std::string partial_;
+};
+
+}  // namespace
+
 std::vector<ReportedFile>::iterator RunReport::Find(const std::wstring& name) {
   const std::wstring key = PathKey(name);
   return std::find_if(files_.begin(), files_.end(),
@@ -47,6 +105,13 @@ void RunReport::SumUpRepeats() {
   repeats_.clear();
 }
 
+void RunReport::FileRenamed(const std::wstring& from, const std::wstring& to) {
+  const std::wstring key = PathKey(from);
+  for (auto& finding : findings) {
+    if (PathKey(finding.file) == key) finding.file = to;
+  }
+}
+
 void RunReport::FileGone(const std::wstring& name) {
   auto found = Find(name);
   if (found != files_.end()) files_.erase(found);
@@ -79,8 +144,10 @@ std::uint64_t ReportingFileSystem::OpenCreatingLength(const std::wstring& path) 
 std::unique_ptr<WritableFile> ReportingFileSystem::OpenForWriting(const std::wstring& path,
                                                                  bool append) {
   auto file = target().OpenForWriting(path, append);
-  if (auto name = InDestination(path)) report_.FileMade(*name, FileHow::kWritten);
-  return file;
+  auto name = InDestination(path);
+  if (!name) return file;
+  report_.FileMade(*name, FileHow::kWritten);
+  return std::make_unique<CheckedFile>(std::move(file), report_, *name);
 }
 
 void ReportingFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
@@ -95,16 +162,22 @@ void ReportingFileSystem::DeleteFile(const std::wstring& path) {
 
 void ReportingFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
   target().RenameFile(from, to);
-  if (auto name = InDestination(from)) report_.FileGone(*name);
-  if (auto name = InDestination(to)) report_.FileMade(*name, FileHow::kRenamed);
+  Renamed(from, to, FileHow::kRenamed);
 }
 
 // Only a rewrite in place renames over a file: its work file takes the
 // file's place.
 void ReportingFileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
   target().RenameReplacing(from, to);
-  if (auto name = InDestination(from)) report_.FileGone(*name);
-  if (auto name = InDestination(to)) report_.FileMade(*name, FileHow::kReworked);
+  Renamed(from, to, FileHow::kReworked);
+}
+
+void ReportingFileSystem::Renamed(const std::wstring& from, const std::wstring& to, FileHow how) {
+  auto old_name = InDestination(from);
+  auto new_name = InDestination(to);
+  if (old_name) report_.FileGone(*old_name);
+  if (new_name) report_.FileMade(*new_name, how);
+  if (old_name && new_name) report_.FileRenamed(*old_name, *new_name);
 }
 
 }  // namespace mobu

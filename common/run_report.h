@@ -92,6 +92,8 @@ class RunReport {
   const std::vector<ReportedFile>& files() const { return files_; }
   void FileMade(const std::wstring& name, FileHow how);
   void FileGone(const std::wstring& name);
+  // Findings told of a file now go under its new name.
+  void FileRenamed(const std::wstring& from, const std::wstring& to);
   std::vector<ReportedFile>& mutable_files() { return files_; }
 
  private:
@@ -131,6 +133,7 @@ class ReportingFileSystem : public ForwardingFileSystem {
  private:
   // The name of a file of the destination folder; nothing for any other.
   std::optional<std::wstring> InDestination(const std::wstring& path) const;
+  void Renamed(const std::wstring& from, const std::wstring& to, FileHow how);
 
   RunReport& report_;
   std::wstring destination_;      // ending with "\"

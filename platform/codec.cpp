@@ -208,6 +208,25 @@ void DecodeCp932Into(std::string_view bytes, std::wstring& text) {
   text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
+std::size_t FindInvalidCp932(std::string_view bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    unsigned b = in[i];
+    if (b < 0x80) continue;
+    int row = kPairIndex.lead[b];
+    if (row >= 0 && i + 1 < size) {
+      int column = kPairIndex.trail[in[i + 1]];
+      if (column >= 0 && kCp932Pairs[row][column] != kNoChar) {
+        ++i;
+        continue;
+      }
+    }
+    if (kCp932SingleBytes[b] == kNoChar) return i;
+  }
+  return std::string_view::npos;
+}
+
 std::wstring DecodeCp932(std::string_view bytes) {
   std::wstring text;
   DecodeCp932Into(bytes, text);

@@ -28,6 +28,10 @@ void AppendCp932(std::wstring_view text, std::string& bytes);
 // neighbour into another character).
 bool Cp932RoundTrips(std::wstring_view text);
 
+// The offset of the first byte that starts no character of code page 932
+// (one that decoding escapes), or npos when every byte belongs to one.
+std::size_t FindInvalidCp932(std::string_view bytes);
+
 // Number of bytes the text takes in code page 932.
 std::size_t Cp932Length(std::wstring_view text);
 

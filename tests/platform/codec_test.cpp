@@ -178,6 +178,16 @@ TEST(Cp932Encode, LoneSurrogates) {
   EXPECT_EQ(EncodeCp932(L"a" + Char(0xDBFF)), "a?");
 }
 
+// Where the first escaped byte of decoded bytes stood, counted in bytes.
+std::size_t FirstEscapedByte(const std::wstring& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= kEscapedByteBase + 0x80 && text[i] <= kEscapedByteBase + 0xFF) {
+      return Cp932Length(std::wstring_view(text).substr(0, i));
+    }
+  }
+  return std::string_view::npos;
+}
+
 TEST(Cp932RoundTrip, InvalidBytesComeBackUnchanged) {
   struct Case {
     std::string bytes;
@@ -201,6 +211,7 @@ TEST(Cp932RoundTrip, InvalidBytesComeBackUnchanged) {
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(EncodeCp932(text), c.bytes);
     EXPECT_EQ(Cp932Length(text), c.bytes.size());
+    EXPECT_EQ(FindInvalidCp932(c.bytes), FirstEscapedByte(text));
   }
 }
 
@@ -213,6 +224,8 @@ TEST(Cp932RoundTrip, EveryLeadByteBeforeEveryByte) {
     for (unsigned next = 0; next < 0x100; ++next) {
       std::string bytes = Bytes(lead << 8 | next);
       std::wstring text = DecodeCp932(bytes);
+      // The bytes decoding escapes are the ones found invalid.
+      EXPECT_EQ(FindInvalidCp932(bytes), FirstEscapedByte(text)) << std::hex << lead << ' ' << next;
       if (text.size() == 1 && forms[text[0]].size() > 1) continue;
       EXPECT_EQ(EncodeCp932(text), bytes) << std::hex << lead << ' ' << next;
     }

@@ -216,6 +216,18 @@ TEST_F(FindingsTest, TheCountFileTellsWhatItCutsAndReplaces) {
                   {Severity::kWarning, L"CNT.TXT", 1, std::nullopt, L"「SITE1」は 2 文字の欄に収まらないため、「SI」"}});
 }
 
+TEST_F(FindingsTest, BytesThatAreNotShiftJisAreToldWhereTheyAreWritten) {
+  // 0x85 starts no character; the run carries it through unchanged.
+  fs_.PutFile(std::wstring(kSource) + L"G90.TXT", "1,1.00,5,a\x85z\r\n");             // N11.TXT
+  fs_.PutFile(std::wstring(kSource) + L"G50.TXT", "1,B\x85,11,0.00,1.00,x,y\r\n");    // N7.TXT
+  Put(L"D:\\PATDAT\\LTABLE\\L8.txt", {L"1,礫,x"});
+  Put(L"D:\\PATDAT\\l10.txt", {L"5,岩"});
+  // N7.TXT is written as its work file first: the finding follows the name.
+  ExpectFindings({{Severity::kInfo, L"N7.TXT", 1, std::nullopt, L"バイト（0x85）"},
+                  {Severity::kInfo, L"X11.txt", 1, std::nullopt, L"バイト（0x85）"},
+                  {Severity::kInfo, L"X7.txt", 1, std::nullopt, L"変換元のまま書き写しました"}});
+}
+
 TEST_F(FindingsTest, AKindThatRepeatsOnEveryLineIsListedTenTimesThenSummedUp) {
   std::vector<std::wstring> records;
   for (int i = 1; i <= 25; ++i) records.push_back(std::to_wstring(i) + L",1.00,1234,30,,,,,,");

@@ -138,3 +138,28 @@ TEST_F(RunReportTest, ARefusedOrFailedRunTellsItsMessagesAndWhatItDidUpToThen) {
 
 }  // namespace
 }  // namespace mobu
+
+namespace mobu {
+namespace {
+
+// Lines are found however the writes split them, a double-byte character
+// included, and a last line without its line end is checked too.
+TEST(ReportingFileSystemTest, BytesThatAreNotShiftJisAreFoundLineByLineAcrossWrites) {
+  test::MemoryFileSystem disk(L"D");
+  disk.PutFolder(L"D:\\OUT");
+  RunReport report;
+  ReportingFileSystem fs(disk, report);
+  fs.SetDestination(L"D:\\OUT\\");
+  auto file = fs.OpenForWriting(L"D:\\OUT\\A.TXT", false);
+  for (std::string piece : {"ok\x82", "\xA0\r\n", "b\x85", "x\r\nok\r\n\x81\x40", "\x85"}) {
+    file->Append(piece);
+  }
+  file->Close();
+  std::vector<long> lines;
+  for (const auto& finding : report.findings) lines.push_back(finding.record);
+  EXPECT_EQ(lines, (std::vector<long>{2, 4}));
+  EXPECT_EQ(disk.Content(L"D:\\OUT\\A.TXT"), "ok\x82\xA0\r\nb\x85x\r\nok\r\n\x81\x40\x85");
+}
+
+}  // namespace
+}  // namespace mobu
