@@ -55,7 +55,7 @@ std::wstring OutputLine::TrimmedRight(FieldNumber field, const std::wstring& tex
 
 std::wstring OutputLine::Left(FieldNumber field, const std::wstring& text, std::size_t width) const {
   std::wstring kept = AlignLeft(text, width);
-  if (TrimRightBlanks(text).size() > width) {
+  if (text.size() > width && TrimRightBlanks(text).size() > width) {
     TellCut(field, text, kept, static_cast<long>(width), L"文字");
   }
   return kept;

@@ -18,6 +18,9 @@ class OutputLine {
       : run_(run), file_(file), number_(number) {}
 
   long number() const { return number_; }
+  // Whether the run has a report to tell: what only a finding needs is not
+  // worked out otherwise.
+  bool telling() const { return run_.report != nullptr; }
 
   // The line number field: the last 3 characters of three blanks and the
   // number text (1000 gives "000", told once for the file).

@@ -17,46 +17,27 @@ class CheckedFile : public WritableFile {
   CheckedFile(std::unique_ptr<WritableFile> target, RunReport& report, std::wstring name)
       : target_(std::move(target)), report_(report), name_(std::move(name)) {}
 
-  void Append(std::string_view bytes) override {
-    target_->Append(bytes);
-    // Lines may be split between appends: the start of an unfinished one is kept.
-    for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;
-         bytes.remove_prefix(end + 1)) {
-      if (partial_.empty()) {
-        Check(bytes.substr(0, end));
-      } else {
-        partial_.append(bytes.substr(0, end));
-        Check(partial_);
-        partial_.clear();
-      }
-    }
-    partial_.append(bytes);
-  }
+  void Append(std::string_view bytes) override { target_->Append(bytes); }
   void Sync() override { target_->Sync(); }
-  void Close() override {
-    target_->Close();
-    if (!partial_.empty()) Check(partial_);
-    partial_.clear();
-  }
+  void Close() override { target_->Close(); }
 
- private:
-  void Check(std::string_view line) {
-    ++line_;
-    const std::size_t bad = FindInvalidCp932(line);
-    if (bad == std::string_view::npos || !report_.TellRepeat(name_, std::nullopt, line_)) return;
+  void CarriesInvalidBytes(long line, unsigned char first) override {
+    // A line written in pieces is told once.
+    if (line == last_told_ || !report_.TellRepeat(name_, std::nullopt, line)) return;
+    last_told_ = line;
     char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(line[bad]));
+    std::snprintf(hex, sizeof hex, "0x%02X", first);
     report_.findings.push_back(
-        {Severity::kInfo, name_, line_, std::nullopt,
+        {Severity::kInfo, name_, line, std::nullopt,
          L"この行には Shift-JIS の文字にならないバイト（" + FromUtf8(hex) +
              L"）があり、変換元のまま書き写しました。"});
   }
 
+ private:
   std::unique_ptr<WritableFile> target_;
   RunReport& report_;
   std::wstring name_;
-  long line_ = 0;
-  std::string partial_;
+  long last_told_ = 0;
 };
 
 }  // namespace
@@ -77,9 +58,15 @@ void RunReport::FileMade(const std::wstring& name, FileHow how) {
 }
 
 bool RunReport::TellRepeat(const std::wstring& file, std::optional<int> field, long record) {
-  auto in_file = repeats_.find(file);
-  if (in_file == repeats_.end()) in_file = repeats_.emplace(file, std::map<int, Repeats>()).first;
-  Repeats& repeats = in_file->second[field.value_or(0)];
+  // A step tells one file and field line after line: the last count found
+  // serves again without a lookup.
+  const int field_key = field.value_or(0);
+  if (!last_repeats_ || last_field_ != field_key || last_file_ != file) {
+    last_repeats_ = &repeats_[file][field_key];
+    last_file_ = file;
+    last_field_ = field_key;
+  }
+  Repeats& repeats = *last_repeats_;
   if (repeats.told < kRepeatsTold) {
     ++repeats.told;
     return true;
@@ -103,6 +90,7 @@ void RunReport::SumUpRepeats() {
     }
   }
   repeats_.clear();
+  last_repeats_ = nullptr;
 }
 
 void RunReport::FileRenamed(const std::wstring& from, const std::wstring& to) {

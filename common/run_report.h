@@ -108,6 +108,9 @@ class RunReport {
   };
   // By file, then by field (0 for none); looked up on every line that repeats.
   std::map<std::wstring, std::map<int, Repeats>> repeats_;
+  Repeats* last_repeats_ = nullptr;
+  std::wstring last_file_;
+  int last_field_ = 0;
 };
 
 // The run's file system seen through its report: each copy, rename, new file

@@ -208,35 +208,17 @@ void DecodeCp932Into(std::string_view bytes, std::wstring& text) {
   text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
-std::size_t FindInvalidCp932(std::string_view bytes) {
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    unsigned b = in[i];
-    if (b < 0x80) continue;
-    int row = kPairIndex.lead[b];
-    if (row >= 0 && i + 1 < size) {
-      int column = kPairIndex.trail[in[i + 1]];
-      if (column >= 0 && kCp932Pairs[row][column] != kNoChar) {
-        ++i;
-        continue;
-      }
-    }
-    if (kCp932SingleBytes[b] == kNoChar) return i;
-  }
-  return std::string_view::npos;
-}
-
 std::wstring DecodeCp932(std::string_view bytes) {
   std::wstring text;
   DecodeCp932Into(bytes, text);
   return text;
 }
 
-void AppendCp932(std::wstring_view text, std::string& bytes) {
+std::optional<unsigned char> AppendCp932(std::wstring_view text, std::string& bytes) {
   // No character takes more than two bytes (a surrogate pair takes one):
   // room for the most, then trim to what was written.
   const std::size_t start = bytes.size();
+  std::optional<unsigned char> escaped;
   bytes.resize(start + 2 * text.size());
   char* out = bytes.data() + start;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -246,10 +228,16 @@ void AppendCp932(std::wstring_view text, std::string& bytes) {
       continue;
     }
     std::uint16_t code = ByteFormAt(text, i);
-    if (code > 0xFF) *out++ = static_cast<char>(code >> 8);
+    if (code > 0xFF) {
+      *out++ = static_cast<char>(code >> 8);
+    } else if (!escaped && c >= kEscapedByteBase + 0x80u && c <= kEscapedByteBase + 0xFFu) {
+      // Only single bytes can be escaped ones: a text without any costs nothing.
+      escaped = static_cast<unsigned char>(code);
+    }
     *out++ = static_cast<char>(code & 0xFF);
   }
   bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+  return escaped;
 }
 
 std::string EncodeCp932(std::wstring_view text) {

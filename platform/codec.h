@@ -2,6 +2,7 @@
 // Code page 932 (Shift-JIS with the NEC and IBM extensions), the same on every
 // build: text is std::wstring inside the program and Shift-JIS bytes only in
 // files, byte cuts and host file names.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,17 +21,14 @@ void DecodeCp932Into(std::string_view bytes, std::wstring& text);
 // Characters that code page 932 holds twice come out in the form Windows
 // writes; characters it cannot hold become "?".
 std::string EncodeCp932(std::wstring_view text);
-// The same appended to bytes already gathered.
-void AppendCp932(std::wstring_view text, std::string& bytes);
+// The same appended to bytes already gathered. Gives the first escaped byte
+// written (a byte carried through that forms no character), if any.
+std::optional<unsigned char> AppendCp932(std::wstring_view text, std::string& bytes);
 
 // True when the text's code page 932 bytes read back as the very same text:
 // no character is beyond it and none is an escaped byte (which may join its
 // neighbour into another character).
 bool Cp932RoundTrips(std::wstring_view text);
-
-// The offset of the first byte that starts no character of code page 932
-// (one that decoding escapes), or npos when every byte belongs to one.
-std::size_t FindInvalidCp932(std::string_view bytes);
 
 // Number of bytes the text takes in code page 932.
 std::size_t Cp932Length(std::wstring_view text);

@@ -56,14 +56,15 @@ TextOutput::~TextOutput() {
 void TextOutput::Write(std::wstring_view text) {
   // Writing after Close is refused like a write the file system refuses.
   if (!file_) throw FileError(path_, FailureReason::kCannotWrite);
-  AppendCp932(text, buffer_);
+  if (auto invalid = AppendCp932(text, buffer_)) file_->CarriesInvalidBytes(line_, *invalid);
   if (buffer_.size() >= kFlushSize) Flush();
 }
 
 void TextOutput::WriteLine(std::wstring_view line) {
   if (!file_) throw FileError(path_, FailureReason::kCannotWrite);
-  AppendCp932(line, buffer_);
+  if (auto invalid = AppendCp932(line, buffer_)) file_->CarriesInvalidBytes(line_, *invalid);
   buffer_ += "\r\n";
+  ++line_;
   if (buffer_.size() >= kFlushSize) Flush();
 }
 

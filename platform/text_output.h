@@ -35,6 +35,7 @@ class TextOutput {
   std::wstring path_;
   std::unique_ptr<WritableFile> file_;
   std::string buffer_;
+  long line_ = 1;  // the line being written
 };
 
 // Appends one line (with its CR LF) to a file in a single write, so that a

@@ -169,7 +169,7 @@ std::vector<PositionFlags> PositionsOfColumns(const std::vector<long>& columns,
 // when none does.
 std::wstring LookupLayerName(NameTable& table, const std::wstring& code, const OutputLine& place) {
   const std::wstring* name = table.FirstNameOf(NumericValue(code));
-  if (!name) place.NoName(4, L"L23.txt", code);
+  if (!name && place.telling()) place.NoName(4, table.FileName(), code);
   return name ? *name : std::wstring();
 }
 

@@ -37,7 +37,7 @@ std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10,
     if (level == 0) continue;
     if (const std::wstring* name = l10.LastNameOf(level)) {
       names += *name;
-    } else {
+    } else if (place.telling()) {
       place.NoName(4, l10.FileName(), CodeText(level));
     }
   }
@@ -61,7 +61,7 @@ L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4,
     if (code == 0) continue;
     if (const std::wstring* name = l4.LastNameOf(static_cast<double>(code))) {
       names[i / 3] += *name;
-    } else {
+    } else if (place.telling()) {
       place.NoName(i < 3 ? 4 : 6, l4.FileName(), field.substr(i % 3 * 2, 2));
     }
   }

@@ -31,7 +31,7 @@ std::wstring LookupL18bName(const RecordFields& record, NameTable& l18b, const O
     l18b.ReadWhole();
   } else {
     found = l18b.FirstNameOf(code);
-    if (!found) place.NoName(7, l18b.FileName(), record[5]);
+    if (!found && place.telling()) place.NoName(7, l18b.FileName(), record[5]);
   }
   return place.LeftInBytes(7, found ? *found : std::wstring(), 3);
 }

@@ -41,7 +41,7 @@ LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTabl
     if (code == 0) continue;
     if (const std::wstring* name = table.LastNameOf(static_cast<double>(code))) {
       names[i] = *name;
-    } else {
+    } else if (place.telling()) {
       place.NoName(4 + 2 * i, table.FileName(), *fields[i]);
     }
   }

@@ -11,6 +11,7 @@
 
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "platform/text_output.h"
 #include "recording_view.h"
 #include "run/execute_run.h"
 #include "test_support.h"
@@ -142,23 +143,30 @@ TEST_F(RunReportTest, ARefusedOrFailedRunTellsItsMessagesAndWhatItDidUpToThen) {
 namespace mobu {
 namespace {
 
-// Lines are found however the writes split them, a double-byte character
-// included, and a last line without its line end is checked too.
-TEST(ReportingFileSystemTest, BytesThatAreNotShiftJisAreFoundLineByLineAcrossWrites) {
+// Each line written with bytes that form no character is told once, with
+// the first of them, however the line was written.
+TEST(ReportingFileSystemTest, LinesCarryingBytesThatAreNotShiftJisAreTold) {
   test::MemoryFileSystem disk(L"D");
   disk.PutFolder(L"D:\\OUT");
   RunReport report;
   ReportingFileSystem fs(disk, report);
   fs.SetDestination(L"D:\\OUT\\");
-  auto file = fs.OpenForWriting(L"D:\\OUT\\A.TXT", false);
-  for (std::string piece : {"ok\x82", "\xA0\r\n", "b\x85", "x\r\nok\r\n\x81\x40", "\x85"}) {
-    file->Append(piece);
+  const std::wstring bad = DecodeCp932("\x85\x86");
+  TextOutput output = TextOutput::Create(fs, L"D:\\OUT\\A.TXT");
+  output.WriteLine(L"ok");
+  output.Write(L"a");
+  output.Write(bad);
+  output.WriteLine(bad);
+  output.WriteLine(L"あ");
+  output.WriteLine(L"x" + DecodeCp932("\x81"));
+  output.Close();
+  std::vector<std::pair<long, bool>> told;
+  for (const auto& finding : report.findings) {
+    told.push_back({finding.record, finding.text.find(finding.record == 2 ? L"0x85" : L"0x81") !=
+                                        std::wstring::npos});
   }
-  file->Close();
-  std::vector<long> lines;
-  for (const auto& finding : report.findings) lines.push_back(finding.record);
-  EXPECT_EQ(lines, (std::vector<long>{2, 4}));
-  EXPECT_EQ(disk.Content(L"D:\\OUT\\A.TXT"), "ok\x82\xA0\r\nb\x85x\r\nok\r\n\x81\x40\x85");
+  EXPECT_EQ(told, (std::vector<std::pair<long, bool>>{{2, true}, {4, true}}));
+  EXPECT_EQ(disk.Content(L"D:\\OUT\\A.TXT"), "ok\r\na\x85\x86\x85\x86\r\n\x82\xA0\r\nx\x81\r\n");
 }
 
 }  // namespace
