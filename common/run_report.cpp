@@ -58,15 +58,19 @@ void RunReport::FileMade(const std::wstring& name, FileHow how) {
 }
 
 bool RunReport::TellRepeat(const std::wstring& file, std::optional<int> field, long record) {
-  // A step tells one file and field line after line: the last count found
-  // serves again without a lookup.
+  // A step tells a few files and fields line after line: their counts are
+  // found again among the last ones used, without a lookup.
   const int field_key = field.value_or(0);
-  if (!last_repeats_ || last_field_ != field_key || last_file_ != file) {
-    last_repeats_ = &repeats_[file][field_key];
-    last_file_ = file;
-    last_field_ = field_key;
+  Repeats* found = nullptr;
+  for (const auto& recent : recent_) {
+    if (recent.repeats && recent.field == field_key && recent.file == file) found = recent.repeats;
   }
-  Repeats& repeats = *last_repeats_;
+  if (!found) {
+    found = &repeats_[file][field_key];
+    recent_[next_recent_] = {file, field_key, found};
+    next_recent_ = (next_recent_ + 1) % recent_.size();
+  }
+  Repeats& repeats = *found;
   if (repeats.told < kRepeatsTold) {
     ++repeats.told;
     return true;
@@ -90,7 +94,7 @@ void RunReport::SumUpRepeats() {
     }
   }
   repeats_.clear();
-  last_repeats_ = nullptr;
+  recent_ = {};
 }
 
 void RunReport::FileRenamed(const std::wstring& from, const std::wstring& to) {

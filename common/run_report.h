@@ -4,6 +4,7 @@
 // the steps it skipped for want of a source, every record it added to a
 // shared table, and every place where it cut, replaced or left out
 // information without stopping.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -108,9 +109,13 @@ class RunReport {
   };
   // By file, then by field (0 for none); looked up on every line that repeats.
   std::map<std::wstring, std::map<int, Repeats>> repeats_;
-  Repeats* last_repeats_ = nullptr;
-  std::wstring last_file_;
-  int last_field_ = 0;
+  struct Recent {
+    std::wstring file;
+    int field = 0;
+    Repeats* repeats = nullptr;
+  };
+  std::array<Recent, 8> recent_;
+  std::size_t next_recent_ = 0;
 };
 
 // The run's file system seen through its report: each copy, rename, new file

@@ -28,46 +28,69 @@ const char* HowName(FileHow how) {
   return "written";
 }
 
+struct Member {
+  const char* key;
+  Json value;
+};
+
+// An object of the given members, in their order, each moved into place:
+// the report may hold thousands of findings.
+template <typename... Members>
+Json Object(Members&&... members) {
+  Json object(Json::value_t::object);
+  auto& map = object.get_ref<Json::object_t&>();
+  map.reserve(sizeof...(Members));
+  (map.emplace_back(members.key, std::move(members.value)), ...);
+  return object;
+}
+
+template <typename Items, typename Make>
+Json Array(const Items& items, Make make) {
+  Json array(Json::value_t::array);
+  auto& list = array.get_ref<Json::array_t&>();
+  list.reserve(items.size());
+  for (const auto& item : items) list.push_back(make(item));
+  return array;
+}
+
+Json FileJson(const ReportedFile& file) {
+  return Object(Member{"name", ToUtf8(file.name)}, Member{"bytes", file.bytes},
+                Member{"how", HowName(file.how)});
+}
+
+Json SkippedJson(const SkippedStep& step) {
+  return Object(Member{"output", ToUtf8(step.output)}, Member{"source", ToUtf8(step.source)});
+}
+
+Json AddedJson(const AddedRecord& record) {
+  return Object(Member{"table", ToUtf8(record.table)}, Member{"code", ToUtf8(record.code)},
+                Member{"name", ToUtf8(record.name)});
+}
+
+Json FindingJson(const Finding& finding) {
+  return Object(Member{"severity", finding.severity == Severity::kWarning ? "warning" : "info"},
+                Member{"file", ToUtf8(finding.file)}, Member{"record", finding.record},
+                Member{"field", finding.field ? Json(*finding.field) : Json(nullptr)},
+                Member{"text", ToUtf8(finding.text)});
+}
+
+Json TextJson(const std::wstring& text) { return ToUtf8(text); }
+
 Json RunJson(const RunReport& run) {
-  Json json;
-  json["source"] = ToUtf8(run.source);
-  json["destination"] = ToUtf8(run.destination);
-  json["outcome"] = OutcomeName(run.outcome);
-  json["messages"] = Json::array();
-  for (const auto& message : run.messages) json["messages"].push_back(ToUtf8(message));
-  json["files"] = Json::array();
-  for (const auto& file : run.files()) {
-    json["files"].push_back({{"name", ToUtf8(file.name)}, {"bytes", file.bytes}, {"how", HowName(file.how)}});
-  }
-  json["skipped"] = Json::array();
-  for (const auto& step : run.skipped) {
-    json["skipped"].push_back({{"output", ToUtf8(step.output)}, {"source", ToUtf8(step.source)}});
-  }
-  json["added"] = Json::array();
-  for (const auto& record : run.added) {
-    json["added"].push_back(
-        {{"table", ToUtf8(record.table)}, {"code", ToUtf8(record.code)}, {"name", ToUtf8(record.name)}});
-  }
-  json["findings"] = Json::array();
-  for (const auto& finding : run.findings) {
-    Json item;
-    item["severity"] = finding.severity == Severity::kWarning ? "warning" : "info";
-    item["file"] = ToUtf8(finding.file);
-    item["record"] = finding.record;
-    item["field"] = finding.field ? Json(*finding.field) : Json(nullptr);
-    item["text"] = ToUtf8(finding.text);
-    json["findings"].push_back(std::move(item));
-  }
-  return json;
+  return Object(Member{"source", ToUtf8(run.source)},
+                Member{"destination", ToUtf8(run.destination)},
+                Member{"outcome", OutcomeName(run.outcome)},
+                Member{"messages", Array(run.messages, TextJson)},
+                Member{"files", Array(run.files(), FileJson)},
+                Member{"skipped", Array(run.skipped, SkippedJson)},
+                Member{"added", Array(run.added, AddedJson)},
+                Member{"findings", Array(run.findings, FindingJson)});
 }
 
 }  // namespace
 
 std::string ReportJson(const std::vector<RunReport>& runs, bool dry_run) {
-  Json json;
-  json["dry_run"] = dry_run;
-  json["runs"] = Json::array();
-  for (const auto& run : runs) json["runs"].push_back(RunJson(run));
+  Json json = Object(Member{"dry_run", dry_run}, Member{"runs", Array(runs, RunJson)});
   // Bytes that are not valid Shift-JIS were carried through as they were; in
   // the report they show as the replacement character.
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
