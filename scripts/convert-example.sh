@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh native
+echo "== mobu-convert をビルドしています（build/）"
 # The build's output only when it fails: a first build prints a line a source file.
 if ! log=$(scripts/build.sh build mobu-convert 2>&1); then
   echo "$log" >&2
@@ -20,7 +21,8 @@ root=$PWD/build/example
 example_drives "$root"
 # On Linux the converter takes a report file as a host path.
 json=$root/report.json html=$root/report.html
-echo "== mobu-convert --yes D:\\GANBAN D:\\DATA\\SITE1\\B-1   （D: は $root/d）"
+echo "== mobu-convert --yes --report build/example/report.json --report build/example/report.html" \
+     "D:\\GANBAN D:\\DATA\\SITE1\\B-1   （D: は build/example/d）"
 status=0
 MOBU_ROOT=$root build/mobu-convert --yes --report "$json" --report "$html" \
   'D:\GANBAN' 'D:\DATA\SITE1\B-1' || status=$?
