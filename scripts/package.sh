@@ -12,16 +12,16 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh win32 >&2
 scripts/build.sh build-win32 mobu mobu-convert >&2
 
+# The entries, and the time stamp strip writes into each program, are the time
+# of the last commit, so that the same build makes the same package.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+
 mkdir -p dist
 stripped=$(mktemp -d)
 trap 'rm -rf "$stripped"' EXIT
 for exe in mobu.exe mobu-convert.exe; do
   i686-w64-mingw32-strip -o "$stripped/$exe" "build-win32/$exe"
 done
-
-# The entries carry the time of the last commit, so that the same sources make
-# the same package.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 python3 - "$stripped" <<'PY'
 import os, re, sys, time, zipfile
 
