@@ -2,19 +2,37 @@
 # Builds everything: native Linux in build/, Windows x86_64 in build-win64/ (the
 # build the tests run under Wine) and Windows i686 in build-win32/ (the product,
 # mobu.exe as a 32-bit program).
+#   build.sh                      all three builds, everything in them
+#   build.sh FOLDER [TARGET...]   one of them (build, build-win64, build-win32),
+#                                 configured as above, only the targets named
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${MOBU_JOBS:-2}
-configure() {  # folder, extra arguments
-  local dir=$1; shift
-  [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+configure() {  # folder
+  local dir=$1 extra=()
+  case $dir in
+    build) ;;
+    build-win64) extra=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-x86_64.cmake") ;;
+    build-win32) extra=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake") ;;
+    *) echo "no such build: $dir (build, build-win64 or build-win32)" >&2; exit 64 ;;
+  esac
+  [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
 }
 
-configure build
-configure build-win64 -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-x86_64.cmake"
-configure build-win32 -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake"
+if [ $# -gt 0 ]; then
+  dir=$1; shift
+  configure "$dir"
+  targets=()
+  [ $# -eq 0 ] || targets=(--target "$@")
+  echo "== building $dir${*:+ ($*)}"
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
+  exit
+fi
 
+for dir in build build-win64 build-win32; do
+  configure "$dir"
+done
 for dir in build build-win64 build-win32; do
   echo "== building $dir"
   cmake --build "$dir" -j "$jobs"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds all three builds, then the
 # tests natively, under the sanitizers (build-asan/, build-tsan/), a short run of every fuzz
-# target (build-fuzz/), and the Windows build's tests under Wine.
+# target (build-fuzz/), the Windows build's tests under Wine, and the Windows
+# package (dist/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,4 +38,8 @@ echo "== the window under Xvfb and Wine"
 scripts/gui-test.sh build-win64
 
 scripts/check-windows-imports.sh build-win32 build-win64
+
+echo "== the Windows package"
+package=$(scripts/package.sh)
+tests/package/check_package.sh "$package"
 echo "== all tests passed"

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Makes the Windows package dist/mobu-<version>-win32.zip and prints its path:
+# the 32-bit programs of build-win32/ (built here when out of date, configured
+# as scripts/build.sh configures it) without their debugging information; the
+# guide, when there is one (docs/guide*); the sample boring with its reference
+# tables and settings files under sample/; and README.txt, made from
+# packaging/README.txt. The version is the one of the version resource in
+# app/mobu.rc.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh win32 >&2
+scripts/build.sh build-win32 mobu mobu-convert >&2
+
+# The entries, and the time stamp strip writes into each program, are the time
+# of the last commit, so that the same build makes the same package.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+
+mkdir -p dist
+stripped=$(mktemp -d)
+trap 'rm -rf "$stripped"' EXIT
+for exe in mobu.exe mobu-convert.exe; do
+  i686-w64-mingw32-strip -o "$stripped/$exe" "build-win32/$exe"
+done
+python3 - "$stripped" <<'PY'
+import os, re, sys, time, zipfile
+
+stripped = sys.argv[1]
+
+# FILEVERSION 1,0,0,0 and "FileVersion" "1.00" must tell the same version.
+rc = open("app/mobu.rc", encoding="utf-8").read()
+numbers = re.search(r"^\s*FILEVERSION\s+(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*$", rc, re.M)
+text = re.search(r'VALUE\s+"FileVersion"\s*,\s*"([^"]*)"', rc)
+if not numbers or not text:
+    sys.exit("app/mobu.rc: no FILEVERSION or no \"FileVersion\" value")
+version = text.group(1).strip()
+parts = version.split(".")
+if not all(p.isdigit() for p in parts) or len(parts) > 4:
+    sys.exit(f"app/mobu.rc: the FileVersion {version!r} is not a version number")
+fixed = [int(n) for n in numbers.groups()]
+if [int(p) for p in parts] + [0] * (4 - len(parts)) != fixed:
+    sys.exit(f"app/mobu.rc: FileVersion {version!r} and FILEVERSION "
+             f"{','.join(map(str, fixed))} tell different versions")
+
+# README.txt: UTF-8 with a byte order mark and CRLF line ends, which every
+# Notepad reads as Japanese text.
+readme = open("packaging/README.txt", encoding="utf-8").read().replace("@VERSION@", version)
+guide = sorted(n for n in os.listdir("docs") if n.startswith("guide")) if os.path.isdir("docs") else []
+docs_line = "  docs\\              使い方の説明\n" if guide else ""
+readme = re.sub(r"^@DOCS@\n", docs_line, readme, flags=re.M)
+readme_bytes = ("\ufeff" + readme.replace("\r\n", "\n").replace("\n", "\r\n")).encode("utf-8")
+
+entries = [("README.txt", readme_bytes),
+           ("mobu.exe", os.path.join(stripped, "mobu.exe")),
+           ("mobu-convert.exe", os.path.join(stripped, "mobu-convert.exe"))]
+
+def tree(folder, into):  # every file below folder, in a fixed order
+    for base, _, files in sorted(os.walk(folder)):
+        for name in sorted(files):
+            path = os.path.join(base, name)
+            entries.append((into + "/" + os.path.relpath(path, folder).replace(os.sep, "/"), path))
+
+for name in guide:
+    path = os.path.join("docs", name)
+    if os.path.isdir(path):
+        tree(path, "docs/" + name)
+    else:
+        entries.append(("docs/" + name, path))
+tree("examples/GANBAN", "sample/GANBAN")
+tree("examples/PATDAT", "sample/PATDAT")
+for name in ["Patdat32.ini", "Patdat.ini"]:
+    entries.append(("sample/SYSTEM32/" + name, os.path.join("examples/SYSTEM32", name)))
+
+stamp = time.gmtime(max(int(os.environ["SOURCE_DATE_EPOCH"]), 315532800))[:6]  # zip times start in 1980
+def info(name):
+    entry = zipfile.ZipInfo(name, stamp)
+    entry.create_system = 0              # MS-DOS attributes, as Windows writes them
+    entry.external_attr = 0x20           # archive
+    entry.compress_type = zipfile.ZIP_DEFLATED
+    return entry
+
+# Names are kept in ASCII; a name that is not gets the UTF-8 flag from zipfile.
+package = os.path.join("dist", f"mobu-{version}-win32.zip")
+partial = package + ".part"
+with zipfile.ZipFile(partial, "w") as zf:
+    for name, content in entries:
+        if isinstance(content, str):
+            with open(content, "rb") as f:
+                content = f.read()
+        zf.writestr(info(name), content)
+os.replace(partial, package)
+print(package)
+PY
