@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -68,9 +69,8 @@ struct Options {
 };
 
 const char* const kDescription =
-    "Converts a boring's folder as the window's Execute button does.\n"
-    "SOURCE, DEST: folders as typed into the window, such as D:\\GANBAN and "
-    "D:\\DATA\\SITE1\\B-1.";
+    "ボーリング 1 本のフォルダを、画面の「実行」と同じように変換します。\n"
+    "SOURCE、DEST: 画面に入力するフォルダ（例 D:\\GANBAN、D:\\DATA\\SITE1\\B-1）。";
 
 enum class ReportFormat { kJson, kHtml };
 
@@ -83,38 +83,46 @@ std::optional<ReportFormat> FormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-// Reads the options; nothing (after the usage went to standard error) when
-// they are wrong.
-std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
+// The options read, or the exit status when there is nothing to convert:
+// the help asked for (0), or wrong options (the usage went to standard error).
+std::variant<Options, int> ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
   std::string source, destination;
   CLI::App app{kDescription, "mobu-convert"};
-  app.add_flag("--yes", options.yes, "answer Yes when asked to create missing folders");
+  app.option_defaults()->group("オプション");
+  app.set_help_flag("-h,--help", "この説明を表示する");
+  auto formatter = app.get_formatter();
+  formatter->label("Usage", "使い方");
+  formatter->label("Positionals", "引数");
+  formatter->label("OPTIONS", "オプション");
+  formatter->label("REQUIRED", "必須");
+  formatter->label("TEXT", "フォルダ");
+  app.add_flag("--yes", options.yes, "フォルダの新規作成を尋ねられたら「はい」と答える");
   app.add_flag("--dry-run", options.dry_run,
-               "convert in memory only: nothing on disk changes; the report tells what would");
+               "メモリの上だけで変換する（ディスクは何も変わらない。レポートに結果が出る）");
   app.add_option("--report", options.reports,
-                 "write what the run did to FILE (.json, or .html/.htm: a page with the boring log); "
-                 "may be given more than once")
+                 "変換の内容を FILE に書く（.json、または .html/.htm: 柱状図つきのページ）。"
+                 "何度でも指定できる")
       ->type_name("FILE")
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check([](const std::string& path) {
         return FormatOf(path) ? std::string()
-                              : "a report file ends with .json, .html or .htm: " + path;
+                              : "レポートのファイル名は .json、.html、.htm で終わります: " + path;
       });
-  app.add_option("SOURCE", source)->required();
-  app.add_option("DEST", destination)->required();
+  app.add_option("SOURCE", source, "変換元のフォルダ")->required();
+  app.add_option("DEST", destination, "変換先のフォルダ")->required();
   std::vector<const char*> argv{"mobu-convert"};
   for (const auto& argument : arguments) argv.push_back(argument.c_str());
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp&) {
     WriteStandardOutput(FromUtf8(app.help()));
-    return std::nullopt;
+    return kExitCompleted;
   } catch (const CLI::ParseError& error) {
     WriteStandardError(FromUtf8(error.what()) + L"\n" + FromUtf8(app.help()));
-    return std::nullopt;
+    return kExitUsage;
   }
   options.source = FromUtf8(source);
   options.destination = FromUtf8(destination);
@@ -133,7 +141,7 @@ bool WriteReports(const Options& options, const RunReport& report) {
 #endif
     out << text;
     if (!out.flush()) {
-      WriteStandardError(L"mobu-convert: cannot write the report " + FromUtf8(path) + L"\n");
+      WriteStandardError(L"レポートを書き込めません: " + FromUtf8(path) + L"\n");
       written = false;
     }
   }
@@ -141,8 +149,9 @@ bool WriteReports(const Options& options, const RunReport& report) {
 }
 
 int Convert(const std::vector<std::string>& arguments) {
-  std::optional<Options> options = ParseOptions(arguments);
-  if (!options) return kExitUsage;
+  auto parsed = ParseOptions(arguments);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  const Options* options = &std::get<Options>(parsed);
 
   ConsoleView view(options->source, options->destination, options->yes);
   RunReport report;

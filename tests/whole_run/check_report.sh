@@ -119,4 +119,10 @@ status=0
 run --report "$(host_path "$scratch/r.txt")" 'D:\GANBAN' 'D:\DATA\SITE1\B-2' >/dev/null 2>&1 || status=$?
 [ $status -eq 64 ] || { echo "a report file named .txt: exit status $status, expected 64"; exit 1; }
 [ ! -e "$d/DATA/SITE1/B-2" ] || { echo "a refused command line converted"; exit 1; }
+
+# The help is no mistake: it goes to standard output and the status is 0.
+status=0
+run --help >"$scratch/help" 2>/dev/null || status=$?
+[ $status -eq 0 ] || { echo "--help: exit status $status, expected 0"; exit 1; }
+grep -q -- '--report' "$scratch/help" || { echo "--help printed no usage"; exit 1; }
 echo "the report as expected"
