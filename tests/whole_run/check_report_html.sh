@@ -39,6 +39,6 @@ for text in ["結果: 完了", "礫混り砂質粘性土", "N3_1.txt のレコ�
 for failure in failures: print(failure)
 sys.exit(1 if failures else 0)
 PY
-browser --window-size=800,1400 --screenshot="$screenshot" "file://$scratch/report.html" >/dev/null
+browser --window-size=800,2400 --screenshot="$screenshot" "file://$scratch/report.html" >/dev/null
 [ -s "$screenshot" ] || { echo "no screenshot"; exit 1; }
 echo "the HTML report renders with its boring log"
