@@ -34,4 +34,12 @@ inline const std::wstring kInternalErrorReason = L"プログラムの内部エ�
 inline const std::wstring kYesAnswer = L"はい";
 inline const std::wstring kNoAnswer = L"いいえ";
 
+// Batch conversion.
+inline const std::wstring kNoBoringMessage = L"変換するボーリングのフォルダがありません。";
+inline const std::wstring kDestinationInsideSourceMessage =
+    L"変換先のフォルダが変換元のフォルダの中にあります。";
+// A boring that another would be converted onto; the folder follows.
+inline const std::wstring kSameDestinationMessage =
+    L"ほかのボーリングと同じフォルダに変換されるため、変換しませんでした。変換先: ";
+
 }  // namespace mobu

@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace mobu {
@@ -42,5 +44,14 @@ void Write(std::FILE* stream, std::wstring_view text) {
 
 void WriteStandardOutput(std::wstring_view text) { Write(stdout, text); }
 void WriteStandardError(std::wstring_view text) { Write(stderr, text); }
+
+bool StandardErrorIsTerminal() {
+#ifdef _WIN32
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+#else
+  return isatty(STDERR_FILENO) != 0;
+#endif
+}
 
 }  // namespace mobu

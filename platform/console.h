@@ -7,5 +7,8 @@ namespace mobu {
 
 void WriteStandardOutput(std::wstring_view text);
 void WriteStandardError(std::wstring_view text);
+// Whether standard error is a terminal (a console), where a line can be
+// redrawn in place.
+bool StandardErrorIsTerminal();
 
 }  // namespace mobu

@@ -1,0 +1,100 @@
+#include "batch/batch_run.h"
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "common/messages.h"
+#include "run/execute_run.h"
+
+namespace mobu {
+namespace {
+
+// The window as a batch drives it: the boring's two folder texts typed, Yes
+// to the question; what it shows goes into the boring's report only.
+class BatchView : public View {
+ public:
+  explicit BatchView(const Boring& boring) : boring_(boring) {}
+
+  std::wstring PathText(PathBox box) override {
+    return box == PathBox::kSource ? boring_.source : boring_.destination;
+  }
+  void FocusAndSelect(PathBox) override {}
+  void SetMessageLine(const std::wstring&) override {}
+  Answer ShowMessage(const std::wstring&, const std::wstring&, MessageButtons buttons,
+                     MessageIcon) override {
+    return buttons == MessageButtons::kOk ? Answer::kOk : Answer::kYes;
+  }
+  void SetBusyPointer(bool) override {}
+  void ProcessPendingEvents() override {}
+
+ private:
+  const Boring& boring_;
+};
+
+RunReport RefusedAsClashing(const Boring& boring) {
+  RunReport report;
+  report.source = boring.source;
+  report.destination = boring.destination;
+  report.outcome = RunOutcome::kRefused;
+  report.messages.push_back(kSameDestinationMessage + boring.destination);
+  return report;
+}
+
+RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring& boring) {
+  if (boring.clashes) return RefusedAsClashing(boring);
+  RunReport report;
+  BatchView view(boring);
+  report.outcome = RunConversion(fs, settings, view, &report);
+  return report;
+}
+
+}  // namespace
+
+BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSettings& settings,
+                      const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
+                      const std::atomic<bool>& stop) {
+  std::vector<std::optional<RunReport>> reports(borings.size());
+  std::mutex mutex;  // the next boring, and the progress
+  std::size_t next = 0;
+  auto work = [&](std::size_t worker) {
+    FileSystem& fs = file_systems(worker);
+    for (;;) {
+      std::size_t index;
+      {
+        std::lock_guard<std::mutex> hold(mutex);
+        if (next == borings.size() || stop) return;
+        index = next++;
+        progress.Started(index, borings[index]);
+      }
+      RunReport report = Convert(fs, settings, borings[index]);
+      std::lock_guard<std::mutex> hold(mutex);
+      progress.Finished(index, borings[index], report);
+      reports[index] = std::move(report);
+    }
+  };
+  jobs = std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(borings.size(), 1));
+  std::vector<std::thread> threads;
+  for (std::size_t worker = 1; worker < jobs; ++worker) threads.emplace_back(work, worker);
+  work(0);
+  for (auto& thread : threads) thread.join();
+
+  BatchOutcome outcome;
+  for (auto& report : reports) {
+    if (report) {
+      outcome.runs.push_back(std::move(*report));
+    } else {
+      ++outcome.not_started;
+    }
+  }
+  return outcome;
+}
+
+bool AllCompleted(const BatchOutcome& outcome) {
+  return outcome.not_started == 0 &&
+         std::all_of(outcome.runs.begin(), outcome.runs.end(),
+                     [](const RunReport& run) { return run.outcome == RunOutcome::kCompleted; });
+}
+
+}  // namespace mobu

@@ -1,0 +1,47 @@
+#pragma once
+// Batch conversion: the borings of an archive, each converted as the
+// window's Execute converts it with its two folder texts and the answer Yes,
+// several at once on threads of their own, each with its own report.
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "batch/borings.h"
+#include "common/conversion_run.h"
+#include "common/run_report.h"
+#include "common/view.h"
+#include "platform/file_system.h"
+
+namespace mobu {
+
+// Told as borings start and end, one call at a time, from the threads that
+// convert them.
+class BatchProgress {
+ public:
+  virtual ~BatchProgress() = default;
+  virtual void Started(std::size_t index, const Boring& boring) = 0;
+  virtual void Finished(std::size_t index, const Boring& boring, const RunReport& report) = 0;
+};
+
+// The file system a worker (numbered from 0) converts on: one of its own, or
+// one that is safe to share.
+using WorkerFileSystem = std::function<FileSystem&(std::size_t worker)>;
+
+struct BatchOutcome {
+  // One report for each boring converted or refused, in the order of the
+  // borings; a boring not started (the batch was stopped) has none.
+  std::vector<RunReport> runs;
+  std::size_t not_started = 0;
+};
+
+// Converts the borings on `jobs` threads (at least 1), taking them in their
+// order. Once `stop` is set no further boring starts; those in hand finish.
+BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSettings& settings,
+                      const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
+                      const std::atomic<bool>& stop);
+
+// Whether every boring of the batch was converted.
+bool AllCompleted(const BatchOutcome& outcome);
+
+}  // namespace mobu

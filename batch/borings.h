@@ -1,0 +1,37 @@
+#pragma once
+// The boring folders of an archive, and the folder each is converted into.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace mobu {
+
+struct Boring {
+  std::wstring source;       // the folder, as a user would type it (no "\" at the end)
+  std::wstring destination;  // likewise
+  // Another boring goes to the same destination: neither is converted.
+  bool clashes = false;
+};
+
+// A root folder as typed (blanks around it, a "\" at the end, doubled "\"
+// allowed): its plain form, or nothing when it does not begin with a drive
+// letter, a colon and "\".
+std::optional<std::wstring> NormalisedRoot(const std::wstring& text);
+
+// Whether the folder holds at least one non-empty file of the names a boring
+// folder's data has (the source base folder's own files do not count).
+bool IsBoringFolder(FileSystem& fs, const std::wstring& folder);
+
+// Every boring folder at or below the source root, in the order of their
+// paths (letter case aside), each with its destination: the destination
+// root followed by the path below the source root, a last folder named
+// GANBAN left out. Folders below a boring folder are not searched.
+std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
+                                const std::wstring& destination_root);
+
+// Whether a folder is the other or lies inside it (both normalised roots).
+bool IsInside(const std::wstring& folder, const std::wstring& other);
+
+}  // namespace mobu

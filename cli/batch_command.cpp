@@ -1,0 +1,103 @@
+#include "cli/batch_command.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "batch/borings.h"
+#include "cli/progress.h"
+#include "common/folder_setting.h"
+#include "common/messages.h"
+#include "platform/console.h"
+#include "platform/interrupt.h"
+#include "platform/overlay_file_system.h"
+#include "platform/shared_file_system.h"
+#include "run/boring_log.h"
+
+namespace mobu {
+namespace {
+
+// Ends a batch that converts nothing: the reason said, an empty report written.
+int Refuse(const Options& options, const std::wstring& text) {
+  WriteStandardError(text + L"\n");
+  WriteReports(options, {});
+  return kExitRefused;
+}
+
+std::size_t JobsOf(const Options& options) {
+  if (options.jobs > 0) return options.jobs;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Without the reference folder's setting no boring can be converted: each is
+// refused as the window's start-up refuses.
+BatchOutcome RefuseEach(const std::vector<Boring>& borings) {
+  BatchOutcome outcome;
+  for (const auto& boring : borings) {
+    RunReport report;
+    report.source = boring.source;
+    report.destination = boring.destination;
+    report.outcome = RunOutcome::kRefused;
+    report.messages.push_back(kNoPatdatMessage);
+    outcome.runs.push_back(std::move(report));
+  }
+  return outcome;
+}
+
+}  // namespace
+
+int RunBatchCommand(const Options& options) {
+  const std::optional<std::wstring> source_root = NormalisedRoot(options.source);
+  const std::optional<std::wstring> destination_root = NormalisedRoot(options.destination);
+  for (const auto* root : {&source_root, &destination_root}) {
+    if (!*root) {
+      return Refuse(options, kBadPathMessage + L" " + (root == &source_root ? options.source
+                                                                              : options.destination));
+    }
+  }
+  if (IsInside(*destination_root, *source_root)) return Refuse(options, kDestinationInsideSourceMessage);
+
+  // A dry batch writes into one overlay that every boring sees, as each sees
+  // on disk what the ones before it wrote.
+  std::optional<OverlayFileSystem> overlay;
+  if (options.dry_run) overlay.emplace(NativeFileSystem());
+  FileSystem& fs = overlay ? static_cast<FileSystem&>(*overlay) : NativeFileSystem();
+  const std::vector<Boring> borings = FindBorings(fs, *source_root, *destination_root);
+  if (borings.empty()) return Refuse(options, kNoBoringMessage + L" " + *source_root);
+
+  const StartupSettings settings{ReadPatdatSetting(fs)};
+  const std::size_t jobs = JobsOf(options);
+  static std::atomic<bool> stop{false};
+  StopOnInterrupt(stop);
+
+  ConsoleProgress progress(borings.size(), StandardErrorIsTerminal());
+  BatchOutcome outcome;
+  if (settings.patdat_folder.empty()) {
+    WriteStandardError(kNoPatdatMessage + L"\n");
+    outcome = RefuseEach(borings);
+  } else if (overlay) {
+    SharedFileSystem shared(*overlay);
+    outcome = RunBatch([&](std::size_t) -> FileSystem& { return shared; }, settings, borings, jobs,
+                       progress, stop);
+  } else {
+    // Each thread converts on a backend of its own: the current drive and
+    // folders a backend keeps belong to one conversion.
+    std::vector<std::unique_ptr<FileSystem>> backends(jobs);
+    for (auto& backend : backends) backend = MakeNativeFileSystem();
+    outcome = RunBatch([&](std::size_t worker) -> FileSystem& { return *backends[worker]; }, settings,
+                       borings, jobs, progress, stop);
+  }
+  progress.Summarise(outcome);
+
+  if (WantsPage(options)) {
+    for (auto& run : outcome.runs) AddBoringLog(fs, run);
+  }
+  const bool written = WriteReports(options, outcome.runs);
+  return AllCompleted(outcome) && written ? kExitCompleted : kExitFailed;
+}
+
+}  // namespace mobu

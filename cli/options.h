@@ -1,0 +1,41 @@
+#pragma once
+// The command line of mobu-convert, and what both of its forms share: the
+// exit statuses and the writing of report files.
+#include <cstddef>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/run_report.h"
+
+namespace mobu {
+
+inline constexpr int kExitCompleted = 0;
+inline constexpr int kExitRefused = 1;
+inline constexpr int kExitFailed = 2;
+inline constexpr int kExitUsage = 64;
+
+struct Options {
+  // The two folder texts: a boring's folder and its destination, or with
+  // --batch the roots of the archive and of its destinations.
+  std::wstring source;
+  std::wstring destination;
+  bool yes = false;
+  bool dry_run = false;
+  bool batch = false;
+  std::size_t jobs = 0;              // 0: one for each processor
+  std::vector<std::string> reports;  // host paths, UTF-8
+};
+
+// The options read, or the exit status when there is nothing to convert:
+// the help asked for (0), or wrong options (the usage went to standard error).
+std::variant<Options, int> ParseOptions(const std::vector<std::string>& arguments);
+
+// Writes the report files the options ask for, each in the format its name
+// gives; a page shows the boring log of each completed run (AddBoringLog
+// must have run). False, after saying so, when one could not be written.
+bool WriteReports(const Options& options, const std::vector<RunReport>& runs);
+// Whether one of the report files is a page: only a page needs the boring log.
+bool WantsPage(const Options& options);
+
+}  // namespace mobu

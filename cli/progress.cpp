@@ -1,0 +1,106 @@
+#include "cli/progress.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
+
+namespace mobu {
+namespace {
+
+constexpr std::size_t kBarWidth = 20;
+
+std::wstring OutcomeWord(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::kCompleted: return L"完了";
+    case RunOutcome::kFailed: return L"失敗";
+    case RunOutcome::kRefused: return L"中止";
+  }
+  return L"失敗";
+}
+
+std::wstring Padded(std::size_t value, std::size_t width) {
+  std::wstring text = std::to_wstring(value);
+  return std::wstring(width > text.size() ? width - text.size() : 0, L' ') + text;
+}
+
+}  // namespace
+
+BatchCounts CountOutcome(const BatchOutcome& outcome) {
+  BatchCounts counts;
+  for (const auto& run : outcome.runs) {
+    if (run.outcome == RunOutcome::kCompleted) ++counts.completed;
+    if (run.outcome == RunOutcome::kFailed) ++counts.failed;
+    if (run.outcome == RunOutcome::kRefused) ++counts.refused;
+    counts.added += run.added.size();
+    counts.findings += run.findings.size();
+  }
+  return counts;
+}
+
+std::wstring ElapsedText(std::chrono::seconds seconds) {
+  const long long total = seconds.count();
+  const long long hours = total / 3600, minutes = total / 60 % 60, rest = total % 60;
+  std::wstring text = hours > 0 ? std::to_wstring(hours) + L":" + (minutes < 10 ? L"0" : L"") : L"";
+  text += std::to_wstring(minutes) + L":" + (rest < 10 ? L"0" : L"") + std::to_wstring(rest);
+  return text;
+}
+
+ConsoleProgress::ConsoleProgress(std::size_t all, bool terminal)
+    : all_(all), terminal_(terminal), start_(std::chrono::steady_clock::now()) {}
+
+void ConsoleProgress::Started(std::size_t index, const Boring& boring) {
+  in_hand_.insert(index);
+  newest_ = boring.source;
+  if (terminal_) Redraw();
+}
+
+void ConsoleProgress::Finished(std::size_t index, const Boring& boring, const RunReport& report) {
+  in_hand_.erase(index);
+  ++done_;
+  if (terminal_) {
+    Redraw();
+    return;
+  }
+  const std::size_t width = std::to_wstring(all_).size();
+  std::wstring line = L"[" + Padded(done_, width) + L"/" + std::to_wstring(all_) + L"] " +
+                      OutcomeWord(report.outcome) + L"  " + boring.source + L" → " + boring.destination;
+  if (!report.findings.empty()) line += L"（指摘 " + std::to_wstring(report.findings.size()) + L"）";
+  WriteStandardError(line + L"\n");
+}
+
+void ConsoleProgress::Redraw() {
+  using std::chrono::seconds;
+  const auto elapsed = std::chrono::duration_cast<seconds>(std::chrono::steady_clock::now() - start_);
+  const std::size_t percent = all_ ? done_ * 100 / all_ : 100;
+  const std::size_t filled = all_ ? done_ * kBarWidth / all_ : kBarWidth;
+  std::wstring line = L"\r" + Padded(done_, std::to_wstring(all_).size()) + L"/" +
+                      std::to_wstring(all_) + L" " + Padded(percent, 3) + L"% [" +
+                      std::wstring(filled, L'#') + std::wstring(kBarWidth - filled, L' ') + L"] 経過 " +
+                      ElapsedText(elapsed);
+  if (done_ > 0 && done_ < all_) {
+    line += L" 残り " + ElapsedText(seconds(elapsed.count() * static_cast<long long>(all_ - done_) /
+                                           static_cast<long long>(done_)));
+  }
+  if (!in_hand_.empty()) line += L"  " + newest_;
+  // Blanks over what is left of a longer line drawn before.
+  const std::size_t length = line.size();
+  if (length < drawn_) line += std::wstring(drawn_ - length, L' ');
+  drawn_ = length;
+  WriteStandardError(line);
+}
+
+void ConsoleProgress::Summarise(const BatchOutcome& outcome) {
+  if (terminal_) WriteStandardError(L"\n");
+  const BatchCounts counts = CountOutcome(outcome);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - start_);
+  std::wstring line = L"完了 " + std::to_wstring(counts.completed) + L"、失敗 " +
+                      std::to_wstring(counts.failed) + L"、中止 " + std::to_wstring(counts.refused);
+  if (outcome.not_started > 0) line += L"、未処理 " + std::to_wstring(outcome.not_started);
+  line += L"（全 " + std::to_wstring(all_) + L" 本、" + ElapsedText(elapsed) + L"）。共有の表に追加した名前 " +
+          std::to_wstring(counts.added) + L"、指摘 " + std::to_wstring(counts.findings) + L"。";
+  if (outcome.not_started > 0) line = L"中断しました。" + line;
+  WriteStandardError(line + L"\n");
+}
+
+}  // namespace mobu

@@ -1,0 +1,49 @@
+#pragma once
+// The progress of a batch on standard error: on a terminal one line redrawn
+// in place (done and all, percent, a bar, time gone and left, the boring in
+// hand); otherwise one line for each boring as it ends. Then a summary.
+#include <chrono>
+#include <cstddef>
+#include <set>
+#include <string>
+
+#include "batch/batch_run.h"
+
+namespace mobu {
+
+// What the summary counts.
+struct BatchCounts {
+  std::size_t completed = 0;
+  std::size_t failed = 0;
+  std::size_t refused = 0;
+  std::size_t added = 0;
+  std::size_t findings = 0;
+};
+
+BatchCounts CountOutcome(const BatchOutcome& outcome);
+
+// "0:07", "12:34", "1:02:03".
+std::wstring ElapsedText(std::chrono::seconds seconds);
+
+class ConsoleProgress : public BatchProgress {
+ public:
+  ConsoleProgress(std::size_t all, bool terminal);
+
+  void Started(std::size_t index, const Boring& boring) override;
+  void Finished(std::size_t index, const Boring& boring, const RunReport& report) override;
+  // Ends the progress with the summary of the batch.
+  void Summarise(const BatchOutcome& outcome);
+
+ private:
+  void Redraw();
+
+  std::size_t all_;
+  bool terminal_;
+  std::size_t done_ = 0;
+  std::chrono::steady_clock::time_point start_;
+  std::set<std::size_t> in_hand_;
+  std::wstring newest_;       // the boring last started
+  std::size_t drawn_ = 0;     // characters of the line drawn last
+};
+
+}  // namespace mobu

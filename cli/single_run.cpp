@@ -1,0 +1,80 @@
+#include "cli/single_run.h"
+
+#include <optional>
+#include <string>
+
+#include "common/folder_setting.h"
+#include "common/messages.h"
+#include "common/view.h"
+#include "platform/console.h"
+#include "platform/overlay_file_system.h"
+#include "run/boring_log.h"
+#include "run/execute_run.h"
+
+namespace mobu {
+namespace {
+
+class ConsoleView : public View {
+ public:
+  ConsoleView(std::wstring source, std::wstring destination, bool yes)
+      : source_(std::move(source)), destination_(std::move(destination)), yes_(yes) {}
+
+  std::wstring PathText(PathBox box) override {
+    return box == PathBox::kSource ? source_ : destination_;
+  }
+  void FocusAndSelect(PathBox) override {}
+  // The completion text is printed from the run's outcome.
+  void SetMessageLine(const std::wstring&) override {}
+  Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
+                     MessageIcon) override {
+    WriteStandardError(L"[" + title + L"] " + text + L"\n");
+    if (buttons == MessageButtons::kOk) return Answer::kOk;
+    WriteStandardError((yes_ ? kYesAnswer : kNoAnswer) + L"\n");
+    return yes_ ? Answer::kYes : Answer::kNo;
+  }
+  void SetBusyPointer(bool) override {}
+  void ProcessPendingEvents() override {}
+
+ private:
+  std::wstring source_;
+  std::wstring destination_;
+  bool yes_;
+};
+
+}  // namespace
+
+int RunSingle(const Options& options) {
+
+  ConsoleView view(options.source, options.destination, options.yes);
+  RunReport report;
+  RunReport* reporting = options.reports.empty() ? nullptr : &report;
+  // A dry run writes into memory only, over the disk it reads.
+  std::optional<OverlayFileSystem> overlay;
+  if (options.dry_run) overlay.emplace(NativeFileSystem());
+  FileSystem& fs = overlay ? static_cast<FileSystem&>(*overlay) : NativeFileSystem();
+  // The start-up of the window: the reference folder must be set.
+  StartupSettings settings{ReadPatdatSetting(fs)};
+  RunOutcome outcome = RunOutcome::kRefused;
+  if (settings.patdat_folder.empty()) {
+    report.source = options.source;
+    report.destination = options.destination;
+    report.messages.push_back(kNoPatdatMessage);
+    view.ShowMessage(kNoPatdatMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
+  } else {
+    outcome = RunConversion(fs, settings, view, reporting);
+  }
+  if (outcome == RunOutcome::kCompleted) WriteStandardOutput(kCompletedMessage + L"\n");
+  // Only a page shows the boring log.
+  if (WantsPage(options)) AddBoringLog(fs, report);
+  if (reporting && !WriteReports(options, {report}) && outcome == RunOutcome::kCompleted) {
+    return kExitFailed;
+  }
+  switch (outcome) {
+    case RunOutcome::kCompleted: return kExitCompleted;
+    case RunOutcome::kRefused: return kExitRefused;
+    case RunOutcome::kFailed: return kExitFailed;
+  }
+  return kExitFailed;
+}
+
+}  // namespace mobu
