@@ -1,0 +1,228 @@
+// A batch converts each boring exactly as the window's Execute would, one
+// after the other or several at once, goes on past a boring that fails, and
+// stops starting borings when asked.
+#include "batch/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "memory_file_system.h"
+#include "platform/codec.h"
+#include "platform/shared_file_system.h"
+#include "recording_view.h"
+#include "run/execute_run.h"
+#include "test_support.h"
+
+namespace mobu {
+namespace {
+
+using test::Lines;
+
+constexpr int kBorings = 8;
+const StartupSettings kSettings{L"D:\\PATDAT\\"};
+
+// An archive of borings that each add names to the shared tables: one soil
+// description all of them add, one each adds alone, and a boring method (a
+// title code L2.txt lacks) each adds alone.
+std::unique_ptr<test::MemoryFileSystem> Archive(int borings) {
+  auto fs = std::make_unique<test::MemoryFileSystem>(L"CD");
+  fs->PutFile(L"D:\\PATDAT\\KONNYU.TXT", Lines({L"3,崖錐堆積物,,,0,0"}));
+  fs->PutFile(L"D:\\PATDAT\\KISHITU.TXT", Lines({L"0300,砂,    ,    ,    ,0000"}));
+  fs->PutFile(L"D:\\PATDAT\\XKISHITU.TXT", Lines({L"4001,盛土,    ,    ,    ,0000"}));
+  fs->PutFile(L"D:\\PATDAT\\L2.txt", Lines({L"1,ロータリー式"}));
+  for (int i = 0; i < borings; ++i) {
+    const std::wstring folder = L"D:\\ARCH\\S" + std::to_wstring(i % 2) + L"\\B" + std::to_wstring(i) + L"\\GANBAN\\";
+    fs->PutFile(folder + L"D10A.TXT", Lines({L"1,1.00,,,,,,,0,0,300,,,,,,,,,",
+                                             L"2,2.00,,,,,,,2,10,600,,,,,,,,,",
+                                             L"3,3.00,,,,,,," + std::to_wstring(i % 8 + 1) + L",20,500,,,,,,,,,"}));
+    fs->PutFile(folder + L"G10.TXT", Lines({L"1,90.00,300,"}));
+    std::vector<std::wstring> title(26);
+    title[25] = std::to_wstring(50 + i);
+    fs->PutFile(folder + L"TITL1.TXT", Lines(title));
+  }
+  return fs;
+}
+
+class NoProgress : public BatchProgress {
+ public:
+  void Started(std::size_t, const Boring&) override {}
+  void Finished(std::size_t, const Boring& boring, const RunReport&) override {
+    finished.push_back(boring.source);
+  }
+  std::vector<std::wstring> finished;
+};
+
+BatchOutcome RunOn(test::MemoryFileSystem& disk, std::size_t jobs, BatchProgress& progress,
+                   const std::atomic<bool>& stop) {
+  SharedFileSystem shared(disk);
+  const auto borings = FindBorings(shared, L"D:\\ARCH", L"D:\\OUT");
+  return RunBatch([&](std::size_t) -> FileSystem& { return shared; }, kSettings, borings, jobs,
+                  progress, stop);
+}
+
+BatchOutcome RunOn(test::MemoryFileSystem& disk, std::size_t jobs) {
+  NoProgress progress;
+  std::atomic<bool> stop{false};
+  return RunOn(disk, jobs, progress, stop);
+}
+
+// Every file of the disk with its bytes.
+std::map<std::wstring, std::string> Files(const test::MemoryFileSystem& disk) {
+  std::map<std::wstring, std::string> files;
+  for (const auto& path : disk.AllPaths()) {
+    if (auto bytes = disk.Content(path)) files[path] = *bytes;
+  }
+  return files;
+}
+
+std::vector<std::vector<std::wstring>> Records(const std::string& bytes) {
+  std::vector<std::vector<std::wstring>> records;
+  std::wstring text = DecodeCp932(bytes);
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(L"\r\n", start);
+    std::wstring line = text.substr(start, end - start);
+    std::vector<std::wstring> fields;
+    for (std::size_t at = 0;;) {
+      std::size_t comma = line.find(L',', at);
+      fields.push_back(line.substr(at, comma - at));
+      if (comma == std::wstring::npos) break;
+      at = comma + 1;
+    }
+    records.push_back(fields);
+    start = end + 2;
+  }
+  return records;
+}
+
+// The names of a table by their codes; each name and each code once.
+std::map<std::wstring, std::wstring> NamesByCode(const std::string& bytes, const char* table) {
+  std::map<std::wstring, std::wstring> names;
+  std::set<std::wstring> seen;
+  for (const auto& record : Records(bytes)) {
+    EXPECT_TRUE(names.emplace(record[0], record[1]).second) << table << ": code " << ToUtf8(record[0]);
+    EXPECT_TRUE(seen.insert(record[1]).second) << table << ": name " << ToUtf8(record[1]);
+  }
+  return names;
+}
+
+TEST(BatchRunTest, OneJobConvertsEachBoringAsTheWindowWouldOneAfterTheOther) {
+  auto batch = Archive(kBorings);
+  const BatchOutcome outcome = RunOn(*batch, 1);
+  ASSERT_EQ(outcome.runs.size(), static_cast<std::size_t>(kBorings));
+  EXPECT_TRUE(AllCompleted(outcome));
+
+  // The same borings through the window's run, in the batch's order.
+  auto alone = Archive(kBorings);
+  for (const auto& boring : FindBorings(*alone, L"D:\\ARCH", L"D:\\OUT")) {
+    test::RecordingView view;
+    view.source_text = boring.source;
+    view.destination_text = boring.destination;
+    view.answers = {Answer::kYes};
+    ASSERT_EQ(RunConversion(*alone, kSettings, view), RunOutcome::kCompleted);
+  }
+  EXPECT_EQ(Files(*batch), Files(*alone));
+  // Each run's report is its own: the question, and what that boring added.
+  EXPECT_EQ(outcome.runs[0].messages, (std::vector<std::wstring>{L"ﾌｫﾙﾀﾞがありません。新規作成しますか？"}));
+  EXPECT_EQ(outcome.runs[0].source, L"D:\\ARCH\\S0\\B0\\GANBAN\\");
+  EXPECT_EQ(outcome.runs[1].source, L"D:\\ARCH\\S0\\B2\\GANBAN\\");
+}
+
+TEST(BatchRunTest, FourJobsShareTheTablesWholeAndWriteWhatOneJobWritesApartFromTheNewCodes) {
+  auto one = Archive(kBorings);
+  RunOn(*one, 1);
+  auto four = Archive(kBorings);
+  ASSERT_TRUE(AllCompleted(RunOn(*four, 4)));
+
+  const auto files = Files(*four);
+  const auto soil = NamesByCode(files.at(L"D:\\PATDAT\\KISHITU.TXT"), "KISHITU.TXT");
+  const auto added_soil = NamesByCode(files.at(L"D:\\PATDAT\\XKISHITU.TXT"), "XKISHITU.TXT");
+  const auto methods = NamesByCode(files.at(L"D:\\PATDAT\\L2.txt"), "L2.txt");
+  // 砂 and one description all add, one each adds (the eight admixtures).
+  EXPECT_EQ(soil.size(), 1u + 1 + kBorings);
+  EXPECT_EQ(added_soil.size(), 1u + 1 + kBorings);
+  EXPECT_EQ(methods.size(), 1u + kBorings);
+
+  const auto one_files = Files(*one);
+  for (const auto& [path, bytes] : files) {
+    ASSERT_TRUE(one_files.count(path)) << ToUtf8(path);
+    if (path.find(L"\\OUT\\") == std::wstring::npos) continue;
+    const std::wstring name = FileNamePart(path);
+    if (name == L"X1.txt") {
+      // Each layer's code is the one its description has in the soil list.
+      for (const auto& record : Records(bytes)) {
+        const auto found = soil.find(record[2]);
+        ASSERT_NE(found, soil.end()) << ToUtf8(path);
+        EXPECT_EQ(found->second, record[3]) << ToUtf8(path);
+      }
+    } else if (name == L"titl02.txt") {
+      const auto lines = Records(bytes);
+      EXPECT_EQ(methods.at(lines[30][0]), lines[31][0]) << ToUtf8(path);
+    } else {
+      EXPECT_EQ(bytes, one_files.at(path)) << ToUtf8(path);
+    }
+  }
+}
+
+TEST(BatchRunTest, ABoringThatFailsIsReportedAndTheOthersAreConverted) {
+  auto disk = Archive(3);
+  // The second boring's first record is cut short.
+  disk->PutFile(L"D:\\ARCH\\S0\\B2\\GANBAN\\D10A.TXT", Lines({L"1,1.00"}));
+  const BatchOutcome outcome = RunOn(*disk, 2);
+  ASSERT_EQ(outcome.runs.size(), 3u);
+  EXPECT_EQ(outcome.runs[0].outcome, RunOutcome::kCompleted);
+  EXPECT_EQ(outcome.runs[1].outcome, RunOutcome::kFailed);
+  EXPECT_EQ(outcome.runs[2].outcome, RunOutcome::kCompleted);
+  EXPECT_FALSE(AllCompleted(outcome));
+  ASSERT_EQ(outcome.runs[1].messages.size(), 2u);
+  EXPECT_NE(outcome.runs[1].messages[1].find(L"D10A.TXT"), std::wstring::npos)
+      << ToUtf8(outcome.runs[1].messages[1]);
+}
+
+TEST(BatchRunTest, AStopStartsNoFurtherBoringAndTheOnesInHandFinish) {
+  auto disk = Archive(kBorings);
+  // Stopped as the second boring ends: with two jobs the third may be in
+  // hand already, never a later one.
+  class StopAfterTwo : public NoProgress {
+   public:
+    explicit StopAfterTwo(std::atomic<bool>& stop) : stop_(stop) {}
+    void Finished(std::size_t index, const Boring& boring, const RunReport& report) override {
+      NoProgress::Finished(index, boring, report);
+      if (finished.size() == 2) stop_ = true;
+    }
+   private:
+    std::atomic<bool>& stop_;
+  };
+  std::atomic<bool> stop{false};
+  StopAfterTwo progress(stop);
+  const BatchOutcome outcome = RunOn(*disk, 2, progress, stop);
+  EXPECT_GE(outcome.runs.size(), 2u);
+  EXPECT_LE(outcome.runs.size(), 3u);
+  EXPECT_EQ(outcome.runs.size() + outcome.not_started, static_cast<std::size_t>(kBorings));
+  EXPECT_FALSE(AllCompleted(outcome));
+  for (const auto& run : outcome.runs) EXPECT_EQ(run.outcome, RunOutcome::kCompleted);
+  EXPECT_FALSE(disk->Content(L"D:\\OUT\\S1\\B7\\X1.txt")) << "the last boring was converted";
+}
+
+TEST(BatchRunTest, BoringsOntoOneDestinationAreRefusedBothAndNothingIsWritten) {
+  auto disk = Archive(1);
+  std::vector<Boring> borings = {{L"D:\\ARCH\\S0\\B0\\GANBAN", L"D:\\OUT\\X", true},
+                                 {L"D:\\ARCH\\S0\\B0\\GANBAN", L"D:\\OUT\\x", true}};
+  NoProgress progress;
+  std::atomic<bool> stop{false};
+  SharedFileSystem shared(*disk);
+  const BatchOutcome outcome =
+      RunBatch([&](std::size_t) -> FileSystem& { return shared; }, kSettings, borings, 2, progress, stop);
+  ASSERT_EQ(outcome.runs.size(), 2u);
+  for (const auto& run : outcome.runs) {
+    EXPECT_EQ(run.outcome, RunOutcome::kRefused);
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_NE(run.messages[0].find(L"ほかのボーリングと同じフォルダ"), std::wstring::npos);
+  }
+  EXPECT_FALSE(disk->Attributes(L"D:\\OUT"));
+}
+
+}  // namespace
+}  // namespace mobu

@@ -1,0 +1,93 @@
+// Which folders of an archive are borings, in which order they come, and
+// where each goes.
+#include "batch/borings.h"
+
+#include <gtest/gtest.h>
+
+#include "memory_file_system.h"
+#include "platform/codec.h"
+
+namespace mobu {
+namespace {
+
+struct Expected {
+  std::wstring source;
+  std::wstring destination;
+  bool clashes = false;
+};
+
+class BoringsTest : public ::testing::Test {
+ protected:
+  BoringsTest() : fs_(L"D") {}
+
+  void Put(const std::wstring& path, const std::string& bytes = "1,1.00\r\n") {
+    fs_.PutFile(path, bytes);
+  }
+
+  void ExpectBorings(const std::wstring& source_root, const std::wstring& destination_root,
+                     const std::vector<Expected>& expected) {
+    const auto borings = FindBorings(fs_, source_root, destination_root);
+    ASSERT_EQ(borings.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(borings[i].source, expected[i].source) << i;
+      EXPECT_EQ(borings[i].destination, expected[i].destination) << ToUtf8(borings[i].source);
+      EXPECT_EQ(borings[i].clashes, expected[i].clashes) << ToUtf8(borings[i].source);
+    }
+  }
+
+  test::MemoryFileSystem fs_;
+};
+
+TEST_F(BoringsTest, BoringFoldersInTheOrderOfTheirPathsEachBelowTheDestinationRoot) {
+  Put(L"D:\\ARCH\\site2\\B-1\\GANBAN\\D10A.TXT");
+  Put(L"D:\\ARCH\\SITE1\\B-2\\ganban\\G10.TXT");
+  Put(L"D:\\ARCH\\SITE1\\B-10\\TITL1.TXT");  // no GANBAN folder: the boring's own name stays
+  Put(L"D:\\ARCH\\SITE1\\B_3\\GANBAN\\n5.hed");  // names in any letter case
+  Put(L"D:\\ARCH\\SITE1\\B-2\\ganban\\OLD\\D10A.TXT");  // below a boring: not searched
+  ExpectBorings(L"D:\\ARCH", L"D:\\OUT",
+                {{L"D:\\ARCH\\SITE1\\B-10", L"D:\\OUT\\SITE1\\B-10"},
+                 {L"D:\\ARCH\\SITE1\\B-2\\ganban", L"D:\\OUT\\SITE1\\B-2"},
+                 {L"D:\\ARCH\\SITE1\\B_3\\GANBAN", L"D:\\OUT\\SITE1\\B_3"},
+                 {L"D:\\ARCH\\site2\\B-1\\GANBAN", L"D:\\OUT\\site2\\B-1"}});
+}
+
+TEST_F(BoringsTest, OnlyAFileOfABoringsDataWithSomethingInItMakesABoring) {
+  Put(L"D:\\ARCH\\EMPTY\\GANBAN\\D10A.TXT", "");       // an empty file, as a presence test leaves
+  Put(L"D:\\ARCH\\BASE\\G10A.TXT");                    // the base folder's own files
+  Put(L"D:\\ARCH\\BASE\\D12A.TXT");
+  Put(L"D:\\ARCH\\OTHER\\README.TXT");
+  Put(L"D:\\ARCH\\ONE\\GANBAN\\G40.txt");
+  ExpectBorings(L"D:\\ARCH", L"D:\\OUT", {{L"D:\\ARCH\\ONE\\GANBAN", L"D:\\OUT\\ONE"}});
+}
+
+TEST_F(BoringsTest, TheSourceRootItselfMayBeTheBoring) {
+  Put(L"D:\\GANBAN\\D10A.TXT");
+  Put(L"D:\\GANBAN\\SUB\\D10A.TXT");
+  ExpectBorings(L"D:\\GANBAN", L"D:\\OUT\\B-1", {{L"D:\\GANBAN", L"D:\\OUT\\B-1"}});
+  ExpectBorings(L"D:\\", L"D:\\OUT", {{L"D:\\GANBAN", L"D:\\OUT"}});
+}
+
+TEST(BatchRoots, RootsAreTakenAsTypedInTheirPlainForm) {
+  struct Case {
+    std::wstring typed;
+    std::optional<std::wstring> root;
+  };
+  const Case cases[] = {
+      {L"D:\\ARCH", L"D:\\ARCH"},     {L"  D:\\ARCH\\ ", L"D:\\ARCH"}, {L"D:\\\\A\\\\B", L"D:\\A\\B"},
+      {L"D:", L"D:\\"},               {L"D:\\", L"D:\\"},              {L"ARCH", std::nullopt},
+      {L"D:ARCH", std::nullopt},      {L"", std::nullopt},             {L"1:\\A", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalisedRoot(c.typed), c.root) << ToUtf8(c.typed);
+}
+
+TEST(BatchRoots, AFolderIsInsideItselfAndItsAncestorsOnly) {
+  EXPECT_TRUE(IsInside(L"D:\\ARCH", L"D:\\ARCH"));
+  EXPECT_TRUE(IsInside(L"d:\\arch\\OUT", L"D:\\ARCH"));
+  EXPECT_TRUE(IsInside(L"D:\\ARCH\\OUT", L"D:\\"));
+  EXPECT_FALSE(IsInside(L"D:\\ARCHIVE", L"D:\\ARCH"));
+  EXPECT_FALSE(IsInside(L"D:\\ARCH", L"D:\\ARCH\\OUT"));
+  EXPECT_FALSE(IsInside(L"E:\\ARCH", L"D:\\ARCH"));
+}
+
+}  // namespace
+}  // namespace mobu
