@@ -33,17 +33,13 @@ class BatchView : public View {
   const Boring& boring_;
 };
 
-RunReport RefusedAsClashing(const Boring& boring) {
-  RunReport report;
-  report.source = boring.source;
-  report.destination = boring.destination;
-  report.outcome = RunOutcome::kRefused;
-  report.messages.push_back(kSameDestinationMessage + boring.destination);
-  return report;
+// A folder as a run's report names it once checked: ending with "\".
+std::wstring AsChecked(const std::wstring& folder) {
+  return !folder.empty() && folder.back() == L'\\' ? folder : folder + L"\\";
 }
 
 RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring& boring) {
-  if (boring.clashes) return RefusedAsClashing(boring);
+  if (boring.clashes) return RefusedReport(boring, kSameDestinationMessage + boring.destination);
   RunReport report;
   BatchView view(boring);
   report.outcome = RunConversion(fs, settings, view, &report);
@@ -89,6 +85,15 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
     }
   }
   return outcome;
+}
+
+RunReport RefusedReport(const Boring& boring, const std::wstring& message) {
+  RunReport report;
+  report.source = AsChecked(boring.source);
+  report.destination = AsChecked(boring.destination);
+  report.outcome = RunOutcome::kRefused;
+  report.messages.push_back(message);
+  return report;
 }
 
 bool AllCompleted(const BatchOutcome& outcome) {

@@ -41,6 +41,9 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
                       const std::atomic<bool>& stop);
 
+// The report of a boring refused before its run began, with the message why.
+RunReport RefusedReport(const Boring& boring, const std::wstring& message);
+
 // Whether every boring of the batch was converted.
 bool AllCompleted(const BatchOutcome& outcome);
 

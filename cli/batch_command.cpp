@@ -37,14 +37,7 @@ std::size_t JobsOf(const Options& options) {
 // refused as the window's start-up refuses.
 BatchOutcome RefuseEach(const std::vector<Boring>& borings) {
   BatchOutcome outcome;
-  for (const auto& boring : borings) {
-    RunReport report;
-    report.source = boring.source;
-    report.destination = boring.destination;
-    report.outcome = RunOutcome::kRefused;
-    report.messages.push_back(kNoPatdatMessage);
-    outcome.runs.push_back(std::move(report));
-  }
+  for (const auto& boring : borings) outcome.runs.push_back(RefusedReport(boring, kNoPatdatMessage));
   return outcome;
 }
 
