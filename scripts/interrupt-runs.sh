@@ -3,20 +3,39 @@
 # to the reference tables, then checks that every table is whole, that
 # XKISHITU.TXT exists and that the two soil lists agree on every code they
 # both hold; a second, complete run must then leave every name in both lists
-# exactly once. Not part of the test command (it takes minutes).
-#   scripts/interrupt-runs.sh [TRIALS] [NAMES] [CONVERTER]   (default 200 100 build/mobu-convert)
+# exactly once. With BORINGS above 1 the runs are batches of that many
+# borings on two threads, which add to the tables at once. Not part of the
+# test command (it takes minutes).
+#   scripts/interrupt-runs.sh [TRIALS] [NAMES] [CONVERTER] [BORINGS]
+#   (default 200 100 build/mobu-convert 1)
 set -euo pipefail
 trials=${1:-200} names=${2:-100}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 converter=${3:-$repo/build/mobu-convert}
+borings=${4:-1}
 source "$repo/scripts/table-boring.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-convert() { MOBU_ROOT=$1 "$converter" --yes 'D:\R1\GANBAN' 'D:\OUT\R1' >/dev/null 2>&1; }
+# The borings' folders, D:\R1\GANBAN and on; a batch takes them from D:\ARCH.
+lay_out() {
+  table_boring "$1" "$borings" "$names"
+  if [ "$borings" -gt 1 ]; then
+    mkdir "$1/d/ARCH"
+    mv "$1"/d/R* "$1/d/ARCH/"
+  fi
+}
+arguments() {
+  if [ "$borings" -gt 1 ]; then
+    echo --batch --jobs 2 'D:\ARCH' 'D:\OUT'
+  else
+    echo --yes 'D:\R1\GANBAN' 'D:\OUT\R1'
+  fi
+}
+convert() { MOBU_ROOT=$1 "$converter" $(arguments) >/dev/null 2>&1; }
 
 # How long an uninterrupted run takes: the kills fall anywhere inside it.
-table_boring "$work/timing" 1 "$names"
+lay_out "$work/timing"
 start=$(date +%s%N)
 convert "$work/timing"
 span=$((($(date +%s%N) - start) / 1000 + 1))   # microseconds
@@ -24,8 +43,8 @@ span=$((($(date +%s%N) - start) / 1000 + 1))   # microseconds
 failed=0 killed=0
 for trial in $(seq 1 "$trials"); do
   root=$work/trial
-  table_boring "$root" 1 "$names"
-  MOBU_ROOT=$root "$converter" --yes 'D:\R1\GANBAN' 'D:\OUT\R1' >/dev/null 2>&1 &
+  lay_out "$root"
+  MOBU_ROOT=$root "$converter" $(arguments) >/dev/null 2>&1 &
   pid=$!
   delay=$(( (RANDOM * 32768 + RANDOM) % span ))
   sleep "$(printf '0.%06d' "$delay")"
