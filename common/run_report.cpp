@@ -116,7 +116,13 @@ void ReportingFileSystem::SetDestination(const std::wstring& folder) {
 
 void ReportingFileSystem::MeasureFiles() {
   for (auto& file : report_.mutable_files()) {
-    file.bytes = target().FileLength(destination_ + file.name).value_or(0);
+    // Only the report asks: a size that cannot be read now is told as 0,
+    // and the run keeps its outcome.
+    try {
+      file.bytes = target().FileLength(destination_ + file.name).value_or(0);
+    } catch (const FileError&) {
+      file.bytes = 0;
+    }
   }
 }
 

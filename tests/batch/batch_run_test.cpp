@@ -15,36 +15,17 @@
 #include "recording_view.h"
 #include "run/execute_run.h"
 #include "test_support.h"
+#include "batch/small_archive.h"
 
 namespace mobu {
 namespace {
 
+using test::Archive;
+using test::NamesByCode;
 using test::Lines;
 
 constexpr int kBorings = 8;
 const StartupSettings kSettings{L"D:\\PATDAT\\"};
-
-// An archive of borings that each add names to the shared tables: one soil
-// description all of them add, one each adds alone, and a boring method (a
-// title code L2.txt lacks) each adds alone.
-std::unique_ptr<test::MemoryFileSystem> Archive(int borings) {
-  auto fs = std::make_unique<test::MemoryFileSystem>(L"CD");
-  fs->PutFile(L"D:\\PATDAT\\KONNYU.TXT", Lines({L"3,崖錐堆積物,,,0,0"}));
-  fs->PutFile(L"D:\\PATDAT\\KISHITU.TXT", Lines({L"0300,砂,    ,    ,    ,0000"}));
-  fs->PutFile(L"D:\\PATDAT\\XKISHITU.TXT", Lines({L"4001,盛土,    ,    ,    ,0000"}));
-  fs->PutFile(L"D:\\PATDAT\\L2.txt", Lines({L"1,ロータリー式"}));
-  for (int i = 0; i < borings; ++i) {
-    const std::wstring folder = L"D:\\ARCH\\S" + std::to_wstring(i % 2) + L"\\B" + std::to_wstring(i) + L"\\GANBAN\\";
-    fs->PutFile(folder + L"D10A.TXT", Lines({L"1,1.00,,,,,,,0,0,300,,,,,,,,,",
-                                             L"2,2.00,,,,,,,2,10,600,,,,,,,,,",
-                                             L"3,3.00,,,,,,," + std::to_wstring(i % 8 + 1) + L",20,500,,,,,,,,,"}));
-    fs->PutFile(folder + L"G10.TXT", Lines({L"1,90.00,300,"}));
-    std::vector<std::wstring> title(26);
-    title[25] = std::to_wstring(50 + i);
-    fs->PutFile(folder + L"TITL1.TXT", Lines(title));
-  }
-  return fs;
-}
 
 class NoProgress : public BatchProgress {
  public:
@@ -76,36 +57,6 @@ std::map<std::wstring, std::string> Files(const test::MemoryFileSystem& disk) {
     if (auto bytes = disk.Content(path)) files[path] = *bytes;
   }
   return files;
-}
-
-std::vector<std::vector<std::wstring>> Records(const std::string& bytes) {
-  std::vector<std::vector<std::wstring>> records;
-  std::wstring text = DecodeCp932(bytes);
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find(L"\r\n", start);
-    std::wstring line = text.substr(start, end - start);
-    std::vector<std::wstring> fields;
-    for (std::size_t at = 0;;) {
-      std::size_t comma = line.find(L',', at);
-      fields.push_back(line.substr(at, comma - at));
-      if (comma == std::wstring::npos) break;
-      at = comma + 1;
-    }
-    records.push_back(fields);
-    start = end + 2;
-  }
-  return records;
-}
-
-// The names of a table by their codes; each name and each code once.
-std::map<std::wstring, std::wstring> NamesByCode(const std::string& bytes, const char* table) {
-  std::map<std::wstring, std::wstring> names;
-  std::set<std::wstring> seen;
-  for (const auto& record : Records(bytes)) {
-    EXPECT_TRUE(names.emplace(record[0], record[1]).second) << table << ": code " << ToUtf8(record[0]);
-    EXPECT_TRUE(seen.insert(record[1]).second) << table << ": name " << ToUtf8(record[1]);
-  }
-  return names;
 }
 
 TEST(BatchRunTest, OneJobConvertsEachBoringAsTheWindowWouldOneAfterTheOther) {
@@ -145,24 +96,17 @@ TEST(BatchRunTest, FourJobsShareTheTablesWholeAndWriteWhatOneJobWritesApartFromT
   EXPECT_EQ(added_soil.size(), 1u + 1 + kBorings);
   EXPECT_EQ(methods.size(), 1u + kBorings);
 
+  // Apart from the codes of new names, each boring writes what it writes
+  // with one job; those codes are the ones the tables give the names.
   const auto one_files = Files(*one);
   for (const auto& [path, bytes] : files) {
     ASSERT_TRUE(one_files.count(path)) << ToUtf8(path);
-    if (path.find(L"\\OUT\\") == std::wstring::npos) continue;
     const std::wstring name = FileNamePart(path);
-    if (name == L"X1.txt") {
-      // Each layer's code is the one its description has in the soil list.
-      for (const auto& record : Records(bytes)) {
-        const auto found = soil.find(record[2]);
-        ASSERT_NE(found, soil.end()) << ToUtf8(path);
-        EXPECT_EQ(found->second, record[3]) << ToUtf8(path);
-      }
-    } else if (name == L"titl02.txt") {
-      const auto lines = Records(bytes);
-      EXPECT_EQ(methods.at(lines[30][0]), lines[31][0]) << ToUtf8(path);
-    } else {
-      EXPECT_EQ(bytes, one_files.at(path)) << ToUtf8(path);
-    }
+    if (path.find(L"\\OUT\\") == std::wstring::npos || name == L"X1.txt" || name == L"titl02.txt") continue;
+    EXPECT_EQ(bytes, one_files.at(path)) << ToUtf8(path);
+  }
+  for (const auto& boring : FindBorings(*four, L"D:\\ARCH", L"D:\\OUT")) {
+    test::ExpectCodesOfTheTables(*four, boring.destination + L"\\");
   }
 }
 
