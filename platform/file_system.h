@@ -32,6 +32,16 @@ struct FileAttributes {
   bool read_only = false;
 };
 
+// What tells whether a file changed: its size and the time of its last
+// change (a count that only grows, in a unit of the file system's own).
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+  bool operator==(const FileStamp& other) const {
+    return size == other.size && modified == other.modified;
+  }
+};
+
 struct DirEntry {
   std::wstring name;  // without its folder
   FileAttributes attributes;
@@ -86,6 +96,9 @@ class FileSystem {
   // The length of a file, without opening it for writing and without creating
   // it; nothing when there is no such file (a folder is no file).
   virtual std::optional<std::uint64_t> FileLength(const std::wstring& path) = 0;
+  // The stamp of a file, for keeping what was read of it while it does not
+  // change; nothing when there is no such file or it cannot tell.
+  virtual std::optional<FileStamp> Stamp(const std::wstring& path) = 0;
   // The random-access open: creates an empty file when none exists, gives the
   // length. Throws when the file cannot be opened or created.
   virtual std::uint64_t OpenCreatingLength(const std::wstring& path) = 0;

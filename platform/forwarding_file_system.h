@@ -29,6 +29,7 @@ class ForwardingFileSystem : public FileSystem {
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override {
     return target_.FileLength(path);
   }
+  std::optional<FileStamp> Stamp(const std::wstring& path) override { return target_.Stamp(path); }
   std::uint64_t OpenCreatingLength(const std::wstring& path) override {
     return target_.OpenCreatingLength(path);
   }

@@ -19,6 +19,7 @@ class OverlayWritableFile : public WritableFile {
     auto* entry = fs_.Find(path_);
     if (!entry || !entry->exists) throw FileError(path_, FailureReason::kCannotWrite);
     entry->bytes.append(bytes);
+    entry->version = ++fs_.versions_;
   }
   void Sync() override {}
   void Close() override {}
@@ -82,6 +83,7 @@ void OverlayFileSystem::Put(const std::wstring& path, std::string bytes) {
   entry.exists = true;
   entry.directory = false;
   entry.bytes = std::move(bytes);
+  entry.version = ++versions_;
 }
 
 void OverlayFileSystem::Remove(const std::wstring& path) {
@@ -99,6 +101,16 @@ std::optional<std::uint64_t> OverlayFileSystem::FileLength(const std::wstring& p
     return entry->bytes.size();
   }
   return target().FileLength(path);
+}
+
+// A file the overlay holds is stamped with its version, below zero so that no
+// stamp of the disk below is ever taken for it.
+std::optional<FileStamp> OverlayFileSystem::Stamp(const std::wstring& path) {
+  if (const Entry* entry = Find(path)) {
+    if (!entry->exists || entry->directory) return std::nullopt;
+    return FileStamp{entry->bytes.size(), -static_cast<std::int64_t>(entry->version)};
+  }
+  return target().Stamp(path);
 }
 
 std::uint64_t OverlayFileSystem::OpenCreatingLength(const std::wstring& path) {

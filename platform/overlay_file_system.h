@@ -17,6 +17,7 @@ class OverlayFileSystem : public ForwardingFileSystem {
 
   std::optional<FileAttributes> Attributes(const std::wstring& path) override;
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override;
+  std::optional<FileStamp> Stamp(const std::wstring& path) override;
   std::uint64_t OpenCreatingLength(const std::wstring& path) override;
   std::string ReadFile(const std::wstring& path) override;
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
@@ -40,6 +41,7 @@ class OverlayFileSystem : public ForwardingFileSystem {
     bool exists = true;
     bool directory = false;
     std::string bytes;
+    std::uint64_t version = 0;  // a change of the bytes gives it the next
   };
 
   Entry* Find(const std::wstring& path);
@@ -53,6 +55,7 @@ class OverlayFileSystem : public ForwardingFileSystem {
   void Move(const std::wstring& from, const std::wstring& to, bool replacing);
 
   std::map<std::wstring, Entry> entries_;
+  std::uint64_t versions_ = 0;
 };
 
 }  // namespace mobu

@@ -41,6 +41,9 @@ class SharedFileSystem : public FileSystem {
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override {
     return Locked([&] { return target_.FileLength(path); });
   }
+  std::optional<FileStamp> Stamp(const std::wstring& path) override {
+    return Locked([&] { return target_.Stamp(path); });
+  }
   std::uint64_t OpenCreatingLength(const std::wstring& path) override {
     return Locked([&] { return target_.OpenCreatingLength(path); });
   }

@@ -25,6 +25,7 @@ class MemoryWritableFile : public WritableFile {
     auto* entry = fs_.FindFile(path_);
     if (!entry) throw FileError(path_, FailureReason::kCannotWrite);
     entry->bytes.append(bytes);
+    entry->version = ++fs_.versions_;
   }
   void Sync() override {}
   void Close() override {}
@@ -130,7 +131,7 @@ void MemoryFileSystem::PutFolder(const std::wstring& path) {
 void MemoryFileSystem::PutFile(const std::wstring& path, const std::string& bytes,
                                FileAttributes attributes) {
   PutFolder(FolderPart(path));
-  entries_[Key(path)] = Entry{NewEntryPath(path), false, attributes, bytes};
+  entries_[Key(path)] = Entry{NewEntryPath(path), false, attributes, bytes, ++versions_};
 }
 
 std::optional<std::string> MemoryFileSystem::Content(const std::wstring& path) const {
@@ -178,6 +179,12 @@ std::optional<std::uint64_t> MemoryFileSystem::FileLength(const std::wstring& pa
   return entry->bytes.size();
 }
 
+std::optional<FileStamp> MemoryFileSystem::Stamp(const std::wstring& path) {
+  auto* entry = FindFile(path);
+  if (!entry) return std::nullopt;
+  return FileStamp{entry->bytes.size(), static_cast<std::int64_t>(entry->version)};
+}
+
 std::uint64_t MemoryFileSystem::OpenCreatingLength(const std::wstring& path) {
   // An existing entry that cannot be opened as a file is one that cannot be read.
   if (auto* entry = Find(path)) {
@@ -201,7 +208,10 @@ std::string MemoryFileSystem::ReadFile(const std::wstring& path) {
 std::unique_ptr<WritableFile> MemoryFileSystem::OpenForWriting(const std::wstring& path,
                                                                bool append) {
   auto& entry = MakeFileEntry(path, path);
-  if (!append) entry.bytes.clear();
+  if (!append) {
+    entry.bytes.clear();
+    entry.version = ++versions_;
+  }
   return std::make_unique<MemoryWritableFile>(*this, path);
 }
 
@@ -217,6 +227,7 @@ void MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to
   FileAttributes attributes = source->attributes;
   auto& target = MakeFileEntry(to, from);
   target.bytes = std::move(bytes);
+  target.version = ++versions_;
   // Like the real backends: a copy is never read-only, so that copies from
   // read-only media can be rewritten.
   attributes.read_only = false;

@@ -40,6 +40,7 @@ class MemoryFileSystem : public FileSystem {
   std::wstring ProgramFolder() override { return L"C:\\MOBU\\"; }
   std::optional<FileAttributes> Attributes(const std::wstring& path) override;
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override;
+  std::optional<FileStamp> Stamp(const std::wstring& path) override;
   std::uint64_t OpenCreatingLength(const std::wstring& path) override;
   std::string ReadFile(const std::wstring& path) override;
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
@@ -62,6 +63,7 @@ class MemoryFileSystem : public FileSystem {
     bool directory = false;
     FileAttributes attributes;
     std::string bytes;
+    std::uint64_t version = 0;  // a change of the bytes gives it the next
   };
   friend class MemoryWritableFile;
 
@@ -89,6 +91,7 @@ class MemoryFileSystem : public FileSystem {
   wchar_t current_drive_;
   std::map<wchar_t, std::wstring> current_folders_;
   std::map<std::wstring, Entry> entries_;
+  std::uint64_t versions_ = 0;
   std::set<std::wstring> unreadable_;
   std::set<std::wstring> locked_;
 };

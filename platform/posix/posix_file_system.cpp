@@ -425,6 +425,14 @@ class PosixFileSystem : public FileSystem {
     return static_cast<std::uint64_t>(st->st_size);
   }
 
+  std::optional<FileStamp> Stamp(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    auto st = ExistingStat(path, entry);
+    if (!st || !S_ISREG(st->st_mode)) return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(st->st_size),
+                     static_cast<std::int64_t>(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec};
+  }
+
   std::uint64_t OpenCreatingLength(const std::wstring& path) override {
     auto entry = Resolve(path);
     if (!entry) throw FileError(path, FailureReason::kCannotWrite);

@@ -398,6 +398,19 @@ class Win32FileSystem : public FileSystem {
     return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
 
+  std::optional<FileStamp> Stamp(const std::wstring& path) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(Clean(path).c_str(), GetFileExInfoStandard, &data)) {
+      ThrowUnlessMissing(path);
+      return std::nullopt;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+    const std::uint64_t written = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                  data.ftLastWriteTime.dwLowDateTime;
+    return FileStamp{(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                     static_cast<std::int64_t>(written)};
+  }
+
   std::uint64_t OpenCreatingLength(const std::wstring& path) override {
     std::wstring clean = Clean(path);
     Handle file = OpenFile(clean, GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_ALWAYS);

@@ -474,6 +474,27 @@ TEST_P(FileSystemTest, FileLengthNeverCreates) {
   EXPECT_EQ(Names(), (std::set<std::wstring>{L"SUB", L"FIVE.TXT"}));
 }
 
+// A stamp stays while the file does not change and moves with its size; it
+// never creates. (Two writes of one size within one tick of the clock may
+// leave it alone on a real disk: no case asks that of it.)
+TEST_P(FileSystemTest, AStampFollowsTheFilesChanges) {
+  EXPECT_EQ(fs_->Stamp(P(L"NONE.TXT")), std::nullopt);
+  fs_->MakeFolder(P(L"SUB"));
+  EXPECT_EQ(fs_->Stamp(P(L"SUB")), std::nullopt);
+  Put(L"T.TXT", "abc");
+  const auto first = fs_->Stamp(P(L"t.txt"));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->size, 3u);
+  EXPECT_EQ(fs_->Stamp(P(L"T.TXT")), first);
+  auto file = fs_->OpenForWriting(P(L"T.TXT"), true);
+  file->Append("d");
+  file->Close();
+  const auto second = fs_->Stamp(P(L"T.TXT"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->size, 4u);
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"SUB", L"T.TXT"}));
+}
+
 TEST_P(FileSystemTest, OpenCreatingLengthCreatesAnEmptyFile) {
   EXPECT_EQ(fs_->OpenCreatingLength(P(L"D10B.TXT")), 0u);
   EXPECT_EQ(KindOf(L"D10B.TXT"), Kind::kFile);

@@ -52,6 +52,7 @@ class FakeFileSystem : public FileSystem {
   std::wstring ProgramFolder() override { Unused(); }
   std::optional<FileAttributes> Attributes(const std::wstring&) override { Unused(); }
   std::optional<std::uint64_t> FileLength(const std::wstring&) override { Unused(); }
+  std::optional<FileStamp> Stamp(const std::wstring&) override { Unused(); }
   std::uint64_t OpenCreatingLength(const std::wstring&) override { Unused(); }
   void CopyFile(const std::wstring&, const std::wstring&) override { Unused(); }
   void DeleteFile(const std::wstring&) override { Unused(); }
