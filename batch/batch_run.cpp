@@ -38,11 +38,12 @@ std::wstring AsChecked(const std::wstring& folder) {
   return !folder.empty() && folder.back() == L'\\' ? folder : folder + L"\\";
 }
 
-RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring& boring) {
+RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring& boring,
+                  TableCache& tables) {
   if (boring.clashes) return RefusedReport(boring, kSameDestinationMessage + boring.destination);
   RunReport report;
   BatchView view(boring);
-  report.outcome = RunConversion(fs, settings, view, &report);
+  report.outcome = RunConversion(fs, settings, view, &report, &tables);
   return report;
 }
 
@@ -54,6 +55,7 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
   std::vector<std::optional<RunReport>> reports(borings.size());
   std::mutex mutex;  // the next boring, and the progress
   std::size_t next = 0;
+  TableCache tables;
   auto work = [&](std::size_t worker) {
     FileSystem& fs = file_systems(worker);
     for (;;) {
@@ -64,7 +66,7 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
         index = next++;
         progress.Started(index, borings[index]);
       }
-      RunReport report = Convert(fs, settings, borings[index]);
+      RunReport report = Convert(fs, settings, borings[index], tables);
       std::lock_guard<std::mutex> hold(mutex);
       progress.Finished(index, borings[index], report);
       reports[index] = std::move(report);

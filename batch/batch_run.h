@@ -37,6 +37,7 @@ struct BatchOutcome {
 
 // Converts the borings on `jobs` threads (at least 1), taking them in their
 // order. Once `stop` is set no further boring starts; those in hand finish.
+// The reference tables are read once and kept while they do not change.
 BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSettings& settings,
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
                       const std::atomic<bool>& stop);

@@ -8,6 +8,7 @@
 
 #include "common/code_tables.h"
 #include "common/run_report.h"
+#include "common/table_cache.h"
 #include "common/view.h"
 #include "platform/file_system.h"
 
@@ -31,6 +32,8 @@ struct ConversionRun {
   const StartupSettings settings;
   // Where the run tells what it does; nothing when no one asked.
   RunReport* const report;
+  // What earlier runs read of the reference tables; nothing for a run alone.
+  TableCache* tables = nullptr;
   // The folder that Patdat.ini names, read again by each layer table builder
   // as it starts (it holds L8.txt, L9.txt and L22.txt).
   std::wstring patdat_ini_folder;

@@ -13,11 +13,12 @@ double KeyOf(double value) { return value == 0 ? 0.0 : value; }
 
 }  // namespace
 
-NameTable::NameTable(FileSystem& fs, std::wstring path, int fields, int name_field)
-    : fs_(&fs), path_(std::move(path)), fields_(fields), name_field_(name_field) {}
+NameTable::NameTable(FileSystem& fs, std::wstring path, int fields, int name_field,
+                     TableCache* cache)
+    : fs_(&fs), path_(std::move(path)), fields_(fields), name_field_(name_field), cache_(cache) {}
 
-void NameTable::Load() {
-  if (loaded_) return;
+NameTable::Entries NameTable::Read() const {
+  Entries entries;
   TextInput input = TextInput::Open(*fs_, path_);
   std::vector<std::wstring> record(static_cast<std::size_t>(fields_));
   try {
@@ -26,35 +27,47 @@ void NameTable::Load() {
       for (auto& field : record) input.ReadFieldInto(field);
       double key = KeyOf(NumericValue(record[0]));
       std::wstring& name = record[static_cast<std::size_t>(name_field_ - 1)];
-      first_.try_emplace(key, name);
-      last_[key] = name;
+      entries.first.try_emplace(key, name);
+      entries.last[key] = name;
     }
   } catch (const FileError& error) {
     // Kept for the lookups that would read as far as this record.
-    cut_short_ = error;
+    entries.cut_short = error;
   }
-  loaded_ = true;
+  return entries;
+}
+
+const NameTable::Entries& NameTable::Load() {
+  if (!entries_) {
+    if (cache_) {
+      const std::wstring kind = L"names " + std::to_wstring(fields_) + L" " + std::to_wstring(name_field_);
+      entries_ = cache_->Shared<Entries>(*fs_, path_, kind, [&] { return Read(); });
+    } else {
+      entries_ = std::make_shared<const Entries>(Read());
+    }
+  }
+  return *entries_;
 }
 
 std::wstring NameTable::FileName() const { return FileNamePart(path_); }
 
 const std::wstring* NameTable::FirstNameOf(double key) {
-  Load();
-  auto found = first_.find(KeyOf(key));
-  if (found != first_.end()) return &found->second;
-  if (cut_short_) throw *cut_short_;
+  const Entries& entries = Load();
+  auto found = entries.first.find(KeyOf(key));
+  if (found != entries.first.end()) return &found->second;
+  if (entries.cut_short) throw *entries.cut_short;
   return nullptr;
 }
 
 const std::wstring* NameTable::LastNameOf(double key) {
   ReadWhole();
-  auto found = last_.find(KeyOf(key));
-  return found == last_.end() ? nullptr : &found->second;
+  auto found = entries_->last.find(KeyOf(key));
+  return found == entries_->last.end() ? nullptr : &found->second;
 }
 
 void NameTable::ReadWhole() {
-  Load();
-  if (cut_short_) throw *cut_short_;
+  const Entries& entries = Load();
+  if (entries.cut_short) throw *entries.cut_short;
 }
 
 }  // namespace mobu

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/table_cache.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 
@@ -16,8 +17,10 @@ namespace mobu {
 class NameTable {
  public:
   // Records of `fields` fields: the first is the key (its numeric reading),
-  // field `name_field` (from 1) the name.
-  NameTable(FileSystem& fs, std::wstring path, int fields, int name_field);
+  // field `name_field` (from 1) the name. With a cache, what an earlier run
+  // read of the unchanged file serves again.
+  NameTable(FileSystem& fs, std::wstring path, int fields, int name_field,
+            TableCache* cache = nullptr);
 
   // The name of the first record with the key (null when none has it), as a
   // reading that stops at its first match finds it: a record cut short after
@@ -37,18 +40,23 @@ class NameTable {
   std::wstring FileName() const;
 
  private:
-  void Load();
+  // Keys of the records before the first record cut short (all records when
+  // none is), with the name of their first and their last record.
+  struct Entries {
+    std::unordered_map<double, std::wstring> first;
+    std::unordered_map<double, std::wstring> last;
+    std::optional<FileError> cut_short;
+  };
+
+  const Entries& Load();
+  Entries Read() const;
 
   FileSystem* fs_;
   std::wstring path_;
   int fields_;
   int name_field_;
-  bool loaded_ = false;
-  // Keys of the records before the first record cut short (all records when
-  // none is), with the name of their first and their last record.
-  std::unordered_map<double, std::wstring> first_;
-  std::unordered_map<double, std::wstring> last_;
-  std::optional<FileError> cut_short_;
+  TableCache* cache_;
+  std::shared_ptr<const Entries> entries_;
 };
 
 }  // namespace mobu

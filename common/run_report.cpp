@@ -42,18 +42,18 @@ class CheckedFile : public WritableFile {
 
 }  // namespace
 
-std::vector<ReportedFile>::iterator RunReport::Find(const std::wstring& name) {
-  const std::wstring key = PathKey(name);
-  return std::find_if(files_.begin(), files_.end(),
-                      [&](const ReportedFile& file) { return PathKey(file.name) == key; });
+std::size_t RunReport::Find(const std::wstring& key) const {
+  return static_cast<std::size_t>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin());
 }
 
 void RunReport::FileMade(const std::wstring& name, FileHow how) {
-  auto found = Find(name);
-  if (found == files_.end()) {
+  std::wstring key = PathKey(name);
+  const std::size_t found = Find(key);
+  if (found == files_.size()) {
     files_.push_back({name, how, 0});
+    keys_.push_back(std::move(key));
   } else {
-    found->how = how;
+    files_[found].how = how;
   }
 }
 
@@ -105,8 +105,10 @@ void RunReport::FileRenamed(const std::wstring& from, const std::wstring& to) {
 }
 
 void RunReport::FileGone(const std::wstring& name) {
-  auto found = Find(name);
-  if (found != files_.end()) files_.erase(found);
+  const std::size_t found = Find(PathKey(name));
+  if (found == files_.size()) return;
+  files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(found));
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(found));
 }
 
 void ReportingFileSystem::SetDestination(const std::wstring& folder) {

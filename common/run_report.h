@@ -98,9 +98,11 @@ class RunReport {
   std::vector<ReportedFile>& mutable_files() { return files_; }
 
  private:
-  std::vector<ReportedFile>::iterator Find(const std::wstring& name);
+  // The index of the file of that path key; the number of files when none.
+  std::size_t Find(const std::wstring& key) const;
 
   std::vector<ReportedFile> files_;
+  std::vector<std::wstring> keys_;  // the PathKey of each file's name
   struct Repeats {
     int told = 0;
     long more = 0;

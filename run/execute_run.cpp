@@ -195,10 +195,11 @@ namespace {
 
 // The run itself; with a report, on the file system and the view that tell it.
 RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunReport* report,
-               ReportingFileSystem* reporting) {
+               ReportingFileSystem* reporting, TableCache* tables) {
   view.SetMessageLine(kWorkingMessage);
   view.ProcessPendingEvents();
   ConversionRun run(fs, view, settings, report);
+  run.tables = tables;
   if (report) {
     report->source = view.PathText(PathBox::kSource);
     report->destination = view.PathText(PathBox::kDestination);
@@ -220,11 +221,11 @@ RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunR
 }  // namespace
 
 RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view,
-                         RunReport* report) {
-  if (!report) return Run(fs, settings, view, nullptr, nullptr);
+                         RunReport* report, TableCache* tables) {
+  if (!report) return Run(fs, settings, view, nullptr, nullptr, tables);
   ReportingFileSystem reporting_fs(fs, *report);
   ReportingView reporting_view(view, *report);
-  report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs);
+  report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs, tables);
   reporting_fs.MeasureFiles();
   report->SumUpRepeats();
   return report->outcome;

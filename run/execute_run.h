@@ -6,6 +6,7 @@
 
 #include "common/conversion_run.h"
 #include "common/run_report.h"
+#include "common/table_cache.h"
 #include "common/view.h"
 #include "platform/file_error.h"
 
@@ -16,9 +17,10 @@ namespace mobu {
 // it; a failing step stops the run with a message naming the file, and no
 // later step runs. Every error is reported so: none escapes.
 // With a report, the run tells it everything it does (and the sizes of the
-// files it wrote, once it ends).
+// files it wrote, once it ends). With a cache, the reference tables that
+// earlier runs read and that have not changed since are not read again.
 RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view,
-                         RunReport* report = nullptr);
+                         RunReport* report = nullptr, TableCache* tables = nullptr);
 
 // The lines of the message that reports a failed run: "変換中にエラーが発生
 // しました。", the file concerned, what went wrong. An error that names no

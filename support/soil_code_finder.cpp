@@ -87,7 +87,6 @@ std::optional<SoilRecord> RecordOfLine(const std::wstring& line) {
 // where the last reading stopped when a fresh reading of the whole would
 // reach that point in the same state; otherwise the whole is read again.
 struct KishituLists::MainList {
-  FileSystem& fs;
   std::wstring path;
   std::string bytes;
   std::size_t saved = 0;  // bytes on disk
@@ -98,8 +97,8 @@ struct KishituLists::MainList {
   std::optional<FileError> cut_short;
   bool holds_end_mark = false;  // Ctrl-Z: reading stops there
 
-  MainList(FileSystem& file_system, std::wstring list_path)
-      : fs(file_system), path(std::move(list_path)), bytes(fs.ReadFile(path)), saved(bytes.size()) {
+  MainList(FileSystem& fs, std::wstring list_path)
+      : path(std::move(list_path)), bytes(fs.ReadFile(path)), saved(bytes.size()) {
     quoted = bytes.find('"') != std::string::npos;
     holds_end_mark = HoldsEndOfFileMark(bytes);
     ReadOn();
@@ -156,7 +155,7 @@ struct KishituLists::MainList {
     return last == '\n' || last == ',' || (last == '\r' && record.front() != '\n');
   }
 
-  void Save() {
+  void Save(FileSystem& fs) {
     if (saved == bytes.size()) return;
     std::unique_ptr<WritableFile> file = fs.OpenForWriting(path, true);
     file->Append(std::string_view(bytes).substr(saved));
@@ -171,7 +170,6 @@ struct KishituLists::MainList {
 // name, and where the next new entry goes: before the first line whose code
 // is 4000 or more, its code following the code of the line before it.
 struct KishituLists::AddedList {
-  FileSystem& fs;
   std::wstring path;
   std::vector<std::wstring> lines;
   std::unordered_map<std::wstring, SoilRecord> records;
@@ -181,8 +179,7 @@ struct KishituLists::AddedList {
   double remembered = 0;
   bool changed = false;
 
-  AddedList(FileSystem& file_system, std::wstring list_path)
-      : fs(file_system), path(std::move(list_path)) {
+  AddedList(FileSystem& fs, std::wstring list_path) : path(std::move(list_path)) {
     std::string bytes = fs.ReadFile(path);
     TextInput input(path, bytes);
     while (!input.AtEnd()) lines.push_back(input.ReadLine());
@@ -252,7 +249,7 @@ struct KishituLists::AddedList {
     return {entry, code};
   }
 
-  void Save() {
+  void Save(FileSystem& fs) {
     if (!changed) return;
     FileRewrite rewrite(fs, path, WithExtension(path, L"TMP"));
     for (const auto& line : lines) rewrite.WriteLine(line);
@@ -261,8 +258,33 @@ struct KishituLists::AddedList {
   }
 };
 
-KishituLists::KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport* report)
-    : fs_(fs), patdat_folder_(std::move(patdat_folder)), report_(report) {}
+namespace {
+// How the cache of the reference tables knows the two lists.
+const std::wstring kMainListKind = L"soil list";
+const std::wstring kAddedListKind = L"added soil list";
+}  // namespace
+
+KishituLists::KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport* report,
+                           TableCache* tables)
+    : fs_(fs), patdat_folder_(std::move(patdat_folder)), report_(report), tables_(tables) {}
+
+// The list as an earlier run left it in the cache, when the file is still as
+// that run wrote it; otherwise read now. Only ever under the lists' lock.
+template <typename List>
+std::unique_ptr<List> KishituLists::Open(const std::wstring& path, const std::wstring& kind) {
+  if (tables_) {
+    if (auto kept = tables_->Take<List>(path, kind, fs_.Stamp(path))) return kept;
+  }
+  return std::make_unique<List>(fs_, path);
+}
+
+template <typename List>
+void KishituLists::Keep(std::unique_ptr<List> list, const std::wstring& kind) {
+  if (tables_ && list) {
+    const std::wstring path = list->path;
+    tables_->Put(path, kind, fs_.Stamp(path), std::move(list));
+  }
+}
 KishituLists::~KishituLists() = default;
 
 KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
@@ -274,13 +296,13 @@ KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
   // The lock is held until Save, as long as the lists are relied on here.
   const std::wstring main_path = patdat_folder_ + L"KISHITU.TXT";
   if (!lock_) lock_ = LockTable(fs_, main_path, LockFileOf(main_path));
-  if (!main_) main_ = std::make_unique<MainList>(fs_, main_path);
+  if (!main_) main_ = Open<MainList>(main_path, kMainListKind);
 
   // A name found only as part of a longer one is no match: only a record
   // that holds the whole name counts, and the first such record wins.
   if (const std::wstring* found = main_->CodeOf(wanted)) return {KishituStatus::kFound, *found};
 
-  if (!added_) added_ = std::make_unique<AddedList>(fs_, patdat_folder_ + L"XKISHITU.TXT");
+  if (!added_) added_ = Open<AddedList>(patdat_folder_ + L"XKISHITU.TXT", kAddedListKind);
   if (const SoilRecord* found = added_->RecordOf(wanted)) {
     main_->AppendLine(JoinFields(*found));
     added_to_main_.push_back({L"KISHITU.TXT", (*found)[0], wanted});
@@ -306,12 +328,13 @@ void KishituLists::Save() {
   // The added list first: should the append to the main list then fail, the
   // new names are still in the added list, where the next lookup finds them
   // and copies them to the main list.
-  if (added_) added_->Save();
+  if (added_) added_->Save(fs_);
   Tell(added_to_added_);
-  if (main_) main_->Save();
+  if (main_) main_->Save(fs_);
   Tell(added_to_main_);
-  added_.reset();
-  main_.reset();
+  // Both lists now as on disk: kept for the next run, still under the lock.
+  Keep(std::move(added_), kAddedListKind);
+  Keep(std::move(main_), kMainListKind);
   lock_.reset();
 }
 

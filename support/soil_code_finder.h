@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/run_report.h"
+#include "common/table_cache.h"
 #include "platform/file_system.h"
 
 namespace mobu {
@@ -42,8 +43,11 @@ KishituCode FindKishituCode(FileSystem& fs, const std::wstring& patdat_folder,
 // one write, then the marker. Without Save nothing is written.
 class KishituLists {
  public:
-  // With a report, Save tells it every record it added to either list.
-  KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport* report = nullptr);
+  // With a report, Save tells it every record it added to either list. With
+  // a cache, the lists an earlier run left there serve while their files are
+  // as that run wrote them, and Save leaves them there for the next.
+  KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport* report = nullptr,
+               TableCache* tables = nullptr);
   ~KishituLists();
   KishituLists(const KishituLists&) = delete;
   KishituLists& operator=(const KishituLists&) = delete;
@@ -55,11 +59,16 @@ class KishituLists {
 
  private:
   void Tell(std::vector<AddedRecord>& saved);
+  template <typename List>
+  std::unique_ptr<List> Open(const std::wstring& path, const std::wstring& kind);
+  template <typename List>
+  void Keep(std::unique_ptr<List> list, const std::wstring& kind);
   struct MainList;
   struct AddedList;
   FileSystem& fs_;
   std::wstring patdat_folder_;
   RunReport* report_;
+  TableCache* tables_;
   // Records added in memory, for the report once Save has written them.
   std::vector<AddedRecord> added_to_main_;
   std::vector<AddedRecord> added_to_added_;

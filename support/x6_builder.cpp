@@ -300,7 +300,7 @@ void BuildX6(ConversionRun& run) {
 
   sources[0].property_texts = ReadPropertyTexts(fs, run.patdat_ini_folder + L"L9.txt");
   sources[1].property_texts = ReadPropertyTexts(fs, run.patdat_ini_folder + L"L22.txt");
-  TableContext table{NameTable(fs, run.patdat_folder() + L"L23.txt", 4, 2),
+  TableContext table{NameTable(fs, run.patdat_folder() + L"L23.txt", 4, 2, run.tables),
                      ReadNumberedProperties(fs, run.patdat_folder() + L"L100.txt"), {}, {}};
   for (auto& source : sources) {
     source.position_codes = CodesOfPositions(source.property_texts, table.numbered);

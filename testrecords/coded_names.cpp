@@ -10,7 +10,7 @@
 namespace mobu {
 
 NameTable PatdatNameTable(const ConversionRun& run, const std::wstring& table, int fields) {
-  return NameTable(run.fs, run.patdat_folder() + table, fields, fields);
+  return NameTable(run.fs, run.patdat_folder() + table, fields, fields, run.tables);
 }
 
 namespace {

@@ -662,6 +662,18 @@ class PosixFileSystem : public FileSystem {
   // Matches each name to an entry of the folder before it; from the first
   // name that has no entry on, the names stand as written.
   static void Walk(Resolved& result, const std::vector<std::wstring>& wanted) {
+    // Most paths are spelled as on the disk: one look at the whole path
+    // settles every name at once.
+    std::string exact = result.host;
+    for (const auto& name : wanted) exact = JoinHost(exact, ToUtf8(name));
+    struct stat st;
+    if (!wanted.empty() && ::lstat(exact.c_str(), &st) == 0) {
+      for (const auto& name : wanted) result.names.push_back(ToUtf8(name));
+      result.host = std::move(exact);
+      result.written_last = result.names.back();
+      result.exists = true;
+      return;
+    }
     bool exists = true;
     for (const auto& name : wanted) {
       std::string host_name = ToUtf8(name);
