@@ -585,6 +585,16 @@ class PosixFileSystem : public FileSystem {
     return std::nullopt;
   }
 
+  // The drive's folder as paths are resolved: looked up once and kept (a
+  // drive taken away later fails each operation as a missing file does).
+  // Listing the drives looks again every time.
+  std::optional<std::string> ResolvedDriveRoot(wchar_t drive) {
+    if (drive < L'A' || drive > L'Z') return std::nullopt;
+    auto& known = resolved_roots_[static_cast<std::size_t>(drive - L'A')];
+    if (!known) known = DriveRoot(drive);
+    return known;
+  }
+
   // The current drive and folder follow the folder the process started in.
   void StartFromHostFolder() {
     std::string cwd = HostRealPath(".");
@@ -641,7 +651,7 @@ class PosixFileSystem : public FileSystem {
     } else {
       result.drive = HasDrive(path) ? UpperDrive(path[0]) : current_drive_;
       std::wstring_view rest = HasDrive(path) ? std::wstring_view(path).substr(2) : path;
-      auto root = DriveRoot(result.drive);
+      auto root = ResolvedDriveRoot(result.drive);
       if (!root) return std::nullopt;
       result.host = *root;
       if (!StartsAtRoot(rest)) wanted = FolderOf(result.drive);
@@ -675,7 +685,18 @@ class PosixFileSystem : public FileSystem {
       return;
     }
     bool exists = true;
-    for (const auto& name : wanted) {
+    // The file alone missing from a folder spelled as on the disk: only its
+    // own name is looked for among the folder's entries.
+    std::size_t settled = 0;
+    if (wanted.size() > 1 && errno == ENOENT) {
+      const std::string parent = exact.substr(0, exact.size() - ToUtf8(wanted.back()).size() - 1);
+      if (::lstat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        for (; settled + 1 < wanted.size(); ++settled) result.names.push_back(ToUtf8(wanted[settled]));
+        result.host = parent;
+      }
+    }
+    for (std::size_t i = settled; i < wanted.size(); ++i) {
+      const auto& name = wanted[i];
       std::string host_name = ToUtf8(name);
       if (exists) {
         auto entry = FindEntry(result.host, host_name, result.unknown);
@@ -741,6 +762,7 @@ class PosixFileSystem : public FileSystem {
 
   std::string root_;
   bool root_given_ = false;
+  std::array<std::optional<std::string>, 26> resolved_roots_;
   wchar_t current_drive_ = L'C';
   std::array<std::vector<std::wstring>, 26> folders_;
 };
