@@ -51,7 +51,7 @@ RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring&
 
 BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSettings& settings,
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
-                      const std::atomic<bool>& stop) {
+                      const std::atomic<bool>& stop, BatchKeeps keeps) {
   std::vector<std::optional<RunReport>> reports(borings.size());
   std::mutex mutex;  // the next boring, and the progress
   std::size_t next = 0;
@@ -69,6 +69,14 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
       RunReport report = Convert(fs, settings, borings[index], tables);
       std::lock_guard<std::mutex> hold(mutex);
       progress.Finished(index, borings[index], report);
+      if (keeps == BatchKeeps::kOutcomes) {
+        RunReport kept;
+        kept.source = std::move(report.source);
+        kept.destination = std::move(report.destination);
+        kept.outcome = report.outcome;
+        kept.messages = std::move(report.messages);
+        report = std::move(kept);
+      }
       reports[index] = std::move(report);
     }
   };

@@ -28,6 +28,12 @@ class BatchProgress {
 // one that is safe to share.
 using WorkerFileSystem = std::function<FileSystem&(std::size_t worker)>;
 
+// What the batch keeps of each boring's report once its progress was told:
+// everything (for report files), or what the exit status and a list of the
+// borings need (outcome, folders, messages), so that an archive of thousands
+// of borings does not hold every finding in memory.
+enum class BatchKeeps { kWholeReports, kOutcomes };
+
 struct BatchOutcome {
   // One report for each boring converted or refused, in the order of the
   // borings; a boring not started (the batch was stopped) has none.
@@ -40,7 +46,7 @@ struct BatchOutcome {
 // The reference tables are read once and kept while they do not change.
 BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSettings& settings,
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
-                      const std::atomic<bool>& stop);
+                      const std::atomic<bool>& stop, BatchKeeps keeps = BatchKeeps::kWholeReports);
 
 // The report of a boring refused before its run began, with the message why.
 RunReport RefusedReport(const Boring& boring, const std::wstring& message);

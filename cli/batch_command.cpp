@@ -35,9 +35,12 @@ std::size_t JobsOf(const Options& options) {
 
 // Without the reference folder's setting no boring can be converted: each is
 // refused as the window's start-up refuses.
-BatchOutcome RefuseEach(const std::vector<Boring>& borings) {
+BatchOutcome RefuseEach(const std::vector<Boring>& borings, BatchProgress& progress) {
   BatchOutcome outcome;
-  for (const auto& boring : borings) outcome.runs.push_back(RefusedReport(boring, kNoPatdatMessage));
+  for (std::size_t i = 0; i < borings.size(); ++i) {
+    outcome.runs.push_back(RefusedReport(borings[i], kNoPatdatMessage));
+    progress.Finished(i, borings[i], outcome.runs.back());
+  }
   return outcome;
 }
 
@@ -68,21 +71,23 @@ int RunBatchCommand(const Options& options) {
   StopOnInterrupt(stop);
 
   ConsoleProgress progress(borings.size(), StandardErrorIsTerminal());
+  // Without report files only the outcomes are kept: the progress counts the rest.
+  const BatchKeeps keeps = options.reports.empty() ? BatchKeeps::kOutcomes : BatchKeeps::kWholeReports;
   BatchOutcome outcome;
   if (settings.patdat_folder.empty()) {
     WriteStandardError(kNoPatdatMessage + L"\n");
-    outcome = RefuseEach(borings);
+    outcome = RefuseEach(borings, progress);
   } else if (overlay) {
     SharedFileSystem shared(*overlay);
     outcome = RunBatch([&](std::size_t) -> FileSystem& { return shared; }, settings, borings, jobs,
-                       progress, stop);
+                       progress, stop, keeps);
   } else {
     // Each thread converts on a backend of its own: the current drive and
     // folders a backend keeps belong to one conversion.
     std::vector<std::unique_ptr<FileSystem>> backends(jobs);
     for (auto& backend : backends) backend = MakeNativeFileSystem();
     outcome = RunBatch([&](std::size_t worker) -> FileSystem& { return *backends[worker]; }, settings,
-                       borings, jobs, progress, stop);
+                       borings, jobs, progress, stop, keeps);
   }
   progress.Summarise(outcome);
 

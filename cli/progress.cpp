@@ -25,18 +25,6 @@ std::wstring Padded(std::size_t value, std::size_t width) {
 
 }  // namespace
 
-BatchCounts CountOutcome(const BatchOutcome& outcome) {
-  BatchCounts counts;
-  for (const auto& run : outcome.runs) {
-    if (run.outcome == RunOutcome::kCompleted) ++counts.completed;
-    if (run.outcome == RunOutcome::kFailed) ++counts.failed;
-    if (run.outcome == RunOutcome::kRefused) ++counts.refused;
-    counts.added += run.added.size();
-    counts.findings += run.findings.size();
-  }
-  return counts;
-}
-
 std::wstring ElapsedText(std::chrono::seconds seconds) {
   const long long total = seconds.count();
   const long long hours = total / 3600, minutes = total / 60 % 60, rest = total % 60;
@@ -57,6 +45,11 @@ void ConsoleProgress::Started(std::size_t index, const Boring& boring) {
 void ConsoleProgress::Finished(std::size_t index, const Boring& boring, const RunReport& report) {
   in_hand_.erase(index);
   ++done_;
+  if (report.outcome == RunOutcome::kCompleted) ++counts_.completed;
+  if (report.outcome == RunOutcome::kFailed) ++counts_.failed;
+  if (report.outcome == RunOutcome::kRefused) ++counts_.refused;
+  counts_.added += report.added.size();
+  counts_.findings += report.findings.size();
   if (terminal_) {
     Redraw();
     return;
@@ -91,7 +84,7 @@ void ConsoleProgress::Redraw() {
 
 void ConsoleProgress::Summarise(const BatchOutcome& outcome) {
   if (terminal_) WriteStandardError(L"\n");
-  const BatchCounts counts = CountOutcome(outcome);
+  const BatchCounts& counts = counts_;
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::steady_clock::now() - start_);
   std::wstring line = L"完了 " + std::to_wstring(counts.completed) + L"、失敗 " +

@@ -20,8 +20,6 @@ struct BatchCounts {
   std::size_t findings = 0;
 };
 
-BatchCounts CountOutcome(const BatchOutcome& outcome);
-
 // "0:07", "12:34", "1:02:03".
 std::wstring ElapsedText(std::chrono::seconds seconds);
 
@@ -40,6 +38,7 @@ class ConsoleProgress : public BatchProgress {
   std::size_t all_;
   bool terminal_;
   std::size_t done_ = 0;
+  BatchCounts counts_;  // of the borings done
   std::chrono::steady_clock::time_point start_;
   std::set<std::size_t> in_hand_;
   std::wstring newest_;       // the boring last started

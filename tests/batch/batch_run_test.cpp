@@ -170,3 +170,28 @@ TEST(BatchRunTest, BoringsOntoOneDestinationAreRefusedBothAndNothingIsWritten) {
 
 }  // namespace
 }  // namespace mobu
+
+namespace mobu {
+namespace {
+
+TEST(BatchRunTest, KeepingOutcomesOnlyDropsWhatOnlyAReportFileNeeds) {
+  auto disk = test::Archive(2);
+  SharedFileSystem shared(*disk);
+  const auto borings = FindBorings(shared, L"D:\\ARCH", L"D:\\OUT");
+  NoProgress progress;
+  std::atomic<bool> stop{false};
+  const BatchOutcome outcome = RunBatch([&](std::size_t) -> FileSystem& { return shared; }, kSettings,
+                                        borings, 1, progress, stop, BatchKeeps::kOutcomes);
+  ASSERT_EQ(outcome.runs.size(), 2u);
+  for (const auto& run : outcome.runs) {
+    EXPECT_EQ(run.outcome, RunOutcome::kCompleted);
+    EXPECT_EQ(run.messages.size(), 1u);
+    EXPECT_FALSE(run.source.empty());
+    EXPECT_TRUE(run.files().empty());
+    EXPECT_TRUE(run.added.empty());
+    EXPECT_TRUE(run.findings.empty());
+  }
+}
+
+}  // namespace
+}  // namespace mobu
