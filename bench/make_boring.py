@@ -122,9 +122,9 @@ def make_tables(root, scale, rng):
     return Vocabulary(extra, known, added_only, fresh, d12a, table_size)
 
 
-def write_records(src, rng, records, vocab, step=0.05):
-    """The record files of the source folder SRC, RECORDS records each, one
-    record a line, depths ascending in STEP metres."""
+def write_records(src, rng, records, vocab, step=0.05, g10_records=None):
+    """The record files of the source folder SRC, RECORDS records each (G10.TXT
+    G10_RECORDS when given), one record a line, depths ascending in STEP metres."""
     known, added_only, fresh, table_size = vocab.known, vocab.added_only, vocab.fresh, vocab.table_size
 
     def depth(i, offset=0.0):
@@ -145,7 +145,7 @@ def write_records(src, rng, records, vocab, step=0.05):
     last = records * step + 1
     write(os.path.join(src, "G10.TXT"),
           ["%d,%s,%d,%d" % (i, depth(i, last), rng.choice(SOILS)[0], rng.choice(SOILS)[0])
-           for i in range(1, records + 1)])
+           for i in range(1, (records if g10_records is None else g10_records) + 1)])
 
     def record_file(name, make_fields):
         write(os.path.join(src, name), [",".join([str(i), depth(i)] + make_fields(i)) for i in range(1, records + 1)])
