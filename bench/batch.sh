@@ -150,8 +150,9 @@ for count in $counts; do
       echo "$count 件: 変換されたボーリングは $done_count 件でした。" >&2; exit 1
     fi
     kb=$(peak_kb "$work/batch.time")
-    awk -v n="$count" -v r="$run" -v b="$batch" -v c="$copy" -v m="$kb" \
-      'BEGIN { printf "  %d 件 %d 回目: 変換 %.3f 秒、cp -r %.3f 秒、最大メモリ %.1f MiB\n", n, r, b, c, m / 1024 }' >&2
+    # The load average tells whether something else shared the cores.
+    awk -v n="$count" -v r="$run" -v b="$batch" -v c="$copy" -v m="$kb" -v l="$(cut -d' ' -f1 /proc/loadavg)" \
+      'BEGIN { printf "  %d 件 %d 回目: 変換 %.3f 秒、cp -r %.3f 秒、最大メモリ %.1f MiB（負荷平均 %s）\n", n, r, b, c, m / 1024, l }' >&2
     best_batch=$(awk -v x="$best_batch" -v y="$batch" 'BEGIN { print (x == "" || y < x) ? y : x }')
     best_copy=$(awk -v x="$best_copy" -v y="$copy" 'BEGIN { print (x == "" || y < x) ? y : x }')
     [ "$kb" -le "$peak" ] || peak=$kb
