@@ -50,23 +50,40 @@ def soil_names(rng, extra_soils):
     return [((a, q, m), an + qn + mn) for a, an in ADMIXTURE for q, qn in QUALITY for m, mn in soils]
 
 
-def make(root, scale):
-    rng = random.Random(20240611)
-    records = scaled(50000, scale)
+class Vocabulary:
+    """What the record files of a boring draw on, made with the reference tables."""
+
+    def __init__(self, extra, known, added_only, fresh, d12a, table_size):
+        self.extra = extra            # soil names of G10A.TXT, (code, name)
+        self.known = known            # descriptions KISHITU.TXT holds, ((a, q, m), name)
+        self.added_only = added_only  # descriptions only XKISHITU.TXT holds
+        self.fresh = fresh            # alternating layers neither list holds, (codes, codes, name)
+        self.d12a = d12a              # names of D12A.TXT and KONNYU.TXT, (code, name)
+        self.table_size = table_size  # entries of every name table
+
+    def g10a_lines(self):
+        return ["%d,X%d,%s,x" % (c, c, n) for c, n in self.extra]
+
+    def d12a_lines(self):
+        return ["%d,%s,x" % p for p in self.d12a]
+
+
+def make_tables(root, scale, rng):
+    """Lays out under ROOT drive C: with the two settings files and D:\\PATDAT with
+    the reference tables sized by SCALE; returns the Vocabulary of the record
+    files. G10A.TXT and D12A.TXT are left to the caller (Vocabulary's lines),
+    since they belong to the source base folder."""
     table_size = scaled(2000, scale)
-    shutil.rmtree(root, ignore_errors=True)
     system32 = os.path.join(root, "c", "WINDOWS", "SYSTEM32")
-    src = os.path.join(root, "d", "GANBAN")
     patdat = os.path.join(root, "d", "PATDAT")
     ltable = os.path.join(patdat, "LTABLE")
-    for folder in (system32, src, ltable):
-        os.makedirs(folder)
+    for folder in (system32, ltable):
+        os.makedirs(folder, exist_ok=True)
     write(os.path.join(system32, "Patdat32.ini"), ["[PATDAT]", "D:\\PATDAT\\"])
     write(os.path.join(system32, "Patdat.ini"), ["[PATDAT]", '"D:\\PATDAT\\LTABLE\\",layer tables'])
 
     # Soil names of the source base folder, and every description they make.
     extra = [(1000 + i, word(rng, 2) + "土") for i in range(40)]
-    write(os.path.join(src, "G10A.TXT"), ["%d,X%d,%s,x" % (c, c, n) for c, n in extra])
     singles = soil_names(rng, extra)
     rng.shuffle(singles)
     known = singles[: len(singles) * 3 // 4]
@@ -88,7 +105,6 @@ def make(root, scale):
 
     # Reference tables: code and name pairs.
     d12a = [(i, word(rng, 4) + "層") for i in range(1, 61)]
-    write(os.path.join(src, "D12A.TXT"), ["%d,%s,x" % p for p in d12a])
     write(os.path.join(patdat, "KONNYU.TXT"), ["%d,%s,x,,0,0" % (i + 1, n) for i, (_, n) in enumerate(d12a)])
     for name in ("L4.txt", "L13.txt", "L14.txt", "L15.txt", "L16.txt", "L18b.txt", "L19.txt"):
         write(os.path.join(patdat, name), ["%d,%s" % (i, word(rng, 3)) for i in range(1, table_size + 1)])
@@ -103,15 +119,16 @@ def make(root, scale):
     properties = [word(rng, 4) for _ in range(15)]
     for name in ("L9.txt", "L22.txt"):
         write(os.path.join(ltable, name), ["%d,%s" % (i + 1, p[:2]) for i, p in enumerate(properties)])
+    return Vocabulary(extra, known, added_only, fresh, d12a, table_size)
 
-    # The title block and count file of a small boring.
-    write(os.path.join(src, "CNT.TXT"), ['"B-1"', '"K17"', '"SITE"', '""', "21"])
-    write(os.path.join(src, "TITL1.TXT"), [word(rng, 6) for _ in range(28)])
-    write(os.path.join(src, "TITL2.TXT"), [word(rng, 3) for _ in range(15)])
 
-    # Record files, one record a line, depths ascending in 0.05 m steps.
+def write_records(src, rng, records, vocab, step=0.05, g10_records=None):
+    """The record files of the source folder SRC, RECORDS records each (G10.TXT
+    G10_RECORDS when given), one record a line, depths ascending in STEP metres."""
+    known, added_only, fresh, table_size = vocab.known, vocab.added_only, vocab.fresh, vocab.table_size
+
     def depth(i, offset=0.0):
-        return "%.2f" % (offset + i * 0.05)
+        return "%.2f" % (offset + i * step)
 
     layers = []
     for i in range(1, records + 1):
@@ -125,10 +142,10 @@ def make(root, scale):
             codes = list(rng.choice(known)[0]) + ["", "", ""]
         layers.append(",".join([str(i), depth(i)] + [""] * 6 + [str(c) for c in codes] + [""] * 6))
     write(os.path.join(src, "D10A.TXT"), layers)
-    last = records * 0.05 + 1
+    last = records * step + 1
     write(os.path.join(src, "G10.TXT"),
           ["%d,%s,%d,%d" % (i, depth(i, last), rng.choice(SOILS)[0], rng.choice(SOILS)[0])
-           for i in range(1, records + 1)])
+           for i in range(1, (records if g10_records is None else g10_records) + 1)])
 
     def record_file(name, make_fields):
         write(os.path.join(src, name), [",".join([str(i), depth(i)] + make_fields(i)) for i in range(1, records + 1)])
@@ -164,6 +181,23 @@ def make(root, scale):
     for name, offset in (("D40.txt", 0.0), ("G40.txt", 0.025)):
         record_file(name, lambda i: [code(), depth(i, offset), depth(i + 1, offset),
                                      str(rng.randrange(1, 9)), str(rng.randrange(1, 9)), flags()])
+
+
+def make(root, scale):
+    rng = random.Random(20240611)
+    shutil.rmtree(root, ignore_errors=True)
+    vocab = make_tables(root, scale, rng)
+    # The source folder is its own base folder: G10A.TXT and D12A.TXT go there.
+    src = os.path.join(root, "d", "GANBAN")
+    os.makedirs(src)
+    write(os.path.join(src, "G10A.TXT"), vocab.g10a_lines())
+    write(os.path.join(src, "D12A.TXT"), vocab.d12a_lines())
+
+    # The title block and count file of a small boring.
+    write(os.path.join(src, "CNT.TXT"), ['"B-1"', '"K17"', '"SITE"', '""', "21"])
+    write(os.path.join(src, "TITL1.TXT"), [word(rng, 6) for _ in range(28)])
+    write(os.path.join(src, "TITL2.TXT"), [word(rng, 3) for _ in range(15)])
+    write_records(src, rng, scaled(50000, scale), vocab)
 
 
 if __name__ == "__main__":
