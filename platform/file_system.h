@@ -116,9 +116,12 @@ class FileSystem {
   // The target must not exist (it may be the same file spelled otherwise:
   // then only the letter case of its name changes).
   virtual void RenameFile(const std::wstring& from, const std::wstring& to) = 0;
-  // Like RenameFile, but replaces an existing target in one step, and the
-  // rename reaches the disk before it returns.
+  // Like RenameFile, but replaces an existing target in one step: an
+  // interruption leaves the old file or the new one. The new name may reach
+  // the disk later (FlushFolder).
   virtual void RenameReplacing(const std::wstring& from, const std::wstring& to) = 0;
+  // Makes the names made and replaced in a folder reach the disk.
+  virtual void FlushFolder(const std::wstring& path) = 0;
   // Makes a folder. One that is there already counts as made: two runs that
   // make the same new destination folder at once must not fail each other.
   // A file of that name is refused.

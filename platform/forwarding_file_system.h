@@ -48,6 +48,7 @@ class ForwardingFileSystem : public FileSystem {
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override {
     target_.RenameReplacing(from, to);
   }
+  void FlushFolder(const std::wstring& path) override { target_.FlushFolder(path); }
   void MakeFolder(const std::wstring& path) override { target_.MakeFolder(path); }
 
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override {

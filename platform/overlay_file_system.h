@@ -26,6 +26,8 @@ class OverlayFileSystem : public ForwardingFileSystem {
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override;
   void MakeFolder(const std::wstring& path) override;
+  // Nothing of the overlay reaches a disk.
+  void FlushFolder(const std::wstring&) override {}
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
   bool SameFolder(const std::wstring& a, const std::wstring& b) override;
   // Taken below, where another run would see it; a lock file where the

@@ -61,6 +61,7 @@ class SharedFileSystem : public FileSystem {
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override {
     Locked([&] { target_.RenameReplacing(from, to); });
   }
+  void FlushFolder(const std::wstring& path) override { Locked([&] { target_.FlushFolder(path); }); }
   void MakeFolder(const std::wstring& path) override { Locked([&] { target_.MakeFolder(path); }); }
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override {
     return Locked([&] { return target_.FindFiles(pattern); });

@@ -107,8 +107,9 @@ void AppendLineToFile(FileSystem& fs, const std::wstring& path, std::wstring_vie
   file->Close();
 }
 
-FileRewrite::FileRewrite(FileSystem& fs, std::wstring path, std::wstring work_path)
-    : fs_(fs), path_(std::move(path)), work_path_(std::move(work_path)) {
+FileRewrite::FileRewrite(FileSystem& fs, std::wstring path, std::wstring work_path,
+                         Replacement replacement)
+    : fs_(fs), path_(std::move(path)), work_path_(std::move(work_path)), replacement_(replacement) {
   NamingFailuresAs(path_, [&] { output_.emplace(TextOutput::Create(fs_, work_path_)); });
 }
 
@@ -136,6 +137,7 @@ void FileRewrite::Commit() {
     output_->Sync();
     output_->Close();
     fs_.RenameReplacing(work_path_, path_);
+    if (replacement_ == Replacement::kReachesDisk) fs_.FlushFolder(FolderPart(path_));
   });
   committed_ = true;
 }

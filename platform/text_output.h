@@ -49,9 +49,16 @@ void AppendLineToFile(FileSystem& fs, const std::wstring& path, std::wstring_vie
 // without Commit (a record cut short, a failed write) removes its work file
 // and leaves the old file exactly as it was. Failures name the file being
 // rewritten: that is the file the user knows, and the work file is gone.
+// Whether the new file must be in place on the disk before the run goes on:
+// a shared table whose partner is written next relies on it (an interruption
+// must not bring the old one back afterwards); a file of the destination
+// does not, as either the old or the new file is whole.
+enum class Replacement { kMayLag, kReachesDisk };
+
 class FileRewrite {
  public:
-  FileRewrite(FileSystem& fs, std::wstring path, std::wstring work_path);
+  FileRewrite(FileSystem& fs, std::wstring path, std::wstring work_path,
+              Replacement replacement = Replacement::kMayLag);
   FileRewrite(const FileRewrite&) = delete;
   FileRewrite& operator=(const FileRewrite&) = delete;
   ~FileRewrite();
@@ -63,6 +70,7 @@ class FileRewrite {
   FileSystem& fs_;
   std::wstring path_;
   std::wstring work_path_;
+  Replacement replacement_;
   std::optional<TextOutput> output_;
   bool committed_ = false;
 };

@@ -251,7 +251,9 @@ struct KishituLists::AddedList {
 
   void Save(FileSystem& fs) {
     if (!changed) return;
-    FileRewrite rewrite(fs, path, WithExtension(path, L"TMP"));
+    // In place on the disk before records with its codes are appended to
+    // KISHITU.TXT: a crash must not bring back the list without them.
+    FileRewrite rewrite(fs, path, WithExtension(path, L"TMP"), Replacement::kReachesDisk);
     for (const auto& line : lines) rewrite.WriteLine(line);
     rewrite.Commit();
     changed = false;

@@ -741,9 +741,11 @@ class PosixFileSystem : public FileSystem {
     if (!MoveEntry(source->host, destination, replacing)) {
       throw FileError(from, FailureReason::kCannotWrite);
     }
-    // A file that replaces another is there for good only once its folder
-    // is flushed too.
-    if (replacing) SyncFolder(HostParent(destination));
+  }
+
+  void FlushFolder(const std::wstring& path) override {
+    auto folder = Resolve(path);
+    if (folder && folder->exists) SyncFolder(folder->host);
   }
 
   static bool MoveEntry(const std::string& from, const std::string& to, bool replacing) {

@@ -497,6 +497,9 @@ class Win32FileSystem : public FileSystem {
     Move(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   }
 
+  // A replacing rename is written through already (MOVEFILE_WRITE_THROUGH).
+  void FlushFolder(const std::wstring&) override {}
+
   void MakeFolder(const std::wstring& path) override {
     std::wstring clean = Clean(path);
     if (::CreateDirectoryW(clean.c_str(), nullptr)) return;

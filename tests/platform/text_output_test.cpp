@@ -59,6 +59,7 @@ class FakeFileSystem : public FileSystem {
   void RenameFile(const std::wstring&, const std::wstring&) override { Unused(); }
   void RenameReplacing(const std::wstring&, const std::wstring&) override { Unused(); }
   void MakeFolder(const std::wstring&) override { Unused(); }
+  void FlushFolder(const std::wstring&) override { Unused(); }
   std::vector<DirEntry> FindFiles(const std::wstring&) override { Unused(); }
   bool SameFolder(const std::wstring&, const std::wstring&) override { Unused(); }
   std::unique_ptr<FileLock> TryLock(const std::wstring&) override { Unused(); }
