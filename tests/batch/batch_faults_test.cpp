@@ -24,11 +24,6 @@ using test::OperationKind;
 constexpr int kBorings = 3;
 const StartupSettings kSettings{L"D:\\PATDAT\\"};
 
-class Quiet : public BatchProgress {
- public:
-  void Started(std::size_t, const Boring&) override {}
-  void Finished(std::size_t, const Boring&, const RunReport&) override {}
-};
 
 struct BatchOnDisk {
   std::unique_ptr<test::MemoryFileSystem> disk = test::Archive(kBorings);
@@ -36,7 +31,7 @@ struct BatchOnDisk {
   BatchOutcome outcome;
 
   void Run(FileSystem& through) {
-    Quiet quiet;
+    test::NoProgress quiet;
     std::atomic<bool> stop{false};
     outcome = RunBatch([&](std::size_t) -> FileSystem& { return through; }, kSettings, borings, 1,
                        quiet, stop);

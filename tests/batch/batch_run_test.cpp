@@ -21,20 +21,13 @@ namespace mobu {
 namespace {
 
 using test::Archive;
+using test::NoProgress;
 using test::NamesByCode;
 using test::Lines;
 
 constexpr int kBorings = 8;
 const StartupSettings kSettings{L"D:\\PATDAT\\"};
 
-class NoProgress : public BatchProgress {
- public:
-  void Started(std::size_t, const Boring&) override {}
-  void Finished(std::size_t, const Boring& boring, const RunReport&) override {
-    finished.push_back(boring.source);
-  }
-  std::vector<std::wstring> finished;
-};
 
 BatchOutcome RunOn(test::MemoryFileSystem& disk, std::size_t jobs, BatchProgress& progress,
                    const std::atomic<bool>& stop) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_run.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "test_support.h"
@@ -66,6 +67,16 @@ inline std::map<std::wstring, std::wstring> NamesByCode(const std::string& bytes
   }
   return names;
 }
+
+// A batch's progress told to no one; the borings that ended, in order.
+class NoProgress : public BatchProgress {
+ public:
+  void Started(std::size_t, const Boring&) override {}
+  void Finished(std::size_t, const Boring& boring, const RunReport&) override {
+    finished.push_back(boring.source);
+  }
+  std::vector<std::wstring> finished;
+};
 
 // Checks that each layer of X1.txt has the code its description has in
 // KISHITU.TXT, and that titl02.txt's boring method has its code in L2.txt.
