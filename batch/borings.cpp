@@ -27,14 +27,19 @@ bool IsBoringFile(const std::wstring& name) {
 
 std::wstring FoldedName(const std::wstring& name) { return PathKey(name).substr(1); }
 
-// Walks the folder: a boring folder is taken, any other searched further.
+// Walks the folder: a boring folder is taken, any other searched further. A
+// folder that cannot be read (a system folder of a drive's root) holds no
+// boring that could be converted.
 void CollectBorings(FileSystem& fs, const std::wstring& folder, std::vector<std::wstring>& found) {
-  if (IsBoringFolder(fs, folder)) {
-    found.push_back(folder);
-    return;
-  }
-  for (const auto& entry : fs.FindFiles(folder + L"\\*.*")) {
-    if (entry.attributes.directory) CollectBorings(fs, folder + L"\\" + entry.name, found);
+  try {
+    if (IsBoringFolder(fs, folder)) {
+      found.push_back(folder);
+      return;
+    }
+    for (const auto& entry : fs.FindFiles(folder + L"\\*.*")) {
+      if (entry.attributes.directory) CollectBorings(fs, folder + L"\\" + entry.name, found);
+    }
+  } catch (const FileError&) {
   }
 }
 
