@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "common/strings.h"
 
@@ -20,9 +21,13 @@ const wchar_t* const kBoringFiles[] = {
 };
 
 bool IsBoringFile(const std::wstring& name) {
-  const std::wstring key = PathKey(name);
-  return std::any_of(std::begin(kBoringFiles), std::end(kBoringFiles),
-                     [&](const wchar_t* file) { return PathKey(file) == key; });
+  // Every file of an archive is asked about: the names' keys are made once.
+  static const std::set<std::wstring> keys = [] {
+    std::set<std::wstring> made;
+    for (const wchar_t* file : kBoringFiles) made.insert(PathKey(file));
+    return made;
+  }();
+  return keys.count(PathKey(name)) > 0;
 }
 
 std::wstring FoldedName(const std::wstring& name) { return PathKey(name).substr(1); }
@@ -90,13 +95,16 @@ std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
   const std::wstring start =
       source_root.back() == L'\\' ? source_root.substr(0, source_root.size() - 1) : source_root;
   CollectBorings(fs, start, folders);
-  std::sort(folders.begin(), folders.end(), [](const std::wstring& a, const std::wstring& b) {
-    return PathKey(a) < PathKey(b);
-  });
+  // In the order of their paths' keys, each key made once (two folders may
+  // share one: they differ only in letter case, on a Linux disk).
+  std::vector<std::pair<std::wstring, std::wstring>> by_key;
+  for (auto& folder : folders) by_key.emplace_back(PathKey(folder), std::move(folder));
+  std::stable_sort(by_key.begin(), by_key.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
 
   std::vector<Boring> borings;
   std::map<std::wstring, std::vector<std::size_t>> by_destination;
-  for (const auto& folder : folders) {
+  for (const auto& [key, folder] : by_key) {
     Boring boring{folder, DestinationOf(folder, start, destination_root)};
     by_destination[PathKey(boring.destination)].push_back(borings.size());
     borings.push_back(std::move(boring));

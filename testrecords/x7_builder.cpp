@@ -95,10 +95,6 @@ std::vector<ClassEntry> ColumnClasses(const std::vector<ClassEntry>& known,
 
 float Single(const std::wstring& text) { return static_cast<float>(NumericValue(text)); }
 
-// The 68 fields of a table line, joined by commas into line (which is reused
-// from line to line): fields 1 to 8, then for each of the 10 columns a pair
-// of fields for its code (9 to 28), its name (29 to 48) and the record's
-// fields 6 and 7 (49 to 68), all empty but those of the record's class.
 // A record of a class without a column keeps none of its class fields: its
 // code, and its fields 6 and 7.
 void TellLeftOut(ConversionRun& run, const std::vector<ClassEntry>& known,
@@ -118,15 +114,20 @@ void TellLeftOut(ConversionRun& run, const std::vector<ClassEntry>& known,
   });
 }
 
-void TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& record,
-               const OutputLine& place, std::wstring& line) {
-  std::size_t match = kClassColumns;
+// The column of the record's class; kClassColumns when it has none.
+std::size_t ColumnOf(const std::vector<ClassEntry>& columns, long long code) {
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (columns[c].code == record.code) {
-      match = c;
-      break;
-    }
+    if (columns[c].code == code) return c;
   }
+  return kClassColumns;
+}
+
+// The 68 fields of a table line, joined by commas into line (which is reused
+// from line to line): fields 1 to 8, then for each of the 10 columns a pair
+// of fields for its code (9 to 28), its name (29 to 48) and the record's
+// fields 6 and 7 (49 to 68), all empty but those of the record's class (its column `match`).
+void TableLine(const std::vector<ClassEntry>& columns, const IntervalRecord& record,
+               std::size_t match, const OutputLine& place, std::wstring& line) {
   const std::wstring none;
   float bottom = Single(record.bottom);
   line.clear();
@@ -181,8 +182,9 @@ void BuildX7(ConversionRun& run) {
   const std::wstring output_name = L"X7.txt";
   for (const auto& record : records) {
     const OutputLine place(run, output_name, ++number);
-    TableLine(columns, record, place, line);
-    if (!FindClass(columns, record.code)) TellLeftOut(run, known, record, place);
+    const std::size_t match = ColumnOf(columns, record.code);
+    TableLine(columns, record, match, place, line);
+    if (match == kClassColumns) TellLeftOut(run, known, record, place);
     output.WriteLine(line);
   }
   output.Close();
