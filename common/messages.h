@@ -42,4 +42,30 @@ inline const std::wstring kDestinationInsideSourceMessage =
 inline const std::wstring kSameDestinationMessage =
     L"ほかのボーリングと同じフォルダに変換されるため、変換しませんでした。変換先: ";
 
+// The window's system menu, the batch window and the kept reports.
+inline const std::wstring kBatchMenuItem = L"一括変換(&B)...";
+inline const std::wstring kReportMenuItem = L"変換レポート(&R)";
+inline const std::wstring kBatchWindowCaption = L"一括変換";
+inline const std::wstring kSourceRootLabel = L"変換元ﾙｰﾄﾌｫﾙﾀﾞ ：";
+inline const std::wstring kDestinationRootLabel = L"変換先ﾙｰﾄﾌｫﾙﾀﾞ ：";
+inline const std::wstring kBrowseButton = L"参照...";
+inline const std::wstring kRunButton = L"実行";
+inline const std::wstring kStopButton = L"中止";
+inline const std::wstring kCloseButton = L"閉じる";
+inline const std::wstring kOpenReportButton = L"レポートを開く";
+inline const std::wstring kPickSourceRoot = L"変換元のルートフォルダを選んでください。";
+inline const std::wstring kPickDestinationRoot = L"変換先のルートフォルダを選んでください。";
+// The columns of the list of borings, and the result of each.
+inline const std::wstring kFolderColumn = L"フォルダ";
+inline const std::wstring kResultColumn = L"結果";
+inline const std::wstring kFindingsColumn = L"指摘";
+inline const std::wstring kMessageColumn = L"メッセージ";
+inline const std::wstring kCompletedResult = L"完了";
+inline const std::wstring kFailedResult = L"失敗";
+inline const std::wstring kRefusedResult = L"中止";
+inline const std::wstring kNotStartedResult = L"未処理";
+inline const std::wstring kStopAndCloseQuestion = L"一括変換を中止して閉じますか？";
+inline const std::wstring kNoReportMessage = L"変換レポートはまだありません。";
+inline const std::wstring kCannotOpenReportMessage = L"レポートを開けません。";
+
 }  // namespace mobu
