@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -95,6 +96,15 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
     }
   }
   return outcome;
+}
+
+BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<Boring>& borings,
+                            std::size_t jobs, BatchProgress& progress, const std::atomic<bool>& stop,
+                            BatchKeeps keeps) {
+  std::vector<std::unique_ptr<FileSystem>> backends(std::max<std::size_t>(jobs, 1));
+  for (auto& backend : backends) backend = MakeNativeFileSystem();
+  return RunBatch([&](std::size_t worker) -> FileSystem& { return *backends[worker]; }, settings,
+                  borings, jobs, progress, stop, keeps);
 }
 
 RunReport RefusedReport(const Boring& boring, const std::wstring& message) {

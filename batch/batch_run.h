@@ -48,6 +48,12 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
                       const std::atomic<bool>& stop, BatchKeeps keeps = BatchKeeps::kWholeReports);
 
+// RunBatch on the disk: each worker on a native backend of its own, since the
+// current drive and folders a backend keeps belong to one conversion.
+BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<Boring>& borings,
+                            std::size_t jobs, BatchProgress& progress, const std::atomic<bool>& stop,
+                            BatchKeeps keeps = BatchKeeps::kWholeReports);
+
 // The report of a boring refused before its run began, with the message why.
 RunReport RefusedReport(const Boring& boring, const std::wstring& message);
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "common/messages.h"
 #include "common/strings.h"
 
 namespace mobu {
@@ -114,6 +115,24 @@ std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
     for (std::size_t index : indexes) borings[index].clashes = true;
   }
   return borings;
+}
+
+BatchPlan PlanBatch(FileSystem& fs, const std::wstring& source_text, const std::wstring& destination_text) {
+  BatchPlan plan;
+  const std::optional<std::wstring> source_root = NormalisedRoot(source_text);
+  const std::optional<std::wstring> destination_root = NormalisedRoot(destination_text);
+  if (!source_root) {
+    plan.refusal = kBadPathMessage + L" " + source_text;
+  } else if (!destination_root) {
+    plan.refusal = kBadPathMessage + L" " + destination_text;
+  } else if (IsInside(*destination_root, *source_root)) {
+    plan.refusal = kDestinationInsideSourceMessage;
+  } else {
+    plan.source_root = *source_root;
+    plan.borings = FindBorings(fs, *source_root, *destination_root);
+    if (plan.borings.empty()) plan.refusal = kNoBoringMessage + L" " + *source_root;
+  }
+  return plan;
 }
 
 }  // namespace mobu

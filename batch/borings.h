@@ -34,4 +34,13 @@ std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
 // Whether a folder is the other or lies inside it (both normalised roots).
 bool IsInside(const std::wstring& folder, const std::wstring& other);
 
+// A batch asked for with the two root folders as typed: the borings it
+// converts, or the message why it converts none.
+struct BatchPlan {
+  std::wstring source_root;  // normalised
+  std::vector<Boring> borings;
+  std::wstring refusal;  // empty: the batch goes ahead
+};
+BatchPlan PlanBatch(FileSystem& fs, const std::wstring& source_text, const std::wstring& destination_text);
+
 }  // namespace mobu

@@ -1,7 +1,6 @@
 #include "cli/batch_command.h"
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -47,23 +46,14 @@ BatchOutcome RefuseEach(const std::vector<Boring>& borings, BatchProgress& progr
 }  // namespace
 
 int RunBatchCommand(const Options& options) {
-  const std::optional<std::wstring> source_root = NormalisedRoot(options.source);
-  const std::optional<std::wstring> destination_root = NormalisedRoot(options.destination);
-  for (const auto* root : {&source_root, &destination_root}) {
-    if (!*root) {
-      return Refuse(options, kBadPathMessage + L" " + (root == &source_root ? options.source
-                                                                              : options.destination));
-    }
-  }
-  if (IsInside(*destination_root, *source_root)) return Refuse(options, kDestinationInsideSourceMessage);
-
   // A dry batch writes into one overlay that every boring sees, as each sees
   // on disk what the ones before it wrote.
   std::optional<OverlayFileSystem> overlay;
   if (options.dry_run) overlay.emplace(NativeFileSystem());
   FileSystem& fs = overlay ? static_cast<FileSystem&>(*overlay) : NativeFileSystem();
-  const std::vector<Boring> borings = FindBorings(fs, *source_root, *destination_root);
-  if (borings.empty()) return Refuse(options, kNoBoringMessage + L" " + *source_root);
+  const BatchPlan plan = PlanBatch(fs, options.source, options.destination);
+  if (!plan.refusal.empty()) return Refuse(options, plan.refusal);
+  const std::vector<Boring>& borings = plan.borings;
 
   const StartupSettings settings{ReadPatdatSetting(fs)};
   const std::size_t jobs = JobsOf(options);
@@ -82,12 +72,7 @@ int RunBatchCommand(const Options& options) {
     outcome = RunBatch([&](std::size_t) -> FileSystem& { return shared; }, settings, borings, jobs,
                        progress, stop, keeps);
   } else {
-    // Each thread converts on a backend of its own: the current drive and
-    // folders a backend keeps belong to one conversion.
-    std::vector<std::unique_ptr<FileSystem>> backends(jobs);
-    for (auto& backend : backends) backend = MakeNativeFileSystem();
-    outcome = RunBatch([&](std::size_t worker) -> FileSystem& { return *backends[worker]; }, settings,
-                       borings, jobs, progress, stop, keeps);
+    outcome = RunBatchOnDisk(settings, borings, jobs, progress, stop, keeps);
   }
   progress.Summarise(outcome);
 

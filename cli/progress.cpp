@@ -9,29 +9,12 @@ namespace {
 
 constexpr std::size_t kBarWidth = 20;
 
-std::wstring OutcomeWord(RunOutcome outcome) {
-  switch (outcome) {
-    case RunOutcome::kCompleted: return L"完了";
-    case RunOutcome::kFailed: return L"失敗";
-    case RunOutcome::kRefused: return L"中止";
-  }
-  return L"失敗";
-}
-
 std::wstring Padded(std::size_t value, std::size_t width) {
   std::wstring text = std::to_wstring(value);
   return std::wstring(width > text.size() ? width - text.size() : 0, L' ') + text;
 }
 
 }  // namespace
-
-std::wstring ElapsedText(std::chrono::seconds seconds) {
-  const long long total = seconds.count();
-  const long long hours = total / 3600, minutes = total / 60 % 60, rest = total % 60;
-  std::wstring text = hours > 0 ? std::to_wstring(hours) + L":" + (minutes < 10 ? L"0" : L"") : L"";
-  text += std::to_wstring(minutes) + L":" + (rest < 10 ? L"0" : L"") + std::to_wstring(rest);
-  return text;
-}
 
 ConsoleProgress::ConsoleProgress(std::size_t all, bool terminal)
     : all_(all), terminal_(terminal), start_(std::chrono::steady_clock::now()) {}
@@ -45,18 +28,14 @@ void ConsoleProgress::Started(std::size_t index, const Boring& boring) {
 void ConsoleProgress::Finished(std::size_t index, const Boring& boring, const RunReport& report) {
   in_hand_.erase(index);
   ++done_;
-  if (report.outcome == RunOutcome::kCompleted) ++counts_.completed;
-  if (report.outcome == RunOutcome::kFailed) ++counts_.failed;
-  if (report.outcome == RunOutcome::kRefused) ++counts_.refused;
-  counts_.added += report.added.size();
-  counts_.findings += report.findings.size();
+  counts_.Count(report);
   if (terminal_) {
     Redraw();
     return;
   }
   const std::size_t width = std::to_wstring(all_).size();
   std::wstring line = L"[" + Padded(done_, width) + L"/" + std::to_wstring(all_) + L"] " +
-                      OutcomeWord(report.outcome) + L"  " + boring.source + L" → " + boring.destination;
+                      ResultText(report.outcome) + L"  " + boring.source + L" → " + boring.destination;
   if (!report.findings.empty()) line += L"（指摘 " + std::to_wstring(report.findings.size()) + L"）";
   WriteStandardError(line + L"\n");
 }
@@ -84,16 +63,10 @@ void ConsoleProgress::Redraw() {
 
 void ConsoleProgress::Summarise(const BatchOutcome& outcome) {
   if (terminal_) WriteStandardError(L"\n");
-  const BatchCounts& counts = counts_;
+  counts_.not_started = outcome.not_started;
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::steady_clock::now() - start_);
-  std::wstring line = L"完了 " + std::to_wstring(counts.completed) + L"、失敗 " +
-                      std::to_wstring(counts.failed) + L"、中止 " + std::to_wstring(counts.refused);
-  if (outcome.not_started > 0) line += L"、未処理 " + std::to_wstring(outcome.not_started);
-  line += L"（全 " + std::to_wstring(all_) + L" 本、" + ElapsedText(elapsed) + L"）。共有の表に追加した名前 " +
-          std::to_wstring(counts.added) + L"、指摘 " + std::to_wstring(counts.findings) + L"。";
-  if (outcome.not_started > 0) line = L"中断しました。" + line;
-  WriteStandardError(line + L"\n");
+  WriteStandardError(SummaryText(counts_, all_, elapsed) + L"\n");
 }
 
 }  // namespace mobu

@@ -8,20 +8,9 @@
 #include <string>
 
 #include "batch/batch_run.h"
+#include "batch/batch_summary.h"
 
 namespace mobu {
-
-// What the summary counts.
-struct BatchCounts {
-  std::size_t completed = 0;
-  std::size_t failed = 0;
-  std::size_t refused = 0;
-  std::size_t added = 0;
-  std::size_t findings = 0;
-};
-
-// "0:07", "12:34", "1:02:03".
-std::wstring ElapsedText(std::chrono::seconds seconds);
 
 class ConsoleProgress : public BatchProgress {
  public:

@@ -1,0 +1,45 @@
+#include "batch/batch_summary.h"
+
+#include "common/messages.h"
+
+namespace mobu {
+
+void BatchCounts::Count(const RunReport& report) {
+  switch (report.outcome) {
+    case RunOutcome::kCompleted: ++completed; break;
+    case RunOutcome::kFailed: ++failed; break;
+    case RunOutcome::kRefused: ++refused; break;
+  }
+  added += report.added.size();
+  findings += report.findings.size();
+}
+
+std::wstring ResultText(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::kCompleted: return kCompletedResult;
+    case RunOutcome::kFailed: return kFailedResult;
+    case RunOutcome::kRefused: return kRefusedResult;
+  }
+  return kFailedResult;
+}
+
+std::wstring ElapsedText(std::chrono::seconds seconds) {
+  const long long total = seconds.count();
+  const long long hours = total / 3600, minutes = total / 60 % 60, rest = total % 60;
+  std::wstring text = hours > 0 ? std::to_wstring(hours) + L":" + (minutes < 10 ? L"0" : L"") : L"";
+  text += std::to_wstring(minutes) + L":" + (rest < 10 ? L"0" : L"") + std::to_wstring(rest);
+  return text;
+}
+
+std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono::seconds elapsed) {
+  std::wstring line = kCompletedResult + L" " + std::to_wstring(counts.completed) + L"、" +
+                      kFailedResult + L" " + std::to_wstring(counts.failed) + L"、" + kRefusedResult +
+                      L" " + std::to_wstring(counts.refused);
+  if (counts.not_started > 0) line += L"、" + kNotStartedResult + L" " + std::to_wstring(counts.not_started);
+  line += L"（全 " + std::to_wstring(all) + L" 本、" + ElapsedText(elapsed) + L"）。共有の表に追加した名前 " +
+          std::to_wstring(counts.added) + L"、指摘 " + std::to_wstring(counts.findings) + L"。";
+  if (counts.not_started > 0) line = L"中断しました。" + line;
+  return line;
+}
+
+}  // namespace mobu
