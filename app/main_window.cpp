@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/drop_target.h"
+#include "app/report_shelf.h"
 #include "app/resource.h"
+#include "report/kept_reports.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "run/execute_run.h"
@@ -15,84 +18,18 @@ namespace mobu {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"MobuMainWindow";
-constexpr wchar_t kPanelClass[] = L"MobuPanel";
-constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr UINT kPicture1MouseDown = WM_APP + 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-// Every text the window itself can show, to test a font against.
+// Every text the windows themselves can show, to test a font against.
 std::wstring TextsShown() {
-  std::wstring texts = kWindowCaption + kWorkingMessage + kCompletedMessage;
-  for (const ControlSpec& spec : MainWindowControls()) texts += spec.caption;
+  std::wstring texts = kWindowCaption + kWorkingMessage + kCompletedMessage + kBatchWindowCaption +
+                       kCompletedResult + kFailedResult + kRefusedResult + kNotStartedResult +
+                       kFolderColumn + kResultColumn + kFindingsColumn + kMessageColumn;
+  for (auto table : {MainWindowControls(), BatchWindowControls()}) {
+    for (const ControlSpec& spec : table) texts += spec.caption;
+  }
   return texts;
-}
-
-// Whether the font has a glyph for every character the window shows.
-bool ShowsJapanese(HFONT font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  bool shows = GetTextCharset(dc) == SHIFTJIS_CHARSET;
-  if (shows) {
-    const std::wstring texts = TextsShown();
-    std::vector<WORD> glyphs(texts.size());
-    const DWORD result = GetGlyphIndicesW(dc, texts.c_str(), static_cast<int>(texts.size()),
-                                          glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    // A bitmap font reports no glyph indices; its character set decides.
-    if (result != GDI_ERROR) {
-      shows = std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
-    }
-  }
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return shows;
-}
-
-// "System", 13.5 points, Japanese character set; where that face cannot show
-// Japanese, a Japanese face of the same size, so that no text shows as boxes.
-HFONT CreateControlFont(int dots_per_inch) {
-  LOGFONTW spec{};
-  spec.lfHeight = -MulDiv(135, dots_per_inch, 720);
-  spec.lfWeight = FW_NORMAL;
-  spec.lfCharSet = SHIFTJIS_CHARSET;
-  spec.lfQuality = DEFAULT_QUALITY;
-  HFONT font = nullptr;
-  for (const wchar_t* face : {L"System", L"MS UI Gothic", L"MS Gothic", L"IPAGothic"}) {
-    if (font) DeleteObject(font);
-    wcsncpy(spec.lfFaceName, face, LF_FACESIZE - 1);
-    font = CreateFontIndirectW(&spec);
-    if (font && ShowsJapanese(font)) break;
-  }
-  return font;
-}
-
-struct ControlClass {
-  const wchar_t* name;
-  DWORD style;
-  DWORD ex_style;
-};
-
-ControlClass ClassFor(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::kPictureBox:
-      return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE};
-    case ControlKind::kLabel:
-      return {L"Static", SS_LEFT | SS_NOPREFIX, 0};
-    case ControlKind::kTextBox:
-      return {L"Edit", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::kFrame:
-      return {L"Button", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
-    case ControlKind::kFolderList:
-      return {L"ListBox",
-              WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
-                  LBS_NOINTEGRALHEIGHT,
-              WS_EX_CLIENTEDGE};
-    case ControlKind::kDriveList:
-      return {L"ComboBox",
-              WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 0};
-    case ControlKind::kPushButton:
-      return {L"Button", WS_TABSTOP | BS_PUSHBUTTON, 0};
-  }
-  return {L"Static", 0, 0};
 }
 
 // Messages that controls send to their parent: a container passes them on
@@ -146,6 +83,7 @@ UINT MessageBoxFlags(MessageButtons buttons, MessageIcon icon) {
 }  // namespace
 
 MainWindow::~MainWindow() {
+  batch_.reset();
   if (hwnd_) DestroyWindow(hwnd_);
   if (font_) DeleteObject(font_);
   if (grey_) DeleteObject(grey_);
@@ -178,13 +116,10 @@ bool MainWindow::Create(HINSTANCE instance) {
   panel_class.lpszClassName = kPanelClass;
   if (!RegisterClassExW(&panel_class)) return false;
 
-  HDC screen = GetDC(nullptr);
-  const int dpi_x = GetDeviceCaps(screen, LOGPIXELSX);
-  const int dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  font_ = CreateControlFont(dpi_y);
+  font_ = CreateControlFont(TextsShown());
 
-  RECT outer{0, 0, TwipsToPixels(kFormClientWidth, dpi_x), TwipsToPixels(kFormClientHeight, dpi_y)};
+  RECT outer{0, 0, TwipsToPixels(kFormClientWidth, DotsPerInchX()),
+             TwipsToPixels(kFormClientHeight, DotsPerInchY())};
   AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
   hwnd_ = CreateWindowExW(0, kWindowClass, kWindowCaption.c_str(), kWindowStyle, CW_USEDEFAULT,
                           CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
@@ -195,25 +130,10 @@ bool MainWindow::Create(HINSTANCE instance) {
 }
 
 void MainWindow::CreateControls() {
-  HDC screen = GetDC(nullptr);
-  const int dpi_x = GetDeviceCaps(screen, LOGPIXELSX);
-  const int dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-
   for (const ControlSpec& spec : MainWindowControls()) {
-    const ControlClass control_class = ClassFor(spec.kind);
     HWND container = spec.container == 0 ? hwnd_ : Control(spec.container);
-    const int height = TwipsToPixels(spec.height, dpi_y);
-    // A drop-down list is created with the height of its open list; its
-    // closed height is fitted below.
-    const int create_height = spec.kind == ControlKind::kDriveList ? height * 8 : height;
-    HWND control = CreateWindowExW(
-        control_class.ex_style, control_class.name, spec.caption,
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | control_class.style, TwipsToPixels(spec.left, dpi_x),
-        TwipsToPixels(spec.top, dpi_y), TwipsToPixels(spec.width, dpi_x), create_height, container,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+    HWND control = MakeControl(spec, container, font_, instance_);
     controls_[spec.id] = control;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (spec.kind == ControlKind::kFrame) {
       // A group box holding controls: its notifications go on to the window.
       SetWindowLongPtrW(control, GWLP_USERDATA, SetWindowLongPtrW(control, GWLP_WNDPROC,
@@ -225,26 +145,25 @@ void MainWindow::CreateControls() {
   drive2_.Attach(Control(IDC_DRIVE2), [this] { OnDrive2Change(); });
   for (const ControlSpec& spec : MainWindowControls()) {
     if (spec.kind == ControlKind::kDriveList) {
-      (spec.id == IDC_DRIVE1 ? drive1_ : drive2_).FitHeight(TwipsToPixels(spec.height, dpi_y));
+      (spec.id == IDC_DRIVE1 ? drive1_ : drive2_).FitHeight(TwipsToPixels(spec.height, DotsPerInchY()));
     }
   }
   dir1_.Attach(Control(IDC_DIR1), [this] { OnDir1Change(); });
   dir2_.Attach(Control(IDC_DIR2), [this] { OnDir2Change(); });
   dir1_.FitItemHeight();
   dir2_.FitItemHeight();
+  StackByTabIndex(MainWindowControls(), [this](int id) { return Control(id); });
 
-  // The keyboard visits the controls of a container in their stacking order:
-  // stack them by tab index. Labels go below everything else, as they are
-  // drawn on the background and never take the focus; a label that reaches
-  // under a text box must not cover it.
-  std::vector<ControlSpec> order(MainWindowControls().begin(), MainWindowControls().end());
-  std::stable_sort(order.begin(), order.end(), [](const ControlSpec& a, const ControlSpec& b) {
-    const bool a_label = a.kind == ControlKind::kLabel, b_label = b.kind == ControlKind::kLabel;
-    return a_label != b_label ? b_label : a.tab_index < b.tab_index;
-  });
-  for (const ControlSpec& spec : order) {
-    SetWindowPos(Control(spec.id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
+  AcceptDroppedFolders(Control(IDC_TEXT2));
+  AcceptDroppedFolders(Control(IDC_TEXT1));
+  AddSystemMenuItems();
+}
+
+void MainWindow::AddSystemMenuItems() {
+  HMENU menu = GetSystemMenu(hwnd_, FALSE);
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING, IDM_BATCH, kBatchMenuItem.c_str());
+  AppendMenuW(menu, MF_STRING, IDM_REPORT, kReportMenuItem.c_str());
 }
 
 HWND MainWindow::Control(int id) const {
@@ -259,7 +178,10 @@ void MainWindow::Show(int show_command) {
   if (focus_) SetFocus(focus_);
 }
 
-bool MainWindow::HandleDialogKeys(MSG& message) { return IsDialogMessageW(hwnd_, &message); }
+bool MainWindow::HandleDialogKeys(MSG& message) {
+  if (batch_ && batch_->HandleDialogKeys(message)) return true;
+  return IsDialogMessageW(hwnd_, &message);
+}
 
 void MainWindow::CentreOnScreen() {
   RECT outer;
@@ -338,6 +260,12 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case kPicture1MouseDown:
       OnPicture1MouseDown();
       return 0;
+    case WM_SYSCOMMAND:
+      switch (wparam & 0xFFF0) {
+        case IDM_BATCH: OnBatchMenu(); return 0;
+        case IDM_REPORT: OnReportMenu(); return 0;
+      }
+      break;
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -391,7 +319,26 @@ bool MainWindow::OnSetCursor() {
 void MainWindow::OnClose() {
   // A run holds the window until it ends; closing in the middle of it would
   // pull the window away from under the run.
-  if (!running_) DestroyWindow(hwnd_);
+  if (running_) return;
+  // A batch in hand is stopped first, at the user's word; the borings in
+  // hand end before the program does.
+  if (batch_ && !batch_->AskToStop()) return;
+  batch_.reset();
+  DestroyWindow(hwnd_);
+}
+
+void MainWindow::OnBatchMenu() {
+  if (!batch_) batch_ = std::make_unique<BatchWindow>(instance_, hwnd_, font_, grey_, settings_);
+  batch_->Show();
+}
+
+void MainWindow::OnReportMenu() {
+  const std::optional<std::wstring> latest = LatestReport(NativeFileSystem(), ReportsFolder());
+  if (latest) {
+    OpenInBrowser(hwnd_, *latest);
+  } else {
+    ShowMessage(kNoReportMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kInformation);
+  }
 }
 
 // ---- the handlers of the controls' events --------------------------------------
@@ -432,8 +379,12 @@ void MainWindow::OnCommand1Click() {
   // must not start a run inside the run.
   if (running_) return;
   running_ = true;
-  // The run reports every failure itself and leaves the window ready.
-  RunConversion(NativeFileSystem(), settings_, *this);
+  // The run reports every failure itself and leaves the window ready; its
+  // report is kept whatever the outcome.
+  RunReport report;
+  RunConversion(NativeFileSystem(), settings_, *this, &report);
+  const std::wstring folder = RunFolderName(report.source, report.destination);
+  KeepPage(NativeFileSystem(), {std::move(report)}, folder);
   running_ = false;
 }
 

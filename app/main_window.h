@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
+#include "app/batch_window.h"
 #include "app/drive_list.h"
 #include "app/folder_list.h"
 #include "common/conversion_run.h"
@@ -55,6 +57,7 @@ class MainWindow final : public View {
   static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
+  void AddSystemMenuItems();
   HWND Control(int id) const;
 
   void OnCommand(int id, int code);
@@ -63,6 +66,9 @@ class MainWindow final : public View {
   bool OnSetCursor();
   void OnDrawItem(const DRAWITEMSTRUCT& item);
   void OnClose();
+  // The system menu's items.
+  void OnBatchMenu();
+  void OnReportMenu();
 
   // The handlers of the controls' events.
   void OnDir1Change();
@@ -85,6 +91,7 @@ class MainWindow final : public View {
   bool busy_ = false;
   bool running_ = false;
   StartupSettings settings_;
+  std::unique_ptr<BatchWindow> batch_;  // made when first opened
   // MessageShown: the message line shows the text a run left.
   bool message_shown_ = false;
 };

@@ -21,3 +21,23 @@
 #define IDC_COMMAND2 113
 #define IDC_FRAME3 114
 #define IDC_LABEL3 115
+
+// The system menu's items (below 0xF000, the low four bits clear, as the
+// system's own commands keep them).
+#define IDM_BATCH 0x0110
+#define IDM_REPORT 0x0120
+
+// The batch window's controls.
+#define IDC_SOURCE_LABEL 201
+#define IDC_SOURCE_ROOT 202
+#define IDC_SOURCE_BROWSE 203
+#define IDC_DESTINATION_LABEL 204
+#define IDC_DESTINATION_ROOT 205
+#define IDC_DESTINATION_BROWSE 206
+#define IDC_BATCH_PROGRESS 207
+#define IDC_BATCH_LIST 208
+#define IDC_BATCH_SUMMARY 209
+#define IDC_BATCH_RUN 210
+#define IDC_BATCH_STOP 211
+#define IDC_BATCH_OPEN_REPORT 212
+#define IDC_BATCH_CLOSE 213

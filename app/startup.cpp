@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <commctrl.h>
+#include <ole2.h>
+
 #include "common/folder_setting.h"
 
 namespace mobu {
@@ -19,6 +22,14 @@ bool LoadForm1(MainWindow& window) {
 }
 
 int RunProgram(HINSTANCE instance, int show_command) {
+  // The folder picker and the shell's drag and drop need COM on this thread;
+  // the batch window's progress bar and list, the common controls.
+  struct OleThread {
+    OleThread() { OleInitialize(nullptr); }
+    ~OleThread() { OleUninitialize(); }
+  } ole;
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
   MainWindow window;
   if (!window.Create(instance)) return 1;
   if (!LoadForm1(window)) return 0;

@@ -64,6 +64,8 @@ inline const std::wstring kCompletedResult = L"完了";
 inline const std::wstring kFailedResult = L"失敗";
 inline const std::wstring kRefusedResult = L"中止";
 inline const std::wstring kNotStartedResult = L"未処理";
+// A boring in hand, while the batch goes on.
+inline const std::wstring kRunningResult = L"変換中";
 inline const std::wstring kStopAndCloseQuestion = L"一括変換を中止して閉じますか？";
 inline const std::wstring kNoReportMessage = L"変換レポートはまだありません。";
 inline const std::wstring kCannotOpenReportMessage = L"レポートを開けません。";
