@@ -67,11 +67,11 @@ if not messages:
 # sum of literals, std::to_wstring(n) (a number) and calls of a helper of the
 # same file (whose last "return" is taken: the form with a record number).
 code = source("platform/file_error.cpp")
-def body(signature):
-    at = code.find(signature)
-    if at < 0:
+def body(function):  # the text between the braces of the function's definition
+    definition = re.search(r"\b" + re.escape(function) + r"\([^)]*\)\s*(?:const\s*)?\{", code)
+    if not definition:
         return None
-    at = code.index("{", at)
+    at = definition.end() - 1
     depth = 0
     for end in range(at, len(code)):
         depth += {"{": 1, "}": -1}.get(code[end], 0)
@@ -85,13 +85,13 @@ def pattern(expression, where):  # (a pattern of the text, the text shown in a f
             parts.append((re.escape(decode(term)), decode(term)))
         elif re.fullmatch(r"std::to_wstring\(.*\)", term):
             parts.append((r"\d+", "12"))
-        elif re.fullmatch(r"(\w+)\(.*\)", term) and body(f" {term.split('(')[0]}(") is not None:
-            returns = re.findall(r"\breturn\s+(.*?);", body(f" {term.split('(')[0]}("), re.S)
+        elif re.fullmatch(r"\w+\(.*\)", term) and re.search(r"\breturn\b", body(term.split("(")[0]) or ""):
+            returns = re.findall(r"\breturn\s+(.*?);", body(term.split("(")[0]), re.S)
             parts.append(pattern(returns[-1], where))
         else:
             fail(f"{where}: {term!r} is not a text the check can read")
     return "".join(p for p, _ in parts), "".join(t for _, t in parts)
-reasons = body("FileError::ReasonText() const")
+reasons = body("FileError::ReasonText")
 if reasons is None:
     fail("platform/file_error.cpp: no FileError::ReasonText()")
 else:
@@ -107,7 +107,7 @@ try:
         raw = f.read().decode("utf-8")
 except (OSError, UnicodeDecodeError) as e:
     sys.exit(f"{guide}: cannot be read as UTF-8 ({e})")
-text = raw
+text = re.sub(r"<!--.*?-->", "", raw, flags=re.S)  # what the reader never sees
 for entity, character in [("&lt;", "<"), ("&gt;", ">"), ("&quot;", '"'), ("&amp;", "&")]:
     text = text.replace(entity, character)
 for name, (wanted, shown) in messages.items():
