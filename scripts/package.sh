@@ -4,8 +4,9 @@
 # as scripts/build.sh configures it) without their debugging information; the
 # guide, when there is one (docs/guide*); the sample boring with its reference
 # tables and settings files under sample/; and README.txt, made from
-# packaging/README.txt. The version is the one of the version resource in
-# app/mobu.rc.
+# packaging/README.txt. The guide's pictures (the files of docs/ that a page of
+# the guide refers to) go with it. The version is the one of the version
+# resource in app/mobu.rc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,7 +47,7 @@ if [int(p) for p in parts] + [0] * (4 - len(parts)) != fixed:
 # Notepad reads as Japanese text.
 readme = open("packaging/README.txt", encoding="utf-8").read().replace("@VERSION@", version)
 guide = sorted(n for n in os.listdir("docs") if n.startswith("guide")) if os.path.isdir("docs") else []
-docs_line = "  docs\\              使い方の説明\n" if guide else ""
+docs_line = "  docs\\              使い方の説明（guide.html をダブルクリックして開きます）\n" if guide else ""
 readme = re.sub(r"^@DOCS@\n", docs_line, readme, flags=re.M)
 readme_bytes = ("\ufeff" + readme.replace("\r\n", "\n").replace("\n", "\r\n")).encode("utf-8")
 
@@ -60,12 +61,25 @@ def tree(folder, into):  # every file below folder, in a fixed order
             path = os.path.join(base, name)
             entries.append((into + "/" + os.path.relpath(path, folder).replace(os.sep, "/"), path))
 
+def referred(page):  # the files beside a page of the guide that it shows or links to
+    text = open(page, encoding="utf-8").read()
+    for ref in re.findall(r"""\b(?:src|href)\s*=\s*["']([^"'#?]+)""", text, re.I):
+        if not re.match(r"[a-z][a-z0-9+.-]*:|/", ref, re.I):
+            yield ref
+
 for name in guide:
     path = os.path.join("docs", name)
     if os.path.isdir(path):
         tree(path, "docs/" + name)
     else:
         entries.append(("docs/" + name, path))
+for name in guide:
+    if name.endswith((".html", ".htm")) and os.path.isfile(os.path.join("docs", name)):
+        for ref in referred(os.path.join("docs", name)):
+            if not os.path.isfile(os.path.join("docs", ref)):
+                sys.exit(f"docs/{name} refers to docs/{ref}, which does not exist")
+            if "docs/" + ref not in (entry for entry, _ in entries):
+                entries.append(("docs/" + ref, os.path.join("docs", ref)))
 tree("examples/GANBAN", "sample/GANBAN")
 tree("examples/PATDAT", "sample/PATDAT")
 for name in ["Patdat32.ini", "Patdat.ini"]:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds all three builds, then the
 # tests natively, under the sanitizers (build-asan/, build-tsan/), a short run of every fuzz
-# target (build-fuzz/), the Windows build's tests under Wine, and the Windows
-# package (dist/).
+# target (build-fuzz/), the Windows build's tests under Wine, the user guide
+# (docs/guide.html) and the Windows package (dist/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +38,9 @@ echo "== the window under Xvfb and Wine"
 scripts/gui-test.sh build-win64
 
 scripts/check-windows-imports.sh build-win32 build-win64
+
+echo "== the user guide"
+tests/package/check_guide.sh
 
 echo "== the Windows package"
 package=$(scripts/package.sh)

@@ -2,8 +2,9 @@
 # Checks the Windows package that scripts/package.sh makes:
 # - its name carries the version of the version resource inside mobu.exe;
 # - it holds exactly README.txt, the two programs, the guide when docs/ has
-#   one, and the sample of examples/ (GANBAN, PATDAT, the two settings files),
-#   byte for byte;
+#   one with the files of docs/ that its pages refer to (its pictures), and
+#   the sample of examples/ (GANBAN, PATDAT, the two settings files), byte for
+#   byte;
 # - every name is one that Windows' own zip support unpacks as it is: ASCII or
 #   flagged as UTF-8, forward slashes, no way out of the folder it is unpacked
 #   into, no character or name Windows refuses, no two names that differ only
@@ -43,6 +44,11 @@ for name in guide:
         tree(path, "docs/" + name)
     else:
         wanted["docs/" + name] = path
+    if name.endswith((".html", ".htm")) and os.path.isfile(path):
+        text = open(path, encoding="utf-8").read()
+        for ref in re.findall(r"""\b(?:src|href)\s*=\s*["']([^"'#?]+)""", text, re.I):
+            if not re.match(r"[a-z][a-z0-9+.-]*:|/", ref, re.I):
+                wanted["docs/" + ref] = os.path.join(docs, ref)
 tree(os.path.join(repo, "examples", "GANBAN"), "sample/GANBAN")
 tree(os.path.join(repo, "examples", "PATDAT"), "sample/PATDAT")
 for name in ["Patdat32.ini", "Patdat.ini"]:
