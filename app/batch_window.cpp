@@ -134,7 +134,7 @@ void BatchWindow::CreateControls() {
   HWND list = Control(IDC_BATCH_LIST);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const std::pair<const std::wstring*, int> columns[] = {
-      {&kFolderColumn, 3900}, {&kResultColumn, 900}, {&kFindingsColumn, 750}, {&kMessageColumn, 3600}};
+      {&kFolderColumn, 3600}, {&kResultColumn, 750}, {&kFindingsColumn, 600}, {&kMessageColumn, 4300}};
   int index = 0;
   for (const auto& [title, twips] : columns) {
     LVCOLUMNW column{};
@@ -235,16 +235,21 @@ void BatchWindow::OnClose() {
     DestroyWindow(hwnd_);
     return;
   }
-  if (!close_when_ended_ && AskToStop()) {
-    close_when_ended_ = true;
-    EnableButtons();
+  if (close_when_ended_ || !AskToStop()) return;
+  // The batch may have ended while the question was open.
+  if (!Running()) {
+    DestroyWindow(hwnd_);
+    return;
   }
+  close_when_ended_ = true;
+  EnableButtons();
 }
 
 void BatchWindow::OnBatchChanged() {
   Shared told;
   {
     std::lock_guard<std::mutex> hold(mutex_);
+    shared_.look_asked = false;
     told.planned = std::exchange(shared_.planned, false);
     if (told.planned) told.borings = shared_.borings;
     told.changed.swap(shared_.changed);
@@ -258,6 +263,8 @@ void BatchWindow::OnBatchChanged() {
   HWND list = Control(IDC_BATCH_LIST);
   if (told.planned) {
     SendMessageW(Control(IDC_BATCH_PROGRESS), PBM_SETRANGE32, 0, static_cast<LPARAM>(told.borings.size()));
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LVM_SETITEMCOUNT, told.borings.size(), 0);
     for (std::size_t i = 0; i < told.borings.size(); ++i) {
       LVITEMW item{};
       item.mask = LVIF_TEXT;
@@ -266,6 +273,7 @@ void BatchWindow::OnBatchChanged() {
       SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
       SetRow(i, Row{kNotStartedResult, L"", L""});
     }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   }
   for (const auto& [index, row] : told.changed) SetRow(index, row);
   if (!told.changed.empty()) SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(told.changed.rbegin()->first), FALSE);
@@ -309,11 +317,11 @@ void BatchWindow::EnableButtons() {
 // ---- the worker thread -------------------------------------------------------
 
 void BatchWindow::Tell(HWND window, const std::function<void(Shared&)>& change) {
-  {
-    std::lock_guard<std::mutex> hold(mutex_);
-    change(shared_);
-  }
-  PostMessageW(window, kBatchChanged, 0, 0);
+  std::lock_guard<std::mutex> hold(mutex_);
+  change(shared_);
+  // One look asked for at a time: however fast the borings end, the window
+  // takes what they told in one go and stays free for its user.
+  if (!std::exchange(shared_.look_asked, true)) PostMessageW(window, kBatchChanged, 0, 0);
 }
 
 void BatchWindow::Work(HWND window, std::wstring source, std::wstring destination) {

@@ -57,6 +57,7 @@ class BatchWindow {
     bool ended = false;
     std::wstring summary;
     std::optional<std::wstring> report;
+    bool look_asked = false;  // a look is asked for and not yet taken
   };
   class Progress;
 

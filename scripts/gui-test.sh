@@ -6,8 +6,10 @@
 #   scripts/gui-test.sh [BUILD_DIR]        (default: build-win64)
 #
 # The test has a Wine prefix of its own ($MOBU_WINEPREFIX, else
-# BUILD_DIR/wineprefix-gui), since it gives the prefix drives D: to F: and a
-# settings file. The screenshot it takes is left at BUILD_DIR/gui-test/window.png.
+# BUILD_DIR/wineprefix-gui), since it gives the prefix drives D: to F:, a
+# settings file and a stand-in for the browser (the driver itself, noting the
+# page it is asked to open). The screenshots it takes are left at
+# BUILD_DIR/gui-test/window.png and batch.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,6 +53,18 @@ printf '1,0.00,1.00\r\n' >"$scratch/d/GANBAN/D10B.TXT"
 printf '1,1.00,2.00,3\r\n' >"$scratch/d/GANBAN/D12.TXT"
 printf '1,0.00,1.00,A\r\n2,1.00,2.00\r\n' >"$scratch/d/SHORT/GANBAN/G10.TXT"
 printf '3,SAND,,,0,0\r\n' >"$scratch/d/PATDAT/KONNYU.TXT"
+# E:\ARCHIVE: three borings for the batch window, the second one cut short;
+# E:\BIG: many small borings, to stop a batch while it goes on.
+archive=$scratch/e/ARCHIVE
+mkdir -p "$archive/SITE1/B-1/GANBAN" "$archive/SITE1/B-2/GANBAN" "$archive/SITE2/B-3"
+for boring in SITE1/B-1/GANBAN SITE2/B-3; do
+  cp "$scratch/d/GANBAN/D10B.TXT" "$scratch/d/GANBAN/D12.TXT" "$archive/$boring/"
+done
+cp "$scratch/d/SHORT/GANBAN/G10.TXT" "$archive/SITE1/B-2/GANBAN/"
+big=1000
+mkdir -p "$scratch/e/BIG/B-0001"
+cp "$scratch/d/GANBAN/D10B.TXT" "$scratch/d/GANBAN/D12.TXT" "$scratch/e/BIG/B-0001/"
+for n in $(seq -w 2 $big); do cp -r "$scratch/e/BIG/B-0001" "$scratch/e/BIG/B-$n"; done
 for drive in d e f; do ln -sfn "$scratch/$drive" "$WINEPREFIX/dosdevices/$drive:"; done
 printf 'PATDAT\r\nD:\\PATDAT\\\r\n' >"$WINEPREFIX/drive_c/windows/system32/Patdat32.ini"
 
@@ -62,26 +76,36 @@ wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >/dev/null 2>&1
 wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
-# ---- the screenshot, taken when the driver asks for it ----------------------
+windows_path() { winepath -w "$1" 2>/dev/null; }
+# The stand-in for the browser: .html pages open with the driver.
+driver=$(windows_path "$build/mobu_gui_driver.exe")
+wine reg add 'HKCR\.html' /ve /d MobuTestPage /f </dev/null >/dev/null 2>&1
+wine reg add 'HKCR\MobuTestPage\shell\open\command' /ve /d "\"$driver\" --opened \"%1\"" /f \
+  </dev/null >/dev/null 2>&1
+
+# ---- the screenshots, taken when the driver asks (shot.NAME.ready -> NAME.png)
 sync=$scratch/shot
 (
-  for _ in $(seq 600); do
-    if [ -f "$sync.ready" ]; then
-      import -window root "$scratch/window.png"
-      touch "$sync.done"
-      exit 0
-    fi
+  for _ in $(seq 3000); do
+    for ready in "$sync".*.ready; do
+      [ -f "$ready" ] || continue
+      name=${ready#"$sync."}
+      name=${name%.ready}
+      import -window root "$scratch/$name.png"
+      rm -f "$ready"
+      touch "$sync.$name.done"
+    done
     sleep 0.1
   done
 ) &
 shot_pid=$!
 
-windows_path() { winepath -w "$1" 2>/dev/null; }
 start=$(date +%s)
 status=0
 timeout 300 wine "$build/mobu_gui_driver.exe" \
   --program "$(windows_path "$build/mobu.exe")" \
   --gone-folder "$(windows_path "$scratch/f")" \
+  --opened-log "$(windows_path "$scratch")\\opened.log" --big-archive $big \
   --screenshot-sync "$(windows_path "$sync")" </dev/null || status=$?
-echo "gui-test: $(( $(date +%s) - start )) s, screenshot: $scratch/window.png"
+echo "gui-test: $(( $(date +%s) - start )) s, screenshots: $scratch/window.png, $scratch/batch.png"
 exit $status

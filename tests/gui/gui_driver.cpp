@@ -12,6 +12,8 @@
 // (--gone-folder) to make the drive not ready; Patdat32.ini in the system
 // directory names D:\PATDAT\. Exit status: the number of failed checks.
 #include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -130,6 +132,8 @@ struct Options {
   std::wstring program;
   std::wstring gone_folder;
   std::wstring screenshot_sync;
+  std::wstring opened_log;  // where the stand-in for the browser writes what it was asked to open
+  std::size_t big_archive = 0;  // the borings of E:\BIG
 };
 
 class Session {
@@ -450,7 +454,11 @@ struct ExecuteCase {
   int focused;  // the path box that ends with the focus and its text selected; 0: not checked
 };
 
+// The Execute runs of the session so far: each keeps its report.
+std::size_t runs_executed = 0;
+
 void Execute(Session& session, const ExecuteCase& run) {
+  ++runs_executed;
   SendText(session[IDC_TEXT2], run.source);
   SendText(session[IDC_TEXT1], run.destination);
   PostClick(session[IDC_COMMAND1]);
@@ -513,9 +521,11 @@ void CheckFailedRun(Session& session, HCURSOR normal_pointer) {
   Expect(PointerOver(session.form()) == normal_pointer, L"the pointer is normal after the run");
 }
 
-void TakeScreenshot(const Options& options) {
+// Asks the test script for a screenshot of the screen, saved as NAME.png.
+void TakeScreenshot(const Options& options, const std::wstring& name) {
   if (options.screenshot_sync.empty()) return;
-  const std::wstring ready = options.screenshot_sync + L".ready", done = options.screenshot_sync + L".done";
+  const std::wstring sync = options.screenshot_sync + L"." + name;
+  const std::wstring ready = sync + L".ready", done = sync + L".done";
   CloseHandle(CreateFileW(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   Expect(WaitUntil([&] { return FileExists(done); }, 20000), L"the screenshot is taken");
 }
@@ -568,6 +578,297 @@ void WriteBytes(const std::wstring& path, const std::optional<std::string>& byte
   CloseHandle(file);
 }
 
+// ---- the system menu, the kept reports, drag and drop, the batch window ------------------
+
+const std::wstring kNoReport = L"変換レポートはまだありません。";
+// The report item is the menu's last: Up from its first item, then Enter.
+// (Its letter R is also the one of the system's own Restore item.)
+constexpr std::initializer_list<UINT> kReportItemKeys = {VK_UP, VK_RETURN};
+
+// The folder where the program keeps its reports, found as it finds it.
+std::wstring ReportsFolder() {
+  wchar_t base[MAX_PATH] = L"";
+  const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", base, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, base);
+  return std::wstring(base) + L"\\mobu\\reports";
+}
+
+std::vector<std::wstring> KeptPages() {
+  std::vector<std::wstring> pages;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((ReportsFolder() + L"\\*.html").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return pages;
+  do {
+    pages.push_back(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+void RemoveKeptPages() {
+  for (const std::wstring& page : KeptPages()) DeleteFileW((ReportsFolder() + L"\\" + page).c_str());
+}
+
+// The lines the stand-in for the browser wrote: the paths it was asked to open.
+std::vector<std::wstring> OpenedPages(const Options& options) {
+  std::vector<std::wstring> lines;
+  const auto bytes = ReadBytes(options.opened_log);
+  if (!bytes) return lines;
+  std::wstring text(bytes->size(), L'\0');
+  text.resize(MultiByteToWideChar(CP_UTF8, 0, bytes->data(), static_cast<int>(bytes->size()), text.data(),
+                                  static_cast<int>(text.size())));
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// Waits until the stand-in for the browser was asked to open one more page; that page.
+std::wstring NextOpened(const Options& options, std::size_t before) {
+  WaitUntil([&] { return OpenedPages(options).size() > before; }, 15000);
+  const auto opened = OpenedPages(options);
+  return opened.size() > before ? opened.back() : L"(nothing opened)";
+}
+
+bool PageHolds(const std::wstring& page, const std::wstring& text) {
+  const auto bytes = ReadBytes(ReportsFolder() + L"\\" + page);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+  utf8.pop_back();
+  return bytes && bytes->find(utf8) != std::string::npos;
+}
+
+void CheckNoReportYet(Session& session) {
+  Print(L"no report yet");
+  Expect(PostSystemMenuKeys(session.form(), kReportItemKeys), L"Alt+Space shows the system menu");
+  ExpectBoxes(session, {{kNoReport, kTitle, {IDOK}, IconKind::kInformation, IDOK}}, L"the report item before any run");
+}
+
+// Every Execute run of the session kept its page; the menu's item opens the newest.
+void CheckKeptReports(Session& session, const Options& options, std::size_t runs) {
+  Print(L"kept reports");
+  const auto pages = KeptPages();
+  if (!Expect(pages.size() == runs, L"a page for each run: " + std::to_wstring(pages.size()) + L", expected " +
+                                        std::to_wstring(runs))) {
+    return;
+  }
+  // The last run converted D:\GANBAN into D:\OUT\B-1.
+  Expect(pages.back().size() > 20 && pages.back().substr(19) == L"-B-1.html",
+         L"the newest page is named by time and folder: " + pages.back());
+  Expect(PageHolds(pages.back(), L"D:\\OUT\\B-1") && PageHolds(pages.back(), L"<svg"),
+         L"the newest page tells of the run, with its boring log");
+  Expect(PageHolds(pages.front(), L"指定されたパスは正しくありません。"), L"a refused run keeps its page too");
+
+  const std::size_t before = OpenedPages(options).size();
+  Expect(PostSystemMenuKeys(session.form(), kReportItemKeys), L"Alt+Space, the report item");
+  ExpectText(NextOpened(options, before), ReportsFolder() + L"\\" + pages.back(),
+             L"the report item opens the newest page in the browser");
+  ExpectBoxes(session, {}, L"the report item");
+}
+
+void CheckDrop(Session& session) {
+  Print(L"drag and drop");
+  const struct {
+    int box;
+    std::wstring dropped, expected;
+  } cases[] = {
+      {IDC_TEXT2, L"D:\\GANBAN\\SUB1", L"D:\\GANBAN\\SUB1"},
+      {IDC_TEXT1, L"D:\\GANBAN\\D10B.TXT", L"D:\\GANBAN"},
+      {IDC_TEXT1, L"D:\\SHORT\\", L"D:\\SHORT"},
+      {IDC_TEXT2, L"D:\\", L"D:\\"},
+  };
+  for (const auto& drop : cases) {
+    Expect(PostDrop(session[drop.box], drop.dropped), L"a drop can be made: " + drop.dropped);
+    Expect(WaitUntil([&] { return TextOf(session[drop.box]) == drop.expected; }),
+           L"dropping " + drop.dropped + L" puts " + Quoted(drop.expected) + L", not " +
+               Quoted(TextOf(session[drop.box])));
+  }
+  SendText(session[IDC_TEXT2], L"D:\\GANBAN");
+  SendText(session[IDC_TEXT1], L"");
+}
+
+const std::wstring kBatchCaption = L"一括変換";
+
+// The batch window of the session, and its controls.
+class BatchSession {
+ public:
+  explicit BatchSession(Session& session) : session_(session) {}
+
+  bool Open() {
+    Expect(PostSystemMenuKeys(session_.form(), {'B'}), L"Alt+Space, B");
+    WaitUntil([&] {
+      window_ = FindTopWindow(session_.thread(), kBatchCaption);
+      return window_ && IsWindowVisible(window_) && GetDlgItem(window_, IDC_BATCH_CLOSE);
+    });
+    return Expect(window_ && IsWindowVisible(window_), L"Alt+Space, B opens the batch window");
+  }
+  HWND window() const { return window_; }
+  HWND operator[](int id) const { return GetDlgItem(window_, id); }
+  std::wstring Summary() const { return TextOf((*this)[IDC_BATCH_SUMMARY]); }
+  std::vector<std::vector<std::wstring>> Rows() const { return ListViewRows((*this)[IDC_BATCH_LIST], 4); }
+  std::size_t RowsWith(const std::wstring& result) const {
+    std::size_t count = 0;
+    for (const auto& row : Rows()) count += row[1] == result;
+    return count;
+  }
+  void Start(const std::wstring& source, const std::wstring& destination) {
+    SendText((*this)[IDC_SOURCE_ROOT], source);
+    SendText((*this)[IDC_DESTINATION_ROOT], destination);
+    PostClick((*this)[IDC_BATCH_RUN]);
+  }
+  // Waits until a boring of the batch in hand has ended (the run button and
+  // the progress bar are cheap to ask, so the next step comes while the
+  // batch goes on).
+  bool WaitForProgress() const {
+    return WaitUntil([&] {
+      return !IsWindowEnabled((*this)[IDC_BATCH_RUN]) && ProgressPosition((*this)[IDC_BATCH_PROGRESS]) > 0;
+    }, 30000);
+  }
+  // Waits until the batch has ended: the run button is usable again.
+  bool WaitForEnd(int milliseconds = 60000) const {
+    Sleep(100);
+    return WaitUntil([&] { return IsWindowEnabled((*this)[IDC_BATCH_RUN]) != FALSE; }, milliseconds);
+  }
+
+ private:
+  Session& session_;
+  HWND window_ = nullptr;
+};
+
+void CheckBatchLayout(BatchSession& batch, HWND form) {
+  Print(L"batch window");
+  Expect(GetWindow(batch.window(), GW_OWNER) == form, L"the batch window belongs to the main window");
+  const std::pair<int, const wchar_t*> captions[] = {
+      {IDC_SOURCE_LABEL, L"変換元ﾙｰﾄﾌｫﾙﾀﾞ ："}, {IDC_DESTINATION_LABEL, L"変換先ﾙｰﾄﾌｫﾙﾀﾞ ："},
+      {IDC_SOURCE_BROWSE, L"参照..."},        {IDC_DESTINATION_BROWSE, L"参照..."},
+      {IDC_BATCH_RUN, L"実行"},               {IDC_BATCH_STOP, L"中止"},
+      {IDC_BATCH_OPEN_REPORT, L"レポートを開く"}, {IDC_BATCH_CLOSE, L"閉じる"}};
+  for (const auto& [id, caption] : captions) ExpectText(TextOf(batch[id]), caption, L"batch window caption");
+  ExpectText(ClassOf(batch[IDC_BATCH_PROGRESS]), L"msctls_progress32", L"the progress bar's class");
+  ExpectText(ClassOf(batch[IDC_BATCH_LIST]), L"SysListView32", L"the list's class");
+  Expect((StyleOf(batch[IDC_BATCH_LIST]) & LVS_TYPEMASK) == LVS_REPORT, L"the list shows columns");
+  Expect(!IsWindowEnabled(batch[IDC_BATCH_STOP]) && !IsWindowEnabled(batch[IDC_BATCH_OPEN_REPORT]),
+         L"nothing to stop or open before a batch");
+}
+
+void CheckBatchRefusals(BatchSession& batch, Session& session) {
+  const auto refused = [](std::wstring text) {
+    return ExpectedBox{std::move(text), kTitle, {IDOK}, IconKind::kExclamation, IDOK};
+  };
+  const struct {
+    std::wstring source, destination, message;
+  } cases[] = {
+      {L"D:\\GANBAN\\SUB1", L"E:\\BOUT", L"変換するボーリングのフォルダがありません。 D:\\GANBAN\\SUB1"},
+      {L"E:\\ARCHIVE", L"e:\\archive\\out", L"変換先のフォルダが変換元のフォルダの中にあります。"},
+      {L"ARCHIVE", L"E:\\BOUT", L"指定されたパスは正しくありません。 ARCHIVE"},
+  };
+  for (const auto& run : cases) {
+    batch.Start(run.source, run.destination);
+    ExpectBoxes(session, {refused(run.message)}, L"a batch from " + run.source);
+    Expect(batch.WaitForEnd() && batch.Rows().empty(), L"a refused batch lists nothing");
+  }
+}
+
+// E:\ARCHIVE holds three borings; the second one's G10.TXT ends inside its second record.
+void CheckBatchRun(BatchSession& batch, Session& session, const Options& options) {
+  Print(L"batch run");
+  Expect(PostDrop(batch[IDC_SOURCE_ROOT], L"E:\\ARCHIVE"), L"a folder can be dropped onto the source root");
+  Expect(WaitUntil([&] { return TextOf(batch[IDC_SOURCE_ROOT]) == L"E:\\ARCHIVE"; }),
+         L"the source root takes the dropped folder");
+  batch.Start(L"E:\\ARCHIVE", L"E:\\BOUT");
+  Expect(batch.WaitForEnd(), L"the batch ends");
+  const std::vector<std::vector<std::wstring>> expected = {
+      {L"E:\\ARCHIVE\\SITE1\\B-1\\GANBAN", L"完了", L"2", L""},
+      {L"E:\\ARCHIVE\\SITE1\\B-2\\GANBAN", L"失敗", L"1",
+       L"変換中にエラーが発生しました。 E:\\BOUT\\SITE1\\B-2\\G10.TXT 2 件目のデータが足りません。"},
+      {L"E:\\ARCHIVE\\SITE2\\B-3", L"完了", L"2", L""},
+  };
+  const auto rows = batch.Rows();
+  Expect(rows == expected, L"one row for each boring with its result, findings and message");
+  for (const auto& row : rows) Print(L"  " + Joined(row));
+  Expect(ProgressPosition(batch[IDC_BATCH_PROGRESS]) == 3 && ProgressEnd(batch[IDC_BATCH_PROGRESS]) == 3,
+         L"the progress bar is full");
+  const std::wstring summary = batch.Summary();
+  Expect(summary.starts_with(L"完了 2、失敗 1、中止 0（全 3 本、") &&
+             summary.ends_with(L"）。共有の表に追加した名前 0、指摘 5。"),
+         L"the summary line: " + summary);
+  Expect(FileExists(L"E:\\BOUT\\SITE1\\B-1\\N4.TXT") && FileExists(L"E:\\BOUT\\SITE2\\B-3\\N4.TXT"),
+         L"the borings were converted into their folders");
+
+  const auto pages = KeptPages();
+  Expect(!pages.empty() && pages.back().ends_with(L"-一括-ARCHIVE.html"),
+         L"the batch keeps its page: " + (pages.empty() ? L"(none)" : pages.back()));
+  const std::size_t before = OpenedPages(options).size();
+  PostClick(batch[IDC_BATCH_OPEN_REPORT]);
+  if (!pages.empty()) {
+    ExpectText(NextOpened(options, before), ReportsFolder() + L"\\" + pages.back(),
+               L"\"レポートを開く\" opens the batch's page");
+  }
+  ExpectBoxes(session, {}, L"opening the batch's page");
+  TakeScreenshot(options, L"batch");
+}
+
+// E:\BIG holds many small borings: the stop comes while they convert.
+void CheckBatchStop(BatchSession& batch, std::size_t all) {
+  Print(L"batch stop");
+  batch.Start(L"E:\\BIG", L"E:\\BIGOUT");
+  Expect(batch.WaitForProgress(), L"the big batch gets going");
+  Expect(IsWindowEnabled(batch[IDC_BATCH_STOP]) && !IsWindowEnabled(batch[IDC_BATCH_RUN]),
+         L"a batch in hand can be stopped, not started again: stop " +
+             std::to_wstring(IsWindowEnabled(batch[IDC_BATCH_STOP])) + L", run " +
+             std::to_wstring(IsWindowEnabled(batch[IDC_BATCH_RUN])) + L", at " +
+             std::to_wstring(ProgressPosition(batch[IDC_BATCH_PROGRESS])));
+  PostClick(batch[IDC_BATCH_STOP]);
+  Expect(batch.WaitForEnd(), L"the stopped batch ends");
+  const std::size_t completed = batch.RowsWith(L"完了"), left = batch.RowsWith(L"未処理");
+  Expect(completed > 0 && left > 0 && completed + left == all,
+         L"the borings in hand ended, the rest were left: " + std::to_wstring(completed) + L" + " +
+             std::to_wstring(left));
+  const std::wstring summary = batch.Summary();
+  Expect(summary.starts_with(L"中断しました。完了 " + std::to_wstring(completed) + L"、失敗 0、中止 0、未処理 " +
+                             std::to_wstring(left) + L"（全 " + std::to_wstring(all) + L" 本、"),
+         L"the summary tells of the stop: " + summary);
+  Expect(ProgressPosition(batch[IDC_BATCH_PROGRESS]) == static_cast<int>(completed),
+         L"the progress bar shows the borings done");
+}
+
+// Closing the batch window while a batch goes on asks first; the main
+// window stays usable meanwhile.
+void CheckBatchClose(BatchSession& batch, Session& session) {
+  Print(L"batch close");
+  batch.Start(L"E:\\BIG", L"E:\\BIGOUT2");
+  Expect(batch.WaitForProgress(), L"the batch gets going");
+  Expect(Settle(session.form()), L"the main window answers during the batch");
+  const ExpectedBox question{L"一括変換を中止して閉じますか？", kTitle, {IDYES, IDNO}, IconKind::kQuestion, IDNO};
+  PostClick(batch[IDC_BATCH_CLOSE]);
+  ExpectBoxes(session, {question}, L"closing during a batch, answered No");
+  Expect(IsWindowVisible(batch.window()), L"No keeps the batch window");
+  PostClick(batch[IDC_BATCH_CLOSE]);
+  ExpectBoxes(session, {{question.text, kTitle, {IDYES, IDNO}, IconKind::kQuestion, IDYES}},
+              L"closing during a batch, answered Yes");
+  Expect(WaitUntil([&] { return !IsWindow(batch.window()); }, 30000),
+         L"Yes closes the window once the borings in hand have ended");
+}
+
+void CheckBatchWindow(Session& session, const Options& options, std::size_t big) {
+  BatchSession batch(session);
+  if (!batch.Open()) return;
+  CheckBatchLayout(batch, session.form());
+  CheckBatchRefusals(batch, session);
+  CheckBatchRun(batch, session, options);
+  CheckBatchStop(batch, big);
+  CheckBatchClose(batch, session);
+  BatchSession again(session);
+  if (again.Open()) {
+    Expect(again.Rows().empty() && TextOf(again[IDC_SOURCE_ROOT]).empty(), L"the batch window opens anew");
+    PostClick(again[IDC_BATCH_CLOSE]);
+    Expect(WaitUntil([&] { return !IsWindow(again.window()); }), L"\"閉じる\" closes an idle batch window");
+  }
+}
+
 void CheckMissingSetting(const Options& options) {
   Print(L"no PATDAT setting");
   const std::wstring path = SettingsPath();
@@ -605,8 +906,28 @@ void CheckMissingSetting(const Options& options) {
   WriteBytes(path, original);
 }
 
+// The stand-in for the browser: appends the page to the log the driver named.
+int NoteOpened(const std::wstring& page) {
+  wchar_t log[MAX_PATH] = L"";
+  if (!GetEnvironmentVariableW(L"MOBU_OPENED_LOG", log, MAX_PATH)) return 1;
+  const int size = WideCharToMultiByte(CP_UTF8, 0, page.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string line(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, page.c_str(), -1, line.data(), size, nullptr, nullptr);
+  line.back() = '\n';
+  HANDLE file = CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+  return 0;
+}
+
 int Run(const Options& options) {
   CheckVersionResource(options);
+  RemoveKeptPages();
+  // The stand-in for the browser, started by the program, inherits this.
+  SetEnvironmentVariableW(L"MOBU_OPENED_LOG", options.opened_log.c_str());
+  DeleteFileW(options.opened_log.c_str());
   {
     Session session(options);
     if (session.Start() && session.WaitForWindow()) {
@@ -618,13 +939,17 @@ int Run(const Options& options) {
                  PointerOver(session.form()) == normal_pointer,
              L"the window's pointer can be read");
       CheckStartUp(session);
+      CheckNoReportYet(session);
       CheckLayout(session);
       CheckTabOrder(session);
       CheckFolderLists(session);
       CheckDriveLists(session, options);
       CheckExecute(session, options);
       CheckFailedRun(session, normal_pointer);
-      TakeScreenshot(options);
+      TakeScreenshot(options, L"window");
+      CheckKeptReports(session, options, runs_executed);
+      CheckDrop(session);
+      CheckBatchWindow(session, options, options.big_archive);
       CheckMessageLineClears(session);
       CheckExit(session);
     }
@@ -638,15 +963,22 @@ int Run(const Options& options) {
 }  // namespace mobu::gui_test
 
 int wmain(int argc, wchar_t** argv) {
+  // The stand-in for the browser: notes the page it was asked to open.
+  if (argc == 3 && std::wstring(argv[1]) == L"--opened") return mobu::gui_test::NoteOpened(argv[2]);
   mobu::gui_test::Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::wstring flag = argv[i];
     if (flag == L"--program") options.program = argv[i + 1];
     else if (flag == L"--gone-folder") options.gone_folder = argv[i + 1];
     else if (flag == L"--screenshot-sync") options.screenshot_sync = argv[i + 1];
+    else if (flag == L"--opened-log") options.opened_log = argv[i + 1];
+    else if (flag == L"--big-archive") options.big_archive = std::wcstoul(argv[i + 1], nullptr, 10);
   }
-  if (options.program.empty() || options.gone_folder.empty()) {
-    std::fputs("usage: mobu_gui_driver --program MOBU.EXE --gone-folder FOLDER [--screenshot-sync PATH]\n",
+  if (options.program.empty() || options.gone_folder.empty() || options.opened_log.empty() ||
+      options.big_archive == 0) {
+    std::fputs("usage: mobu_gui_driver --program MOBU.EXE --gone-folder FOLDER --opened-log FILE "
+               "--big-archive N [--screenshot-sync PATH]\n"
+               "       mobu_gui_driver --opened PAGE   (the stand-in for the browser)\n",
                stderr);
     return 64;
   }

@@ -1,6 +1,10 @@
 #include "tests/gui/probe.h"
 
+#include <commctrl.h>
+#include <shlobj.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace mobu::gui_test {
 
@@ -348,6 +352,110 @@ void SendDoubleClick(HWND listbox, int index) {
 
 void SendText(HWND hwnd, const std::wstring& text) {
   SendWaiting(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Memory in another process, for the messages whose data must be there.
+class RemoteMemory {
+ public:
+  RemoteMemory(HWND window, std::size_t size) : size_(size) {
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(window, &process_id);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_id);
+    if (process_) address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+  }
+  ~RemoteMemory() {
+    if (address_ && free_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteMemory(const RemoteMemory&) = delete;
+  RemoteMemory& operator=(const RemoteMemory&) = delete;
+
+  bool valid() const { return address_ != nullptr; }
+  char* address() const { return static_cast<char*>(address_); }
+  bool Write(std::size_t offset, const void* data, std::size_t size) {
+    return WriteProcessMemory(process_, address() + offset, data, size, nullptr);
+  }
+  bool Read(std::size_t offset, void* data, std::size_t size) const {
+    return ReadProcessMemory(process_, address() + offset, data, size, nullptr);
+  }
+  // The other process frees it (a drop's handler does).
+  void HandOver() { free_ = false; }
+
+ private:
+  std::size_t size_;
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+  bool free_ = true;
+};
+
+std::vector<std::vector<std::wstring>> ListViewRows(HWND list, int columns) {
+  constexpr int kTextLength = 1024;
+  std::vector<std::vector<std::wstring>> rows;
+  RemoteMemory memory(list, sizeof(LVITEMW) + kTextLength * sizeof(wchar_t));
+  if (!memory.valid()) return rows;
+  const auto count = static_cast<int>(SendWaiting(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    std::vector<std::wstring> texts;
+    for (int column = 0; column < columns; ++column) {
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = reinterpret_cast<wchar_t*>(memory.address() + sizeof(LVITEMW));
+      item.cchTextMax = kTextLength;
+      memory.Write(0, &item, sizeof(item));
+      const auto length = static_cast<std::size_t>(
+          SendWaiting(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(memory.address())));
+      std::wstring text(std::min<std::size_t>(length, kTextLength), L'\0');
+      memory.Read(sizeof(LVITEMW), text.data(), text.size() * sizeof(wchar_t));
+      texts.push_back(text);
+    }
+    rows.push_back(std::move(texts));
+  }
+  return rows;
+}
+
+int ProgressPosition(HWND bar) { return static_cast<int>(SendWaiting(bar, PBM_GETPOS, 0, 0)); }
+int ProgressEnd(HWND bar) { return static_cast<int>(SendWaiting(bar, PBM_GETRANGE, FALSE, 0)); }
+
+bool PostSystemMenuKeys(HWND window, std::initializer_list<UINT> keys) {
+  auto post = [](HWND hwnd, UINT message, UINT key, LPARAM flags) {
+    PostMessageW(hwnd, message, key, 1 | (MapVirtualKeyW(key, MAPVK_VK_TO_VSC) << 16) | flags);
+  };
+  constexpr LPARAM kAltDown = 1 << 29, kReleased = static_cast<LPARAM>(3u << 30);
+  post(window, WM_SYSKEYDOWN, VK_MENU, kAltDown);
+  post(window, WM_SYSKEYDOWN, VK_SPACE, kAltDown);
+  post(window, WM_SYSKEYUP, VK_SPACE, kAltDown | kReleased);
+  post(window, WM_KEYUP, VK_MENU, kReleased);
+  // The keys go to the menu once it shows.
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  HWND menu = nullptr;
+  const bool shown = WaitUntil([&] {
+    for (HWND top : TopWindowsOf(thread)) {
+      if (ClassOf(top) == L"#32768" && IsWindowVisible(top)) menu = top;
+    }
+    return menu != nullptr;
+  });
+  if (!shown) return false;
+  for (UINT key : keys) {
+    post(window, WM_KEYDOWN, key, 0);
+    post(window, WM_KEYUP, key, kReleased);
+  }
+  return WaitUntil([&] { return !IsWindowVisible(menu); });
+}
+
+bool PostDrop(HWND target, const std::wstring& path) {
+  DROPFILES header{};
+  header.pFiles = sizeof(DROPFILES);
+  header.fWide = TRUE;
+  const std::size_t names = (path.size() + 2) * sizeof(wchar_t);  // the list ends with an empty name
+  RemoteMemory memory(target, sizeof(header) + names);
+  if (!memory.valid()) return false;
+  std::vector<wchar_t> list(path.begin(), path.end());
+  list.resize(path.size() + 2, L'\0');
+  if (!memory.Write(0, &header, sizeof(header)) || !memory.Write(sizeof(header), list.data(), names)) {
+    return false;
+  }
+  memory.HandOver();
+  return PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(memory.address()), 0);
 }
 
 }  // namespace mobu::gui_test

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,12 @@ HCURSOR PointerOver(HWND window, WORD hit_test = HTCLIENT);
 // The top-level window of a thread with this caption, visible or not.
 HWND FindTopWindow(DWORD thread_id, const std::wstring& caption);
 
+// The rows of a report-style list view, each the texts of its columns.
+std::vector<std::vector<std::wstring>> ListViewRows(HWND list, int columns);
+// A progress bar's position and the upper end of its range.
+int ProgressPosition(HWND bar);
+int ProgressEnd(HWND bar);
+
 // Input. The Post forms go through the program's own message loop (keys
 // that move the focus need that); the Send forms return when the control
 // has handled the input.
@@ -68,5 +75,13 @@ void PostChar(HWND hwnd, wchar_t character);
 void SendMousePress(HWND hwnd, int x, int y, UINT down_message);
 void SendDoubleClick(HWND listbox, int index);
 void SendText(HWND hwnd, const std::wstring& text);
+// Alt+Space, which opens the window icon's menu, then, once it shows, keys
+// (virtual-key codes: 'B' for an item's underlined letter, VK_UP, VK_RETURN).
+// False when the menu did not show or did not close.
+bool PostSystemMenuKeys(HWND window, std::initializer_list<UINT> keys);
+// What Explorer does when a file or folder is dropped onto a window that
+// accepts them: the dropped path, in the memory of the window's process,
+// handed to the window's drop handler.
+bool PostDrop(HWND target, const std::wstring& path);
 
 }  // namespace mobu::gui_test
