@@ -134,7 +134,7 @@ void BatchWindow::CreateControls() {
   HWND list = Control(IDC_BATCH_LIST);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const std::pair<const std::wstring*, int> columns[] = {
-      {&kFolderColumn, 3600}, {&kResultColumn, 750}, {&kFindingsColumn, 600}, {&kMessageColumn, 4300}};
+      {&kFolderColumn, 3900}, {&kResultColumn, 750}, {&kFindingsColumn, 750}, {&kMessageColumn, 3850}};
   int index = 0;
   for (const auto& [title, twips] : columns) {
     LVCOLUMNW column{};
