@@ -67,6 +67,30 @@ TEST_F(BoringsTest, TheSourceRootItselfMayBeTheBoring) {
   ExpectBorings(L"D:\\", L"D:\\OUT", {{L"D:\\GANBAN", L"D:\\OUT"}});
 }
 
+TEST_F(BoringsTest, ABatchIsPlannedOrRefusedWithTheReasonWhy) {
+  Put(L"D:\\ARCH\\B-1\\GANBAN\\D10B.TXT");
+  fs_.PutFolder(L"D:\\EMPTY");
+  const struct {
+    std::wstring source, destination, refusal;
+  } cases[] = {
+      {L" d:\\arch\\ ", L"D:\\OUT", L""},
+      {L"ARCH", L"D:\\OUT", L"指定されたパスは正しくありません。 ARCH"},
+      {L"D:\\ARCH", L"", L"指定されたパスは正しくありません。 "},
+      {L"D:\\ARCH", L"D:\\ARCH\\OUT", L"変換先のフォルダが変換元のフォルダの中にあります。"},
+      {L"D:\\EMPTY", L"D:\\OUT", L"変換するボーリングのフォルダがありません。 D:\\EMPTY"},
+      {L"D:\\NOWHERE", L"D:\\OUT", L"変換するボーリングのフォルダがありません。 D:\\NOWHERE"},
+  };
+  for (const auto& c : cases) {
+    const BatchPlan plan = PlanBatch(fs_, c.source, c.destination);
+    EXPECT_EQ(plan.refusal, c.refusal) << ToUtf8(c.source) << " " << ToUtf8(c.destination);
+    EXPECT_EQ(plan.borings.empty(), !c.refusal.empty()) << ToUtf8(c.source);
+  }
+  const BatchPlan plan = PlanBatch(fs_, L"D:\\ARCH", L"D:\\OUT");
+  EXPECT_EQ(plan.source_root, L"D:\\ARCH");
+  ASSERT_EQ(plan.borings.size(), 1u);
+  EXPECT_EQ(plan.borings[0].destination, L"D:\\OUT\\B-1");
+}
+
 TEST(BatchRoots, RootsAreTakenAsTypedInTheirPlainForm) {
   struct Case {
     std::wstring typed;
