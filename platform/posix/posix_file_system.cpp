@@ -663,43 +663,53 @@ class PosixFileSystem : public FileSystem {
   std::optional<Resolved> Resolve(const std::wstring& path) {
     if (path.empty()) return std::nullopt;
     Resolved result;
-    std::vector<std::wstring> wanted;
+    std::vector<std::string> wanted;  // host names, as written
     if (path.front() == L'/') {
       result.host = "/";
-      wanted = PathComponents(path);
-      std::erase_if(wanted, [](const std::wstring& name) { return name == L"."; });
+      for (const auto& name : PathComponents(path)) {
+        if (name != L".") wanted.push_back(ToUtf8(name));
+      }
     } else {
       result.drive = HasDrive(path) ? UpperDrive(path[0]) : current_drive_;
       std::wstring_view rest = HasDrive(path) ? std::wstring_view(path).substr(2) : path;
       auto root = ResolvedDriveRoot(result.drive);
       if (!root) return std::nullopt;
       result.host = *root;
-      if (!StartsAtRoot(rest)) wanted = FolderOf(result.drive);
-      for (const auto& name : PathComponents(rest)) {
+      if (!StartsAtRoot(rest)) {
+        for (const auto& name : FolderOf(result.drive)) wanted.push_back(ToUtf8(name));
+      }
+      // Each component in place, without a copy of it.
+      for (std::size_t start = 0; start < rest.size();) {
+        std::size_t end = rest.find_first_of(L"\\/", start);
+        if (end == std::wstring_view::npos) end = rest.size();
+        std::wstring_view name = rest.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name == L".") continue;
         if (name == L"..") {
           if (!wanted.empty()) wanted.pop_back();
           continue;
         }
-        std::wstring trimmed = name == L"." ? std::wstring() : WindowsTrimmed(name);
-        if (!IsValidWindowsName(trimmed)) return std::nullopt;
-        if (!trimmed.empty()) wanted.push_back(std::move(trimmed));
+        // As Windows keeps a name: its trailing dots and blanks dropped.
+        name = name.substr(0, name.find_last_not_of(L". ") + 1);
+        if (!IsValidWindowsName(name)) return std::nullopt;
+        if (!name.empty()) wanted.push_back(ToUtf8(name));
       }
     }
-    Walk(result, wanted);
+    Walk(result, std::move(wanted));
     return result;
   }
 
   // Matches each name to an entry of the folder before it; from the first
   // name that has no entry on, the names stand as written.
-  static void Walk(Resolved& result, const std::vector<std::wstring>& wanted) {
-    std::vector<std::string> names;
-    names.reserve(wanted.size());
-    for (const auto& name : wanted) names.push_back(ToUtf8(name));
+  static void Walk(Resolved& result, std::vector<std::string> names) {
     result.written_last = names.empty() ? std::string() : names.back();
     // Most paths are spelled as on the disk: one look at the whole path
     // settles every name at once.
     std::string exact = result.host;
-    for (const auto& name : names) exact = JoinHost(exact, name);
+    for (const auto& name : names) {
+      if (exact.empty() || exact.back() != '/') exact += '/';
+      exact += name;
+    }
     struct stat st;
     if (!names.empty() && ::lstat(exact.c_str(), &st) == 0) {
       result.seen = st;
