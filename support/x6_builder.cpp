@@ -4,9 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 #include <vector>
 
 #include "common/folder_setting.h"
@@ -49,7 +49,8 @@ struct LayerRecord {
 
 struct LayerSource {
   std::wstring path;
-  std::shared_ptr<const std::vector<std::wstring>> property_texts;  // positions 1 to 15, from 0
+  // Positions 1 to 15, from 0 (L9.txt or L22.txt).
+  std::shared_ptr<const std::vector<std::wstring>> property_texts;
   PositionCodes position_codes{};            // the codes of those texts
   std::vector<LayerRecord> records;          // in file order; none when absent
   // For each column of the table, the positions whose code is the column's.
