@@ -57,6 +57,14 @@ struct ConversionRun {
   std::vector<KonnyuEntry> konnyu_table;
 
   const std::wstring& patdat_folder() const { return settings.patdat_folder; }
+  // What `read` makes of a reference table: shared with the runs before and
+  // after this one while the file keeps its stamp; read anew for a run alone.
+  // The kind names the reading.
+  template <typename T, typename Read>
+  std::shared_ptr<const T> Table(const std::wstring& path, const std::wstring& kind, Read read) {
+    if (tables) return tables->Shared<T>(fs, path, kind, read);
+    return std::make_shared<const T>(read());
+  }
   // What the run tells its report, when it has one.
   void Skipped(const std::wstring& output, const std::wstring& source) {
     if (report) report->skipped.push_back({output, source});

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,8 @@ struct LayerRecord {
 
 struct LayerSource {
   std::wstring path;
-  std::vector<std::wstring> property_texts;  // positions 1 to 15, from 0
+  // Positions 1 to 15, from 0 (L9.txt or L22.txt).
+  std::shared_ptr<const std::vector<std::wstring>> property_texts;
   PositionCodes position_codes{};            // the codes of those texts
   std::vector<LayerRecord> records;          // in file order; none when absent
   // For each column of the table, the positions whose code is the column's.
@@ -181,7 +183,7 @@ struct ColumnTexts {
 
 struct TableContext {
   NameTable name_table;  // L23.txt, read at the first record written
-  std::vector<std::wstring> numbered;
+  std::shared_ptr<const std::vector<std::wstring>> numbered;  // L100.txt
   std::vector<long> columns;
   std::vector<ColumnTexts> column_texts;  // of each column, made once
 };
@@ -298,12 +300,21 @@ void BuildX6(ConversionRun& run) {
   run.patdat_ini_folder = ReadFolderSetting(fs, L"Patdat.ini");
   if (run.patdat_ini_folder.empty()) return;
 
-  sources[0].property_texts = ReadPropertyTexts(fs, run.patdat_ini_folder + L"L9.txt");
-  sources[1].property_texts = ReadPropertyTexts(fs, run.patdat_ini_folder + L"L22.txt");
+  // The reference tables, kept from run to run while they do not change.
+  auto read_table = [&run](const std::wstring& path, const wchar_t* kind, auto read) {
+    return run.Table<std::vector<std::wstring>>(path, kind, [&] { return read(run.fs, path); });
+  };
+  sources[0].property_texts =
+      read_table(run.patdat_ini_folder + L"L9.txt", L"position properties", ReadPropertyTexts);
+  sources[1].property_texts =
+      read_table(run.patdat_ini_folder + L"L22.txt", L"position properties", ReadPropertyTexts);
   TableContext table{NameTable(fs, run.patdat_folder() + L"L23.txt", 4, 2, run.tables),
-                     ReadNumberedProperties(fs, run.patdat_folder() + L"L100.txt"), {}, {}};
+                     read_table(run.patdat_folder() + L"L100.txt", L"numbered properties",
+                                ReadNumberedProperties),
+                     {},
+                     {}};
   for (auto& source : sources) {
-    source.position_codes = CodesOfPositions(source.property_texts, table.numbered);
+    source.position_codes = CodesOfPositions(*source.property_texts, *table.numbered);
   }
 
   for (auto& source : sources) {
@@ -317,7 +328,7 @@ void BuildX6(ConversionRun& run) {
     }
   }
   std::sort(table.columns.begin(), table.columns.end());
-  table.column_texts = TextsOfColumns(table.columns, table.numbered);
+  table.column_texts = TextsOfColumns(table.columns, *table.numbered);
   for (auto& source : sources) {
     source.column_positions = PositionsOfColumns(table.columns, source.position_codes);
   }

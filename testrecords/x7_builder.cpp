@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -172,9 +173,11 @@ void BuildX7(ConversionRun& run) {
   run.patdat_ini_folder = ReadFolderSetting(run.fs, L"Patdat.ini");
   if (run.patdat_ini_folder.empty()) return;
 
-  std::vector<ClassEntry> known = ReadKnownClasses(run.fs, run.patdat_ini_folder + L"L8.txt");
+  const std::wstring known_path = run.patdat_ini_folder + L"L8.txt";
+  const auto known = run.Table<std::vector<ClassEntry>>(
+      known_path, L"classes", [&] { return ReadKnownClasses(run.fs, known_path); });
   std::vector<IntervalRecord> records = ReadIntervals(run.fs, path);
-  std::vector<ClassEntry> columns = ColumnClasses(known, records);
+  std::vector<ClassEntry> columns = ColumnClasses(*known, records);
 
   TextOutput output = TextOutput::Create(run.fs, run.DestinationFile(L"X7.txt"));
   std::wstring line;
@@ -184,7 +187,7 @@ void BuildX7(ConversionRun& run) {
     const OutputLine place(run, output_name, ++number);
     const std::size_t match = ColumnOf(columns, record.code);
     TableLine(columns, record, match, place, line);
-    if (match == kClassColumns) TellLeftOut(run, known, record, place);
+    if (match == kClassColumns) TellLeftOut(run, *known, record, place);
     output.WriteLine(line);
   }
   output.Close();

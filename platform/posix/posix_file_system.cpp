@@ -151,21 +151,27 @@ bool SameFolded(std::string_view a, std::string_view b) {
 // The host name of the entry of a folder that a name means: the name spelled
 // exactly as asked, else the first case-insensitive match in byte order.
 // unknown becomes true when the system cannot tell whether there is one.
+// looked tells that the exact spelling was just looked for and not found.
 std::optional<std::string> FindEntry(const std::string& folder, const std::string& name,
-                                     bool& unknown) {
-  struct stat st;
-  if (::lstat(JoinHost(folder, name).c_str(), &st) == 0) return name;
-  bool lstat_missing = MeansMissing(errno);
-  auto names = ReadHostFolder(folder);
-  if (!names) {
-    unknown = !lstat_missing;
-    return std::nullopt;
+                                     bool& unknown, bool looked = false) {
+  bool lstat_missing = true;
+  if (!looked) {
+    struct stat st;
+    if (::lstat(JoinHost(folder, name).c_str(), &st) == 0) return name;
+    lstat_missing = MeansMissing(errno);
   }
-  for (const auto& candidate : *names) {
-    if (SameFolded(candidate, name)) return candidate;
+  // One pass over the folder keeps the least match: no list of every name.
+  std::optional<std::string> best;
+  Dir dir(folder);
+  if (dir.get()) {
+    while (dirent* entry = ::readdir(dir.get())) {
+      std::string_view candidate = entry->d_name;
+      if (candidate == name) return name;
+      if (SameFolded(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
+    }
   }
-  unknown = !lstat_missing;
-  return std::nullopt;
+  if (!best) unknown = !lstat_missing;
+  return best;
 }
 
 // Writes every byte; on failure, done tells how many reached the file.
@@ -293,7 +299,22 @@ struct Resolved {
   std::string written_last;        // the last name as the caller wrote it
   bool exists = false;             // the whole path names an entry
   bool unknown = false;            // the system could not tell whether it does
+  // The entry's own status (links not followed) when the walk saw it.
+  std::optional<struct stat> seen;
   std::string LastName() const { return names.empty() ? std::string() : names.back(); }
+  // The status of the entry, links not followed; nothing when there is none.
+  std::optional<struct stat> LinkStatus() const {
+    if (seen) return seen;
+    struct stat st;
+    if (exists && ::lstat(host.c_str(), &st) == 0) return st;
+    return std::nullopt;
+  }
+  // The status of what the entry leads to (a dangling link is still an
+  // entry), as StatOf; nothing when there is none.
+  std::optional<struct stat> Status() const {
+    if (seen && !S_ISLNK(seen->st_mode)) return seen;
+    return exists ? StatOf(host) : std::nullopt;
+  }
 };
 
 // Why a path that names no entry cannot be used: it is missing, or the
@@ -482,7 +503,7 @@ class PosixFileSystem : public FileSystem {
       throw FileError(from, FailureReason::kCannotRead);
     }
     auto target = WritableTarget(to, from);
-    auto target_st = StatOf(target.host);
+    auto target_st = target.Status();
     // A file copied onto itself would be lost; Windows refuses it too.
     if (target_st && target_st->st_dev == st.st_dev && target_st->st_ino == st.st_ino) {
       throw FileError(from, FailureReason::kCannotWrite);
@@ -497,9 +518,8 @@ class PosixFileSystem : public FileSystem {
   void DeleteFile(const std::wstring& path) override {
     auto entry = Resolve(path);
     if (!entry || !entry->exists) throw FileError(path, AbsenceReason(entry));
-    struct stat st;
-    if (::lstat(entry->host.c_str(), &st) != 0 || WindowsRefusesToReplace(st) ||
-        ::unlink(entry->host.c_str()) != 0) {
+    auto st = entry->LinkStatus();
+    if (!st || WindowsRefusesToReplace(*st) || ::unlink(entry->host.c_str()) != 0) {
       throw FileError(path, FailureReason::kCannotWrite);
     }
   }
@@ -545,7 +565,7 @@ class PosixFileSystem : public FileSystem {
     if (!entry) throw FileError(path, FailureReason::kCannotWrite);
     // A read-only lock file is refused as Windows refuses it, also to a
     // superuser: the lock's release would delete it.
-    auto existing = entry->exists ? StatOf(entry->host) : std::nullopt;
+    auto existing = entry->Status();
     if (existing && WindowsRefusesToReplace(*existing)) throw FileError(path, FailureReason::kCannotWrite);
     Fd fd(::open(entry->host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
     if (!fd.valid()) throw FileError(path, FailureReason::kCannotWrite);
@@ -633,7 +653,7 @@ class PosixFileSystem : public FileSystem {
                                                  const std::optional<Resolved>& entry) {
     if (entry && entry->unknown) throw FileError(path, FailureReason::kCannotRead);
     if (!entry || !entry->exists) return std::nullopt;
-    auto st = StatOf(entry->host);
+    auto st = entry->Status();
     if (!st && !MeansMissing(errno)) throw FileError(path, FailureReason::kCannotRead);
     return st;
   }
@@ -643,70 +663,86 @@ class PosixFileSystem : public FileSystem {
   std::optional<Resolved> Resolve(const std::wstring& path) {
     if (path.empty()) return std::nullopt;
     Resolved result;
-    std::vector<std::wstring> wanted;
+    std::vector<std::string> wanted;  // host names, as written
     if (path.front() == L'/') {
       result.host = "/";
-      wanted = PathComponents(path);
-      std::erase_if(wanted, [](const std::wstring& name) { return name == L"."; });
+      for (const auto& name : PathComponents(path)) {
+        if (name != L".") wanted.push_back(ToUtf8(name));
+      }
     } else {
       result.drive = HasDrive(path) ? UpperDrive(path[0]) : current_drive_;
       std::wstring_view rest = HasDrive(path) ? std::wstring_view(path).substr(2) : path;
       auto root = ResolvedDriveRoot(result.drive);
       if (!root) return std::nullopt;
       result.host = *root;
-      if (!StartsAtRoot(rest)) wanted = FolderOf(result.drive);
-      for (const auto& name : PathComponents(rest)) {
+      if (!StartsAtRoot(rest)) {
+        for (const auto& name : FolderOf(result.drive)) wanted.push_back(ToUtf8(name));
+      }
+      // Each component in place, without a copy of it.
+      for (std::size_t start = 0; start < rest.size();) {
+        std::size_t end = rest.find_first_of(L"\\/", start);
+        if (end == std::wstring_view::npos) end = rest.size();
+        std::wstring_view name = rest.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name == L".") continue;
         if (name == L"..") {
           if (!wanted.empty()) wanted.pop_back();
           continue;
         }
-        std::wstring trimmed = name == L"." ? std::wstring() : WindowsTrimmed(name);
-        if (!IsValidWindowsName(trimmed)) return std::nullopt;
-        if (!trimmed.empty()) wanted.push_back(std::move(trimmed));
+        // As Windows keeps a name: its trailing dots and blanks dropped.
+        name = name.substr(0, name.find_last_not_of(L". ") + 1);
+        if (!IsValidWindowsName(name)) return std::nullopt;
+        if (!name.empty()) wanted.push_back(ToUtf8(name));
       }
     }
-    Walk(result, wanted);
+    Walk(result, std::move(wanted));
     return result;
   }
 
   // Matches each name to an entry of the folder before it; from the first
   // name that has no entry on, the names stand as written.
-  static void Walk(Resolved& result, const std::vector<std::wstring>& wanted) {
+  static void Walk(Resolved& result, std::vector<std::string> names) {
+    result.written_last = names.empty() ? std::string() : names.back();
     // Most paths are spelled as on the disk: one look at the whole path
     // settles every name at once.
     std::string exact = result.host;
-    for (const auto& name : wanted) exact = JoinHost(exact, ToUtf8(name));
+    for (const auto& name : names) {
+      if (exact.empty() || exact.back() != '/') exact += '/';
+      exact += name;
+    }
     struct stat st;
-    if (!wanted.empty() && ::lstat(exact.c_str(), &st) == 0) {
-      for (const auto& name : wanted) result.names.push_back(ToUtf8(name));
+    if (!names.empty() && ::lstat(exact.c_str(), &st) == 0) {
+      result.seen = st;
       result.host = std::move(exact);
-      result.written_last = result.names.back();
+      result.names = std::move(names);
       result.exists = true;
       return;
     }
     bool exists = true;
     // The file alone missing from a folder spelled as on the disk: only its
-    // own name is looked for among the folder's entries.
+    // own name is looked for among the folder's entries, and not again as
+    // spelled.
     std::size_t settled = 0;
-    if (wanted.size() > 1 && errno == ENOENT) {
-      const std::string parent = exact.substr(0, exact.size() - ToUtf8(wanted.back()).size() - 1);
+    bool looked = false;
+    if (names.size() > 1 && errno == ENOENT) {
+      std::string parent = exact.substr(0, exact.size() - names.back().size() - 1);
       if (::lstat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        for (; settled + 1 < wanted.size(); ++settled) result.names.push_back(ToUtf8(wanted[settled]));
-        result.host = parent;
+        settled = names.size() - 1;
+        result.names.assign(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(settled));
+        result.host = std::move(parent);
+        looked = true;
       }
     }
-    for (std::size_t i = settled; i < wanted.size(); ++i) {
-      const auto& name = wanted[i];
-      std::string host_name = ToUtf8(name);
+    for (std::size_t i = settled; i < names.size(); ++i) {
+      std::string& host_name = names[i];
       if (exists) {
-        auto entry = FindEntry(result.host, host_name, result.unknown);
+        auto entry = FindEntry(result.host, host_name, result.unknown, looked);
         exists = entry.has_value();
-        if (entry) host_name = *entry;
+        if (entry) host_name = std::move(*entry);
       }
       result.host = JoinHost(result.host, host_name);
-      result.names.push_back(host_name);
+      result.names.push_back(std::move(host_name));
     }
-    result.written_last = wanted.empty() ? std::string() : ToUtf8(wanted.back());
     result.exists = exists;
   }
 
@@ -714,8 +750,7 @@ class PosixFileSystem : public FileSystem {
   Resolved WritableTarget(const std::wstring& path, const std::wstring& reported) {
     auto entry = Resolve(path);
     if (!entry) throw FileError(reported, FailureReason::kCannotWrite);
-    struct stat st;
-    if (entry->exists && ::stat(entry->host.c_str(), &st) == 0 && WindowsRefusesToReplace(st)) {
+    if (auto st = entry->Status(); st && WindowsRefusesToReplace(*st)) {
       throw FileError(reported, FailureReason::kCannotWrite);
     }
     return *entry;
@@ -727,14 +762,14 @@ class PosixFileSystem : public FileSystem {
     auto target = Resolve(to);
     if (!target || target->names.empty()) throw FileError(from, FailureReason::kCannotWrite);
     std::string destination = target->host;
-    struct stat source_st, target_st;
-    ::lstat(source->host.c_str(), &source_st);
-    if (target->exists && ::lstat(target->host.c_str(), &target_st) == 0) {
-      if (target_st.st_dev == source_st.st_dev && target_st.st_ino == source_st.st_ino) {
+    const auto source_st = source->LinkStatus();
+    if (const auto target_st = target->LinkStatus()) {
+      if (source_st && target_st->st_dev == source_st->st_dev &&
+          target_st->st_ino == source_st->st_ino) {
         // The same entry under another spelling: only the letter case changes.
         destination = JoinHost(HostParent(target->host), target->written_last);
         if (destination == source->host) return;
-      } else if (!replacing || WindowsRefusesToReplace(target_st)) {
+      } else if (!replacing || WindowsRefusesToReplace(*target_st)) {
         throw FileError(from, FailureReason::kCannotWrite);
       }
     }

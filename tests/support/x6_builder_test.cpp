@@ -267,6 +267,33 @@ TEST_F(X6Test, NumberFields) {
   }
 }
 
+// Runs that share kept tables (the borings of a batch) read a property
+// table again once it changed.
+TEST_F(X6Test, KeptPropertyTablesFollowTheirFiles) {
+  struct Case {
+    const wchar_t* table;
+    std::string changed;
+    Column column;  // of the record after the change
+  };
+  const Case cases[] = {
+      {L"D:\\PAT\\L100.txt", test::Lines({L"1,シルトdA"}), {1, L" 1", L"シルトdA"}},
+      {L"D:\\LT\\L9.txt", PropertyTable(L"g"), {1, L" 2", L"gA砂"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.table));
+    PutTables();
+    TableCache tables;
+    run_->tables = &tables;
+    fs_.PutFile(kD40, test::Lines({L"1,粘土,1,1.0,2.5,12,3,1"}));
+    BuildX6(*run_);
+    const std::wstring head = L"  1,粘土,1,砂,   1.00,   2.50, 12,  3";
+    EXPECT_EQ(Lines(), std::vector<std::wstring>{Row(head, {{1, L" 1", L"粘土dA"}})});
+    fs_.PutFile(c.table, c.changed);
+    BuildX6(*run_);
+    EXPECT_EQ(Lines(), std::vector<std::wstring>{Row(head, {c.column})});
+  }
+}
+
 TEST_F(X6Test, ACodeWithoutANameGetsAnEmptyNameField) {
   fs_.PutFile(kD40, test::Lines({L"1,a,12,1.0,0,0,0,", L"2,b,7,2.0,0,0,0,", L"3,c,\" 2.0\",3.0,0,0,0,"}));
   BuildX6(*run_);

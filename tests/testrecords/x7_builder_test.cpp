@@ -162,6 +162,21 @@ TEST_F(X7Test, L8HasNoFixedCapacity) {
   EXPECT_EQ(fields.at(28), L"n150");
 }
 
+// Runs that share kept tables (the borings of a batch) read L8.txt again once
+// it changed, and a changed L8.txt cut short stops the run as it would alone.
+TEST_F(X7Test, KeptL8FollowsItsFile) {
+  TableCache tables;
+  run_->tables = &tables;
+  fs_.PutFile(kN7, "1,a,10,1,2,,\r\n");
+  BuildX7(*run_);
+  EXPECT_EQ(FirstLineFields(fs_.Content(kX7)).at(28), L"砂");
+  fs_.PutFile(kL8, test::Lines({L"10,砂礫,x"}));
+  BuildX7(*run_);
+  EXPECT_EQ(FirstLineFields(fs_.Content(kX7)).at(28), L"砂礫");
+  fs_.PutFile(kL8, "10,砂礫,x\r\n11");
+  EXPECT_THROW(BuildX7(*run_), FileError);
+}
+
 TEST_F(X7Test, WithoutDataOrSettingNothingIsWritten) {
   // No N7.txt, or an empty one: it is not left behind.
   BuildX7(*run_);
