@@ -21,12 +21,6 @@ constexpr wchar_t kBatchWindowClass[] = L"MobuBatchWindow";
 constexpr UINT kBatchChanged = WM_APP + 2;
 constexpr DWORD kBatchWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-std::wstring TextOf(HWND hwnd) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 // The message a row shows: what stopped or refused the boring, on one line.
 std::wstring RowMessage(const RunReport& report) {
   if (report.outcome == RunOutcome::kCompleted || report.messages.empty()) return L"";
@@ -119,7 +113,7 @@ bool BatchWindow::Create() {
   GetWindowRect(owner_, &owner);
   CreateWindowExW(WS_EX_CONTROLPARENT, kBatchWindowClass, kBatchWindowCaption.c_str(), kBatchWindowStyle,
                   owner.left + 32, owner.top + 32, outer.right - outer.left, outer.bottom - outer.top, owner_,
-                  nullptr, instance_, this);
+                  nullptr, instance_, Creator());
   if (!hwnd_) return false;
   CreateControls();
   return true;
@@ -146,22 +140,6 @@ void BatchWindow::CreateControls() {
   }
   EnableButtons();
   SetFocus(Control(IDC_SOURCE_ROOT));
-}
-
-LRESULT CALLBACK BatchWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* window = static_cast<BatchWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  }
-  auto* window = reinterpret_cast<BatchWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    window->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, message, wparam, lparam);
-  }
-  return window->OnMessage(message, wparam, lparam);
 }
 
 LRESULT BatchWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -204,15 +182,15 @@ void BatchWindow::OnRun() {
   shared_ = Shared{};
   stop_ = false;
   report_.reset();
-  worker_ = std::thread(&BatchWindow::Work, this, hwnd_, TextOf(Control(IDC_SOURCE_ROOT)),
-                        TextOf(Control(IDC_DESTINATION_ROOT)));
+  worker_ = std::thread(&BatchWindow::Work, this, hwnd_, WindowText(Control(IDC_SOURCE_ROOT)),
+                        WindowText(Control(IDC_DESTINATION_ROOT)));
   EnableButtons();
 }
 
 void BatchWindow::OnStop() { stop_ = true; }
 
 void BatchWindow::OnBrowse(int text_box, const std::wstring& title) {
-  const std::wstring start = TextOf(Control(text_box));
+  const std::wstring start = WindowText(Control(text_box));
   BROWSEINFOW browse{};
   browse.hwndOwner = hwnd_;
   browse.lpszTitle = title.c_str();

@@ -16,19 +16,18 @@
 #include <thread>
 #include <vector>
 
+#include "app/message_window.h"
 #include "batch/batch_run.h"
 #include "batch/batch_summary.h"
 #include "common/conversion_run.h"
 
 namespace mobu {
 
-class BatchWindow {
+class BatchWindow final : public MessageWindow {
  public:
   BatchWindow(HINSTANCE instance, HWND owner, HFONT font, HBRUSH grey, StartupSettings settings);
   // Stops a batch in hand and waits for the borings in hand to end.
-  ~BatchWindow();
-  BatchWindow(const BatchWindow&) = delete;
-  BatchWindow& operator=(const BatchWindow&) = delete;
+  ~BatchWindow() override;
 
   // Makes the window (once) and brings it to the front.
   bool Show();
@@ -61,8 +60,7 @@ class BatchWindow {
   };
   class Progress;
 
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   bool Create();
   void CreateControls();
   HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
@@ -87,7 +85,6 @@ class BatchWindow {
   HFONT font_;
   HBRUSH grey_;
   StartupSettings settings_;
-  HWND hwnd_ = nullptr;
 
   std::thread worker_;
   std::atomic<bool> stop_{false};

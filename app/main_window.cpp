@@ -63,12 +63,6 @@ bool IsButtonDown(UINT message) {
   return false;
 }
 
-std::wstring WindowText(HWND hwnd) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 UINT MessageBoxFlags(MessageButtons buttons, MessageIcon icon) {
   UINT flags = buttons == MessageButtons::kYesNo ? MB_YESNO : MB_OK;
   switch (icon) {
@@ -123,7 +117,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
   hwnd_ = CreateWindowExW(0, kWindowClass, kWindowCaption.c_str(), kWindowStyle, CW_USEDEFAULT,
                           CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
-                          nullptr, nullptr, instance, this);
+                          nullptr, nullptr, instance, Creator());
   if (!hwnd_) return false;
   CreateControls();
   return true;
@@ -193,22 +187,6 @@ void MainWindow::CentreOnScreen() {
 }
 
 // ---- the window procedures ----------------------------------------------------
-
-LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* window = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  }
-  auto* window = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    window->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, message, wparam, lparam);
-  }
-  return window->OnMessage(message, wparam, lparam);
-}
 
 LRESULT CALLBACK MainWindow::PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (IsNotificationForWindow(message)) return SendMessageW(GetParent(hwnd), message, wparam, lparam);

@@ -10,12 +10,13 @@
 #include "app/batch_window.h"
 #include "app/drive_list.h"
 #include "app/folder_list.h"
+#include "app/message_window.h"
 #include "common/conversion_run.h"
 #include "common/view.h"
 
 namespace mobu {
 
-class MainWindow final : public View {
+class MainWindow final : public View, public MessageWindow {
  public:
   MainWindow() = default;
   ~MainWindow() override;
@@ -25,7 +26,6 @@ class MainWindow final : public View {
   // Creates the window with all its controls, not yet shown.
   bool Create(HINSTANCE instance);
   void Show(int show_command);
-  HWND hwnd() const { return hwnd_; }
   // Tab and the other keys that move between controls; true when the
   // message was used up.
   bool HandleDialogKeys(MSG& message);
@@ -52,10 +52,9 @@ class MainWindow final : public View {
   void MarkMessageShown() override { message_shown_ = true; }
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void CreateControls();
   void AddSystemMenuItems();
   HWND Control(int id) const;
@@ -79,7 +78,6 @@ class MainWindow final : public View {
   void OnCommand2Click();
   void OnPicture1MouseDown();
 
-  HWND hwnd_ = nullptr;
   std::map<int, HWND> controls_;  // by control id
   HINSTANCE instance_ = nullptr;
   HFONT font_ = nullptr;
