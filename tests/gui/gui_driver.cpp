@@ -845,6 +845,10 @@ void CheckBatchClose(BatchSession& batch, Session& session) {
   batch.Start(L"E:\\BIG", L"E:\\BIGOUT2");
   Expect(batch.WaitForProgress(), L"the batch gets going");
   Expect(Settle(session.form()), L"the main window answers during the batch");
+  Execute(session, {L"a run of the main window during a batch", L"D:\\GANBAN", L"D:\\OUT\\B-3",
+                    {NewFolderQuestion(IDYES)}, kCompleted, 0});
+  Expect(FileExists(L"D:\\OUT\\B-3\\N4.TXT"), L"the main window converts while a batch goes on");
+  Expect(!IsWindowEnabled(batch[IDC_BATCH_RUN]), L"the batch still goes on");
   const ExpectedBox question{L"一括変換を中止して閉じますか？", kTitle, {IDYES, IDNO}, IconKind::kQuestion, IDNO};
   PostClick(batch[IDC_BATCH_CLOSE]);
   ExpectBoxes(session, {question}, L"closing during a batch, answered No");
