@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <new>
 #include <utility>
 
 #include "app/controls.h"
@@ -254,7 +255,9 @@ void BatchWindow::OnBatchChanged() {
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   }
   for (const auto& [index, row] : told.changed) SetRow(index, row);
-  if (!told.changed.empty()) SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(told.changed.rbegin()->first), FALSE);
+  if (!told.changed.empty()) {
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(told.changed.rbegin()->first), FALSE);
+  }
   SendMessageW(Control(IDC_BATCH_PROGRESS), PBM_SETPOS, told.done, 0);
   if (!told.ended) return;
 
@@ -303,6 +306,25 @@ void BatchWindow::Tell(HWND window, const std::function<void(Shared&)>& change) 
 }
 
 void BatchWindow::Work(HWND window, std::wstring source, std::wstring destination) {
+  // Each boring's run reports its own failures; what escapes them (memory
+  // running out while the report is made, say) ends the batch with a word
+  // rather than the program.
+  try {
+    Convert(window, source, destination);
+  } catch (const std::bad_alloc&) {
+    Tell(window, [](Shared& shared) {
+      shared.refusal = kOutOfMemoryReason;
+      shared.ended = true;
+    });
+  } catch (...) {
+    Tell(window, [](Shared& shared) {
+      shared.refusal = kInternalErrorReason;
+      shared.ended = true;
+    });
+  }
+}
+
+void BatchWindow::Convert(HWND window, const std::wstring& source, const std::wstring& destination) {
   const auto start = std::chrono::steady_clock::now();
   // A backend of the batch's own: the window's runs keep their current
   // folders in theirs.
@@ -318,12 +340,14 @@ void BatchWindow::Work(HWND window, std::wstring source, std::wstring destinatio
     return;
   }
   Progress progress(*this, window);
-  BatchOutcome outcome = RunBatchOnDisk(settings_, plan.borings, std::max(1u, std::thread::hardware_concurrency()),
-                                        progress, stop_);
+  const std::size_t jobs = std::max(1u, std::thread::hardware_concurrency());
+  BatchOutcome outcome = RunBatchOnDisk(settings_, plan.borings, jobs, progress, stop_);
   progress.counts().not_started = outcome.not_started;
-  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   const std::wstring summary = SummaryText(progress.counts(), plan.borings.size(), elapsed);
-  std::optional<std::wstring> report = KeepPage(*fs, std::move(outcome.runs), BatchFolderName(plan.source_root));
+  std::optional<std::wstring> report =
+      KeepPage(*fs, std::move(outcome.runs), BatchFolderName(plan.source_root));
   Tell(window, [&](Shared& shared) {
     shared.summary = summary;
     shared.report = report;

@@ -78,6 +78,7 @@ class BatchWindow final : public MessageWindow {
 
   // The worker thread: plans the batch, converts it, keeps its report.
   void Work(HWND window, std::wstring source, std::wstring destination);
+  void Convert(HWND window, const std::wstring& source, const std::wstring& destination);
   void Tell(HWND window, const std::function<void(Shared&)>& change);
 
   HINSTANCE instance_;
