@@ -8,6 +8,7 @@
 #include "app/drop_target.h"
 #include "app/report_shelf.h"
 #include "app/resource.h"
+#include "batch/batch_summary.h"
 #include "report/kept_reports.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
@@ -25,7 +26,8 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 std::wstring TextsShown() {
   std::wstring texts = kWindowCaption + kWorkingMessage + kCompletedMessage + kBatchWindowCaption +
                        kCompletedResult + kFailedResult + kRefusedResult + kNotStartedResult +
-                       kFolderColumn + kResultColumn + kFindingsColumn + kMessageColumn;
+                       kRunningResult + kFolderColumn + kResultColumn + kFindingsColumn + kMessageColumn +
+                       SummaryText(BatchCounts{.not_started = 1}, 1, std::chrono::seconds(0));
   for (auto table : {MainWindowControls(), BatchWindowControls()}) {
     for (const ControlSpec& spec : table) texts += spec.caption;
   }
