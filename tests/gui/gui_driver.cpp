@@ -757,6 +757,27 @@ void CheckBatchLayout(BatchSession& batch, HWND form) {
          L"nothing to stop or open before a batch");
 }
 
+// "参照..." opens the system's folder picker with the box's question; Cancel
+// leaves the box as it was.
+void CheckFolderPicker(BatchSession& batch, Session& session) {
+  SendText(batch[IDC_SOURCE_ROOT], L"E:\\ARCHIVE");
+  PostClick(batch[IDC_SOURCE_BROWSE]);
+  HWND picker = nullptr;
+  auto asks = [&] {
+    for (HWND top : TopWindowsOf(session.thread())) {
+      if (ClassOf(top) != L"#32770" || !IsWindowVisible(top)) continue;
+      for (HWND child : ChildrenOf(top)) {
+        if (TextOf(child) == L"変換元のルートフォルダを選んでください。") picker = top;
+      }
+    }
+    return picker != nullptr;
+  };
+  if (!Expect(WaitUntil(asks), L"\"参照...\" opens the folder picker with its question")) return;
+  PostMessageW(picker, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  Expect(WaitUntil([&] { return !IsWindow(picker); }), L"the folder picker closes on Cancel");
+  ExpectText(TextOf(batch[IDC_SOURCE_ROOT]), L"E:\\ARCHIVE", L"Cancel leaves the source root");
+}
+
 void CheckBatchRefusals(BatchSession& batch, Session& session) {
   const auto refused = [](std::wstring text) {
     return ExpectedBox{std::move(text), kTitle, {IDOK}, IconKind::kExclamation, IDOK};
@@ -864,6 +885,7 @@ void CheckBatchWindow(Session& session, const Options& options, std::size_t big)
   BatchSession batch(session);
   if (!batch.Open()) return;
   CheckBatchLayout(batch, session.form());
+  CheckFolderPicker(batch, session);
   CheckBatchRefusals(batch, session);
   CheckBatchRun(batch, session, options);
   CheckBatchStop(batch, big);

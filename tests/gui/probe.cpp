@@ -27,20 +27,6 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM data) {
   return TRUE;
 }
 
-std::vector<HWND> TopWindowsOf(DWORD thread_id) {
-  ThreadWindows found;
-  EnumThreadWindows(thread_id, CollectWindow, reinterpret_cast<LPARAM>(&found));
-  return found.windows;
-}
-
-std::vector<HWND> ChildrenOf(HWND parent) {
-  std::vector<HWND> children;
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    children.push_back(child);
-  }
-  return children;
-}
-
 // ---- telling a message box's icon ------------------------------------------------
 //
 // The box's icon control holds a handle of the program's process, which
@@ -173,6 +159,20 @@ std::wstring IconName(IconKind kind) {
     case IconKind::kOther: return L"another icon";
   }
   return L"?";
+}
+
+std::vector<HWND> TopWindowsOf(DWORD thread_id) {
+  ThreadWindows found;
+  EnumThreadWindows(thread_id, CollectWindow, reinterpret_cast<LPARAM>(&found));
+  return found.windows;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {

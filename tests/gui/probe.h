@@ -57,6 +57,10 @@ bool Answer(const MessageBoxSeen& box, int button_id);
 // nullptr: unreadable.
 HCURSOR PointerOver(HWND window, WORD hit_test = HTCLIENT);
 
+// The top-level windows of a thread, and the children of a window.
+std::vector<HWND> TopWindowsOf(DWORD thread_id);
+std::vector<HWND> ChildrenOf(HWND parent);
+
 // The top-level window of a thread with this caption, visible or not.
 HWND FindTopWindow(DWORD thread_id, const std::wstring& caption);
 
