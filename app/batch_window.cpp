@@ -150,8 +150,7 @@ LRESULT BatchWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      SetBkColor(reinterpret_cast<HDC>(wparam), kGrey);
-      return reinterpret_cast<LRESULT>(grey_);
+      return GreyBackground(reinterpret_cast<HDC>(wparam), grey_);
     case kBatchChanged:
       OnBatchChanged();
       return 0;
@@ -340,8 +339,7 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
     return;
   }
   Progress progress(*this, window);
-  const std::size_t jobs = std::max(1u, std::thread::hardware_concurrency());
-  BatchOutcome outcome = RunBatchOnDisk(settings_, plan.borings, jobs, progress, stop_);
+  BatchOutcome outcome = RunBatchOnDisk(settings_, plan.borings, DefaultJobs(), progress, stop_);
   progress.counts().not_started = outcome.not_started;
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);

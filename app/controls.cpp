@@ -124,6 +124,11 @@ int TwipsToPixels(int twips, int dots_per_inch) { return MulDiv(twips, dots_per_
 int DotsPerInchX() { return DotsPerInch(LOGPIXELSX); }
 int DotsPerInchY() { return DotsPerInch(LOGPIXELSY); }
 
+LRESULT GreyBackground(HDC dc, HBRUSH grey) {
+  SetBkColor(dc, kGrey);
+  return reinterpret_cast<LRESULT>(grey);
+}
+
 HWND MakeControl(const ControlSpec& spec, HWND container, HFONT font, HINSTANCE instance) {
   const ControlClass control_class = ClassFor(spec.kind);
   const int dpi_x = DotsPerInchX(), dpi_y = DotsPerInchY();

@@ -48,6 +48,10 @@ inline constexpr wchar_t kPanelClass[] = L"MobuPanel";
 // The grey of the windows' backgrounds.
 inline constexpr COLORREF kGrey = RGB(192, 192, 192);
 
+// What a window answers when a label or button asks for its background:
+// the windows' grey, under the text too.
+LRESULT GreyBackground(HDC dc, HBRUSH grey);
+
 // Makes one control of a table inside its container, in the font given.
 HWND MakeControl(const ControlSpec& spec, HWND container, HFONT font, HINSTANCE instance);
 

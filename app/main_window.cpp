@@ -219,7 +219,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      return OnControlColour(reinterpret_cast<HDC>(wparam));
+      return GreyBackground(reinterpret_cast<HDC>(wparam), grey_);
     case WM_MEASUREITEM:
       // The drive and folder lists fit their entries to their font and
       // size once they are made.
@@ -265,11 +265,6 @@ void MainWindow::OnCommand(int id, int code) {
     case IDC_COMMAND1: if (code == BN_CLICKED) OnCommand1Click(); break;
     case IDC_COMMAND2: if (code == BN_CLICKED) OnCommand2Click(); break;
   }
-}
-
-LRESULT MainWindow::OnControlColour(HDC dc) {
-  SetBkColor(dc, kGrey);
-  return reinterpret_cast<LRESULT>(grey_);
 }
 
 void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {

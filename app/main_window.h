@@ -60,7 +60,6 @@ class MainWindow final : public View, public MessageWindow {
   HWND Control(int id) const;
 
   void OnCommand(int id, int code);
-  LRESULT OnControlColour(HDC dc);
   void OnActivate(bool active);
   bool OnSetCursor();
   void OnDrawItem(const DRAWITEMSTRUCT& item);

@@ -98,6 +98,8 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
   return outcome;
 }
 
+std::size_t DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<Boring>& borings,
                             std::size_t jobs, BatchProgress& progress, const std::atomic<bool>& stop,
                             BatchKeeps keeps) {

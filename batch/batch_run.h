@@ -48,6 +48,9 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
                       const std::atomic<bool>& stop, BatchKeeps keeps = BatchKeeps::kWholeReports);
 
+// How many borings a batch converts at once unless told: one for each processor.
+std::size_t DefaultJobs();
+
 // RunBatch on the disk: each worker on a native backend of its own, since the
 // current drive and folders a backend keeps belong to one conversion.
 BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<Boring>& borings,

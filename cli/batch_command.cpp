@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "batch/batch_run.h"
@@ -28,8 +27,7 @@ int Refuse(const Options& options, const std::wstring& text) {
 }
 
 std::size_t JobsOf(const Options& options) {
-  if (options.jobs > 0) return options.jobs;
-  return std::max(1u, std::thread::hardware_concurrency());
+  return options.jobs > 0 ? options.jobs : DefaultJobs();
 }
 
 // Without the reference folder's setting no boring can be converted: each is

@@ -129,9 +129,9 @@ std::wstring FolderPart(std::wstring_view path) {
   return std::wstring(HasDrive(path) ? path.substr(0, 2) : std::wstring_view());
 }
 
-std::wstring WindowsTrimmed(std::wstring_view name) {
-  std::size_t end = name.find_last_not_of(L". ");
-  return end == std::wstring_view::npos ? std::wstring() : std::wstring(name.substr(0, end + 1));
+std::wstring_view WindowsTrimmed(std::wstring_view name) {
+  // npos + 1 is 0: a name of dots and blanks only becomes empty.
+  return name.substr(0, name.find_last_not_of(L". ") + 1);
 }
 
 bool IsValidWindowsName(std::wstring_view name) {
@@ -148,7 +148,7 @@ std::wstring PathKey(std::wstring_view path) {
       if (!names.empty()) names.pop_back();
       continue;
     }
-    std::wstring name = WindowsTrimmed(component);
+    std::wstring name(WindowsTrimmed(component));
     for (auto& c : name) c = FoldCase(c);
     names.push_back(std::move(name));
   }

@@ -160,8 +160,8 @@ bool MatchesPattern(std::wstring_view name, std::wstring_view pattern);
 std::wstring FileNamePart(std::wstring_view path);
 std::wstring FolderPart(std::wstring_view path);
 // A name as Windows keeps it: its trailing dots and blanks dropped ("A.TXT."
-// is "A.TXT").
-std::wstring WindowsTrimmed(std::wstring_view name);
+// is "A.TXT"). A view of the name given, valid as long as it is.
+std::wstring_view WindowsTrimmed(std::wstring_view name);
 // Whether Windows takes a name: no control characters and none of <>:"|?*.
 bool IsValidWindowsName(std::wstring_view name);
 // A path as a key that every spelling of the same entry shares: the drive

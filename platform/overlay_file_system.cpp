@@ -8,7 +8,7 @@ namespace mobu {
 namespace {
 
 // The last component of a path as Windows names the entry.
-std::wstring EntryName(const std::wstring& path) { return WindowsTrimmed(FileNamePart(path)); }
+std::wstring EntryName(const std::wstring& path) { return std::wstring(WindowsTrimmed(FileNamePart(path))); }
 
 }  // namespace
 

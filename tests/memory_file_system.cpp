@@ -58,7 +58,7 @@ MemoryFileSystem::Resolved MemoryFileSystem::Resolve(const std::wstring& path) c
       if (!parts.empty()) parts.pop_back();
       continue;
     }
-    std::wstring trimmed = WindowsTrimmed(part);
+    std::wstring trimmed(WindowsTrimmed(part));
     valid = valid && IsValidWindowsName(trimmed);
     if (!trimmed.empty()) parts.push_back(std::move(trimmed));
   }

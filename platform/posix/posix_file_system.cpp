@@ -689,8 +689,7 @@ class PosixFileSystem : public FileSystem {
           if (!wanted.empty()) wanted.pop_back();
           continue;
         }
-        // As Windows keeps a name: its trailing dots and blanks dropped.
-        name = name.substr(0, name.find_last_not_of(L". ") + 1);
+        name = WindowsTrimmed(name);
         if (!IsValidWindowsName(name)) return std::nullopt;
         if (!name.empty()) wanted.push_back(ToUtf8(name));
       }

@@ -119,7 +119,9 @@ TEST(BatchFaultsTest, EachFailureFailsOneBoringAndTheBatchGoesOnWithTheTablesWho
         }
       }
       EXPECT_LE(failed, 1) << what;
-      if (failed == 0) EXPECT_TRUE(marker || measured) << what << ": " << ToUtf8(path) << " failed unnoticed";
+      if (failed == 0) {
+        EXPECT_TRUE(marker || measured) << what << ": " << ToUtf8(path) << " failed unnoticed";
+      }
       ExpectWholeTables(*batch.disk, what);
 
       // Run again, the batch completes what the failed boring left undone.
