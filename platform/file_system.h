@@ -42,6 +42,16 @@ struct FileStamp {
   }
 };
 
+// What a folder is on disk, however a path spells it: the device and file
+// number of its entry (on Windows, the volume's serial number and the file
+// index). Two drive letters for one folder, a link, another letter case or
+// ".." all give the same.
+struct FolderId {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  auto operator<=>(const FolderId&) const = default;
+};
+
 struct DirEntry {
   std::wstring name;  // without its folder
   FileAttributes attributes;
@@ -135,6 +145,11 @@ class FileSystem {
 
   // Whether two paths name the same folder on disk, however spelled.
   virtual bool SameFolder(const std::wstring& a, const std::wstring& b) = 0;
+  // The folder a path names and every folder above it on disk, the folder
+  // itself first and the root of its volume last, as the system reaches them
+  // (a link is followed, then its target's own parents are taken). Empty when
+  // the path names no folder. Throws kCannotRead when the system cannot tell.
+  virtual std::vector<FolderId> FolderLineage(const std::wstring& path) = 0;
 
   // Takes the lock of a lock file (made when missing) without waiting:
   // nothing while another holder, in this process or another, has it.

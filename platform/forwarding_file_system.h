@@ -57,6 +57,9 @@ class ForwardingFileSystem : public FileSystem {
   bool SameFolder(const std::wstring& a, const std::wstring& b) override {
     return target_.SameFolder(a, b);
   }
+  std::vector<FolderId> FolderLineage(const std::wstring& path) override {
+    return target_.FolderLineage(path);
+  }
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
     return target_.TryLock(path);
   }

@@ -227,6 +227,18 @@ bool OverlayFileSystem::SameFolder(const std::wstring& a, const std::wstring& b)
   return is_folder(a) && is_folder(b) && PathKey(a) == PathKey(b);
 }
 
+std::vector<FolderId> OverlayFileSystem::FolderLineage(const std::wstring& path) {
+  const Entry* entry = Find(path);
+  if (!entry) return target().FolderLineage(path);
+  if (!entry->exists || !entry->directory) return {};
+  // No file number on disk can be all ones: the overlay's folders never meet one.
+  const std::wstring key = PathKey(path);
+  std::vector<FolderId> lineage{{~std::uint64_t{0}, std::hash<std::wstring>{}(key)}};
+  auto above = FolderLineage(FolderPart(key));
+  lineage.insert(lineage.end(), above.begin(), above.end());
+  return lineage;
+}
+
 std::unique_ptr<FileLock> OverlayFileSystem::TryLock(const std::wstring& path) {
   const Entry* entry = Find(path);
   if (entry && entry->exists && entry->directory) throw FileError(path, FailureReason::kCannotWrite);

@@ -30,6 +30,9 @@ class OverlayFileSystem : public ForwardingFileSystem {
   void FlushFolder(const std::wstring&) override {}
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
   bool SameFolder(const std::wstring& a, const std::wstring& b) override;
+  // A folder made here has an identity of its own, above which its folder's
+  // lineage follows.
+  std::vector<FolderId> FolderLineage(const std::wstring& path) override;
   // Taken below, where another run would see it; a lock file where the
   // overlay has a folder is refused as a lock on a folder is.
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;

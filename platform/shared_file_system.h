@@ -69,6 +69,9 @@ class SharedFileSystem : public FileSystem {
   bool SameFolder(const std::wstring& a, const std::wstring& b) override {
     return Locked([&] { return target_.SameFolder(a, b); });
   }
+  std::vector<FolderId> FolderLineage(const std::wstring& path) override {
+    return Locked([&] { return target_.FolderLineage(path); });
+  }
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
 
  private:

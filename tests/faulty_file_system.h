@@ -16,7 +16,7 @@
 //   query:  Attributes, FileLength, FindFiles (kCannotRead: the system could
 //           not tell whether the entry is there, or could not list the folder)
 //
-// SameFolder and the calls on drives and current folders never fail here; the
+// SameFolder, FolderLineage and the calls on drives and current folders never fail here; the
 // calls that reach a file are logged.
 #include <array>
 #include <optional>

@@ -329,4 +329,18 @@ bool MemoryFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) 
   return first && first->directory && Key(a) == Key(b);
 }
 
+// A folder's identity here is its key: no two spellings of one entry differ.
+std::vector<FolderId> MemoryFileSystem::FolderLineage(const std::wstring& path) {
+  std::vector<FolderId> lineage;
+  auto* folder = Find(path);
+  if (!folder || !folder->directory) return lineage;
+  std::wstring key = Key(path);
+  for (;;) {
+    lineage.push_back({static_cast<std::uint64_t>(key[0]), std::hash<std::wstring>{}(key)});
+    const auto separator = key.rfind(L'\\');
+    if (separator == std::wstring::npos) return lineage;
+    key.resize(separator);
+  }
+}
+
 }  // namespace mobu::test

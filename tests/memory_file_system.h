@@ -52,6 +52,7 @@ class MemoryFileSystem : public FileSystem {
   void FlushFolder(const std::wstring&) override {}
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
   bool SameFolder(const std::wstring& a, const std::wstring& b) override;
+  std::vector<FolderId> FolderLineage(const std::wstring& path) override;
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
   // Test set-up: a lock held by some other program.
   void HoldLock(const std::wstring& path) { locked_.insert(Key(path)); }

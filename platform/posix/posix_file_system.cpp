@@ -589,6 +589,25 @@ class PosixFileSystem : public FileSystem {
            first_st->st_dev == second_st->st_dev && first_st->st_ino == second_st->st_ino;
   }
 
+  std::vector<FolderId> FolderLineage(const std::wstring& path) override {
+    std::vector<FolderId> lineage;
+    auto entry = Resolve(path);
+    auto st = ExistingStat(path, entry);
+    if (!st || !S_ISDIR(st->st_mode)) return lineage;
+    // The folders above are those of the real path, so that a link's target
+    // brings its own parents, not the link's.
+    std::string reached = HostRealPath(entry->host);
+    if (reached.empty()) throw FileError(path, FailureReason::kCannotRead);
+    for (;;) {
+      struct stat folder;
+      if (::stat(reached.c_str(), &folder) != 0) throw FileError(path, FailureReason::kCannotRead);
+      lineage.push_back({static_cast<std::uint64_t>(folder.st_dev),
+                         static_cast<std::uint64_t>(folder.st_ino)});
+      if (reached == "/") return lineage;
+      reached = HostParent(reached);
+    }
+  }
+
  private:
   std::vector<std::wstring>& FolderOf(wchar_t drive) { return folders_[drive - L'A']; }
 

@@ -242,6 +242,19 @@ bool SameEntry(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMA
          a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
+FolderId FolderIdOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber,
+          (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// The path the system reached for an open entry, links followed
+// ("\\?\D:\ARCHIVE\SITE01"); empty when it cannot tell.
+std::wstring FinalPathOf(HANDLE handle) {
+  return BufferText([&](wchar_t* buffer, DWORD size) {
+    return ::GetFinalPathNameByHandleW(handle, buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  });
+}
+
 class Win32FileLock : public FileLock {
  public:
   explicit Win32FileLock(Handle file) : file_(std::move(file)) {}
@@ -552,6 +565,35 @@ class Win32FileSystem : public FileSystem {
     auto second = IdentityOf(Clean(b));
     return first && second && (first->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
            (second->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && SameEntry(*first, *second);
+  }
+
+  std::vector<FolderId> FolderLineage(const std::wstring& path) override {
+    std::vector<FolderId> lineage;
+    const std::wstring clean = Clean(path);
+    Handle handle(::CreateFileW(clean.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle.valid()) {
+      ThrowUnlessMissing(path);
+      return lineage;
+    }
+    if (!::GetFileInformationByHandle(handle.get(), &info)) {
+      throw FileError(path, FailureReason::kCannotRead);
+    }
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return lineage;
+    lineage.push_back(FolderIdOf(info));
+    // The folders above are those of the path the system reached, so that a
+    // link's target brings its own parents, not the link's.
+    std::wstring reached = FinalPathOf(handle.get());
+    if (reached.empty()) throw FileError(path, FailureReason::kCannotRead);
+    for (;;) {
+      const std::size_t separator = reached.find_last_of(L'\\', reached.size() - 2);
+      if (separator == std::wstring::npos) return lineage;
+      reached.resize(separator + 1);  // a drive's root is only a root with its "\"
+      auto above = IdentityOf(reached);
+      if (!above) return lineage;  // "\\?\" itself, above a drive's root
+      lineage.push_back(FolderIdOf(*above));
+    }
   }
 
  private:

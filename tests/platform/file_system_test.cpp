@@ -642,6 +642,25 @@ TEST_P(FileSystemTest, SameFolderWhateverTheSpelling) {
   EXPECT_FALSE(fs_->SameFolder(P(L"FILE.TXT"), P(L"file.txt")));  // a file is no folder
 }
 
+// A folder's lineage is itself, then each folder above it up to the top,
+// whatever the spelling; a folder inside another has the other's identity in
+// its lineage.
+TEST_P(FileSystemTest, FolderLineageIsTheFolderAndEveryFolderAboveIt) {
+  fs_->MakeFolder(P(L"Site1"));
+  fs_->MakeFolder(P(L"Site1\\B-1"));
+  fs_->MakeFolder(P(L"Site2"));
+  const auto site = fs_->FolderLineage(P(L"Site1"));
+  const auto boring = fs_->FolderLineage(P(L"SITE1\\b-1."));
+  ASSERT_GE(site.size(), 1u);
+  ASSERT_EQ(boring.size(), site.size() + 1);
+  EXPECT_TRUE(std::equal(site.begin(), site.end(), boring.begin() + 1));
+  EXPECT_EQ(fs_->FolderLineage(P(L"Site2\\..\\site1\\")), site);
+  EXPECT_NE(fs_->FolderLineage(P(L"Site2")).front(), site.front());
+  EXPECT_TRUE(fs_->FolderLineage(P(L"MISSING")).empty());
+  Put(L"FILE.TXT", "x");
+  EXPECT_TRUE(fs_->FolderLineage(P(L"FILE.TXT")).empty());  // a file is no folder
+}
+
 TEST_P(FileSystemTest, ChangeFolderSetsTheDrivesCurrentFolder) {
   if (!subject_->EntersFoldersItMade()) GTEST_SKIP() << "its current folders are those below";
   fs_->MakeFolder(P(L"Work"));
