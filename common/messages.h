@@ -24,6 +24,11 @@ inline const std::wstring kBadPathMessage = L"指定されたパスは正しく�
 inline const std::wstring kTrailingSeparatorMessage = L"最後のﾌｫﾙﾀﾞに「￥」は要りません。";
 inline const std::wstring kNoDataMessage = L"データがありません。";
 inline const std::wstring kSameFolderMessage = L"変換元と変換先に同じフォルダは指定できません。";
+// A destination whose files the run reads; the folder follows on a line of its own.
+inline const std::wstring kReadFolderAsDestinationMessage =
+    L"変換先に、変換で読み込むファイルのあるフォルダは指定できません。";
+// Another run holds the destination folder; the title names the folder.
+inline const std::wstring kDestinationBusyMessage = L"ほかの変換がこのフォルダに書き込んでいます。";
 inline const std::wstring kCreateFoldersQuestion = L"ﾌｫﾙﾀﾞがありません。新規作成しますか？";
 inline const std::wstring kFailedMessage = L"変換中にエラーが発生しました。";
 // What went wrong, for an error that names no file.

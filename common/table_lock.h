@@ -16,6 +16,11 @@ inline constexpr std::chrono::milliseconds kTableLockWait{30000};
 // ("D:\PATDAT\KISHITU.TXT" gives "D:\PATDAT\KISHITU.LCK").
 std::wstring LockFileOf(const std::wstring& table_path);
 
+// Takes the lock of the lock file, retrying for up to `wait`; nothing when
+// another holder kept it all that time.
+std::unique_ptr<FileLock> WaitForLock(FileSystem& fs, const std::wstring& lock_path,
+                                      std::chrono::milliseconds wait);
+
 // Takes the lock of the lock file, retrying for up to `wait`; then throws
 // kTableLocked naming the table.
 std::unique_ptr<FileLock> LockTable(FileSystem& fs, const std::wstring& table_path,

@@ -136,6 +136,9 @@ class FileSystem {
   // make the same new destination folder at once must not fail each other.
   // A file of that name is refused.
   virtual void MakeFolder(const std::wstring& path) = 0;
+  // Removes an empty folder (one that a run made and must take back). Throws
+  // kCannotWrite when it is not empty or cannot be removed.
+  virtual void RemoveFolder(const std::wstring& path) = 0;
 
   // Every entry of a folder whose name matches a pattern of "*" and "?"
   // (the last component of the argument, matched without regard to case;

@@ -50,6 +50,7 @@ class ForwardingFileSystem : public FileSystem {
   }
   void FlushFolder(const std::wstring& path) override { target_.FlushFolder(path); }
   void MakeFolder(const std::wstring& path) override { target_.MakeFolder(path); }
+  void RemoveFolder(const std::wstring& path) override { target_.RemoveFolder(path); }
 
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override {
     return target_.FindFiles(pattern);

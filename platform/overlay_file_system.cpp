@@ -1,6 +1,8 @@
 #include "platform/overlay_file_system.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,11 @@ namespace {
 std::wstring EntryName(const std::wstring& path) { return std::wstring(WindowsTrimmed(FileNamePart(path))); }
 
 }  // namespace
+
+struct OverlayLocks {
+  std::mutex mutex;
+  std::set<std::wstring> held;  // the lock files' keys
+};
 
 class OverlayWritableFile : public WritableFile {
  public:
@@ -28,6 +35,11 @@ class OverlayWritableFile : public WritableFile {
   OverlayFileSystem& fs_;
   std::wstring path_;
 };
+
+OverlayFileSystem::OverlayFileSystem(FileSystem& below)
+    : ForwardingFileSystem(below), locks_(std::make_shared<OverlayLocks>()) {}
+
+OverlayFileSystem::~OverlayFileSystem() = default;
 
 OverlayFileSystem::Entry* OverlayFileSystem::Find(const std::wstring& path) {
   auto found = entries_.find(PathKey(path));
@@ -189,6 +201,23 @@ void OverlayFileSystem::MakeFolder(const std::wstring& path) {
   entry = Entry{EntryName(path), true, true, {}};
 }
 
+void OverlayFileSystem::RemoveFolder(const std::wstring& path) {
+  // Only what no one uses goes: a folder another run filled below since the
+  // overlay made its own stays too.
+  const std::wstring every = path + L"\\*.*";
+  auto attributes = Current(path);
+  if (!attributes || !attributes->directory || !FindFiles(every).empty() ||
+      !target().FindFiles(every).empty()) {
+    throw FileError(path, FailureReason::kCannotWrite);
+  }
+  const Entry* entry = Find(path);
+  if (entry && entry->directory) {
+    entries_.erase(PathKey(path));  // made here: as if never made
+  } else {
+    Remove(path);
+  }
+}
+
 std::vector<DirEntry> OverlayFileSystem::FindFiles(const std::wstring& pattern) {
   const std::wstring folder = FolderPart(pattern);
   const std::wstring name_pattern = FileNamePart(pattern);
@@ -239,10 +268,33 @@ std::vector<FolderId> OverlayFileSystem::FolderLineage(const std::wstring& path)
   return lineage;
 }
 
+namespace {
+
+class OverlayLock : public FileLock {
+ public:
+  OverlayLock(std::shared_ptr<OverlayLocks> locks, std::wstring key)
+      : locks_(std::move(locks)), key_(std::move(key)) {}
+  ~OverlayLock() override {
+    std::lock_guard<std::mutex> hold(locks_->mutex);
+    locks_->held.erase(key_);
+  }
+
+ private:
+  std::shared_ptr<OverlayLocks> locks_;
+  std::wstring key_;
+};
+
+}  // namespace
+
 std::unique_ptr<FileLock> OverlayFileSystem::TryLock(const std::wstring& path) {
   const Entry* entry = Find(path);
   if (entry && entry->exists && entry->directory) throw FileError(path, FailureReason::kCannotWrite);
-  return target().TryLock(path);
+  const Entry* folder = Find(FolderPart(path));
+  if (!folder || !folder->exists || !folder->directory) return target().TryLock(path);
+  std::lock_guard<std::mutex> hold(locks_->mutex);
+  std::wstring key = PathKey(path);
+  if (!locks_->held.insert(key).second) return nullptr;
+  return std::make_unique<OverlayLock>(locks_, std::move(key));
 }
 
 }  // namespace mobu

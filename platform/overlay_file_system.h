@@ -4,6 +4,7 @@
 // changes. A dry run converts on it. Locks are still taken below (another run
 // may be extending a table meanwhile); the lock files go with their locks.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,9 +12,13 @@
 
 namespace mobu {
 
+// The locks held in an overlay's own folders.
+struct OverlayLocks;
+
 class OverlayFileSystem : public ForwardingFileSystem {
  public:
-  explicit OverlayFileSystem(FileSystem& below) : ForwardingFileSystem(below) {}
+  explicit OverlayFileSystem(FileSystem& below);
+  ~OverlayFileSystem() override;
 
   std::optional<FileAttributes> Attributes(const std::wstring& path) override;
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override;
@@ -26,6 +31,7 @@ class OverlayFileSystem : public ForwardingFileSystem {
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override;
   void MakeFolder(const std::wstring& path) override;
+  void RemoveFolder(const std::wstring& path) override;
   // Nothing of the overlay reaches a disk.
   void FlushFolder(const std::wstring&) override {}
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
@@ -34,7 +40,9 @@ class OverlayFileSystem : public ForwardingFileSystem {
   // lineage follows.
   std::vector<FolderId> FolderLineage(const std::wstring& path) override;
   // Taken below, where another run would see it; a lock file where the
-  // overlay has a folder is refused as a lock on a folder is.
+  // overlay has a folder is refused as a lock on a folder is. In a folder
+  // that only the overlay has, no one below can contend: the lock is held
+  // here.
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
 
  private:
@@ -58,6 +66,9 @@ class OverlayFileSystem : public ForwardingFileSystem {
   void Put(const std::wstring& path, std::string bytes);
   void Remove(const std::wstring& path);
   void Move(const std::wstring& from, const std::wstring& to, bool replacing);
+
+  // Shared with each lock, which may be released after the overlay is gone.
+  std::shared_ptr<OverlayLocks> locks_;
 
   std::map<std::wstring, Entry> entries_;
   std::uint64_t versions_ = 0;

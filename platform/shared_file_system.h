@@ -63,6 +63,9 @@ class SharedFileSystem : public FileSystem {
   }
   void FlushFolder(const std::wstring& path) override { Locked([&] { target_.FlushFolder(path); }); }
   void MakeFolder(const std::wstring& path) override { Locked([&] { target_.MakeFolder(path); }); }
+  void RemoveFolder(const std::wstring& path) override {
+    Locked([&] { target_.RemoveFolder(path); });
+  }
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override {
     return Locked([&] { return target_.FindFiles(pattern); });
   }

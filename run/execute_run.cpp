@@ -1,13 +1,18 @@
 #include "run/execute_run.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <new>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "common/listing.h"
 #include "common/path_check.h"
 #include "common/presence.h"
 #include "common/messages.h"
+#include "common/table_lock.h"
 #include "run/copy_rename.h"
 #include "run/count_file.h"
 #include "run/layer_upgrade.h"
@@ -20,6 +25,13 @@
 
 namespace mobu {
 namespace {
+
+// How long a run waits for another run that converts into the same folder.
+constexpr std::chrono::milliseconds kDestinationWait{5000};
+// The lock file by which a run holds its destination folder while it
+// converts: two runs writing one folder at once would rework each other's
+// files. It goes with the lock.
+constexpr wchar_t kDestinationLockName[] = L"MOBU.LCK";
 
 void Refuse(View& view, const std::wstring& text, const std::wstring& title) {
   view.ShowMessage(text, title, MessageButtons::kOk, MessageIcon::kExclamation);
@@ -39,6 +51,11 @@ bool CheckPathBox(ConversionRun& run, PathBox box, std::wstring& path) {
 }
 
 bool EndsWithSeparator(const std::wstring& text) { return !text.empty() && text.back() == L'\\'; }
+
+std::wstring WithoutTrailingSeparator(std::wstring folder) {
+  if (EndsWithSeparator(folder)) folder.pop_back();
+  return folder;
+}
 
 // The path split at every "\", numbered from 1; a component the path does
 // not have is empty.
@@ -64,26 +81,51 @@ std::vector<std::wstring> DestinationLevels(const std::vector<std::wstring>& com
 
 bool Exists(FileSystem& fs, const std::wstring& path) { return fs.Attributes(path).has_value(); }
 
-// Asks once when a level of the destination is missing; with Yes makes
-// every missing level, the upper first.
-bool PrepareDestination(ConversionRun& run, const std::vector<std::wstring>& levels) {
-  View& view = run.view;
-  bool missing = false;
-  for (const auto& level : levels) {
-    if (!Exists(run.fs, level)) {
-      missing = true;
-      break;
+// Removes the folders made, the last first, as far as they are still empty.
+void TakeBack(FileSystem& fs, const std::vector<std::wstring>& made) {
+  for (auto level = made.rbegin(); level != made.rend(); ++level) {
+    try {
+      fs.RemoveFolder(*level);
+    } catch (const FileError&) {
+      return;  // no longer empty: another run is using it
     }
   }
-  if (!missing) return true;
+}
+
+// Makes the missing levels of the destination, the upper first. When one
+// cannot be made (a name or a path too long, no right to make it), those
+// made so far are taken back, since an empty folder nobody asked for is
+// clutter, and the failure names the destination, which is what the user
+// typed and can change.
+void MakeLevels(FileSystem& fs, const std::wstring& destination,
+                std::span<const std::wstring> missing) {
+  std::vector<std::wstring> made;
+  for (const auto& level : missing) {
+    if (Exists(fs, level)) continue;  // the folder before, spelled with its "\"
+    try {
+      fs.MakeFolder(level);
+    } catch (const FileError&) {
+      TakeBack(fs, made);
+      throw FileError(WithoutTrailingSeparator(destination), FailureReason::kCannotMakeFolder);
+    }
+    made.push_back(level);
+  }
+}
+
+// Asks once when a level of the destination is missing; with Yes makes
+// every missing level, the upper first (below a missing level, every level
+// is missing).
+bool PrepareDestination(ConversionRun& run, const std::vector<std::wstring>& levels) {
+  View& view = run.view;
+  const auto first_missing = std::find_if(levels.begin(), levels.end(),
+                                          [&](const std::wstring& level) { return !Exists(run.fs, level); });
+  if (first_missing == levels.end()) return true;
   if (view.ShowMessage(kCreateFoldersQuestion, kApplicationTitle, MessageButtons::kYesNo,
                        MessageIcon::kQuestion) != Answer::kYes) {
     view.SetMessageLine(L"");
     return false;
   }
-  for (const auto& level : levels) {
-    if (!Exists(run.fs, level)) run.fs.MakeFolder(level);
-  }
+  MakeLevels(run.fs, run.destination_folder, std::span(first_missing, levels.end()));
   return true;
 }
 
@@ -91,6 +133,18 @@ std::wstring ComponentsAsFolder(const std::vector<std::wstring>& components, int
   std::wstring folder;
   for (int k = first; k <= last; ++k) folder += components[static_cast<std::size_t>(k)] + L"\\";
   return folder;
+}
+
+// The folder besides the source folder whose files the run reads that the
+// destination is, however either is spelled: the base folder (G10A.TXT,
+// D12A.TXT), the PATDAT folder or the system folder with the settings. A copy
+// into one of them would replace what this or a later run reads.
+std::optional<std::wstring> ReadFolderAtDestination(ConversionRun& run,
+                                                    const std::wstring& base_folder) {
+  for (const auto& folder : {base_folder, run.patdat_folder(), run.fs.SystemFolder()}) {
+    if (run.fs.SameFolder(run.destination_folder, folder)) return folder;
+  }
+  return std::nullopt;
 }
 
 // The conversion steps, in their fixed order, on the copies in the destination.
@@ -142,6 +196,13 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
     Refuse(view, kSameFolderMessage, run.source_folder);
     return RunOutcome::kRefused;
   }
+  long separators = 0;
+  auto source = PathComponentsOf(run.source_folder, separators);
+  const std::wstring base_folder = ComponentsAsFolder(source, 1, 4);
+  if (auto read = ReadFolderAtDestination(run, base_folder)) {
+    Refuse(view, kReadFolderAsDestinationMessage + L"\n" + *read, run.source_folder);
+    return RunOutcome::kRefused;
+  }
   if (EndsWithSeparator(view.PathText(PathBox::kDestination))) {
     Refuse(view, kTrailingSeparatorMessage, run.source_folder);
     return RunOutcome::kRefused;
@@ -153,16 +214,19 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
     return RunOutcome::kRefused;
   }
 
-  long separators = 0;
   auto destination = PathComponentsOf(run.destination_folder, separators);
   if (!PrepareDestination(run, DestinationLevels(destination, separators))) {
+    return RunOutcome::kRefused;
+  }
+  const auto hold = WaitForLock(run.fs, run.DestinationFile(kDestinationLockName), kDestinationWait);
+  if (!hold) {
+    Refuse(view, kDestinationBusyMessage, run.destination_folder);
     return RunOutcome::kRefused;
   }
   run.destination_component3 = destination[3];
   run.destination_component4 = destination[4];
   run.destination_component5 = destination[5];
-  auto source = PathComponentsOf(run.source_folder, separators);
-  run.source_base_folder = ComponentsAsFolder(source, 1, 4);
+  run.source_base_folder = base_folder;
 
   run.code_tables = LoadSoilCodeTables(run.fs, run.source_base_folder);
   run.konnyu_table = LoadKonnyuTable(run.fs, run.patdat_folder());

@@ -131,6 +131,12 @@ void FaultyFileSystem::MakeFolder(const std::wstring& path) {
   target().MakeFolder(path);
 }
 
+void FaultyFileSystem::RemoveFolder(const std::wstring& path) {
+  Log(L"RemoveFolder " + path);
+  Step(OperationKind::kDelete, path, FailureReason::kCannotWrite);
+  target().RemoveFolder(path);
+}
+
 std::vector<DirEntry> FaultyFileSystem::FindFiles(const std::wstring& pattern) {
   Log(L"FindFiles " + pattern);
   Step(OperationKind::kQuery, pattern, FailureReason::kCannotRead);

@@ -11,7 +11,7 @@
 //           (the flush to disk) and WritableFile::Close (the appends before
 //           either stay written); the target of CopyFile
 //   rename: RenameFile, RenameReplacing
-//   delete: DeleteFile
+//   delete: DeleteFile, RemoveFolder
 //   folder: MakeFolder
 //   query:  Attributes, FileLength, FindFiles (kCannotRead: the system could
 //           not tell whether the entry is there, or could not list the folder)
@@ -68,6 +68,7 @@ class FaultyFileSystem : public ForwardingFileSystem {
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
   void CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
+  void RemoveFolder(const std::wstring& path) override;
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override;
   void MakeFolder(const std::wstring& path) override;

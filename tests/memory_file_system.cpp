@@ -279,6 +279,14 @@ void MemoryFileSystem::MakeFolder(const std::wstring& path) {
   entries_[key] = Entry{NewEntryPath(path), true, {true}, {}};
 }
 
+void MemoryFileSystem::RemoveFolder(const std::wstring& path) {
+  auto* entry = Find(path);
+  if (!entry || !entry->directory || !FindFiles(path + L"\\*.*").empty()) {
+    throw FileError(path, FailureReason::kCannotWrite);
+  }
+  entries_.erase(Key(path));
+}
+
 std::vector<DirEntry> MemoryFileSystem::FindFiles(const std::wstring& pattern) {
   std::vector<DirEntry> found;
   std::wstring folder = Key(FolderPart(pattern));

@@ -49,6 +49,7 @@ class MemoryFileSystem : public FileSystem {
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override;
   void MakeFolder(const std::wstring& path) override;
+  void RemoveFolder(const std::wstring& path) override;
   void FlushFolder(const std::wstring&) override {}
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
   bool SameFolder(const std::wstring& a, const std::wstring& b) override;

@@ -91,7 +91,8 @@ class Dir {
 
 // An error that means the entry is not there, rather than that the system
 // could not tell.
-bool MeansMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+// A name longer than the host allows is no entry either: none can have it.
+bool MeansMissing(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }
 
 // Entry names of a host folder without "." and "..", in byte order; none for
 // a folder that is not there, nothing for one that cannot be listed.
@@ -537,6 +538,13 @@ class PosixFileSystem : public FileSystem {
     if (!entry) throw FileError(path, FailureReason::kCannotMakeFolder);
     if (!entry->exists && ::mkdir(entry->host.c_str(), 0777) == 0) return;
     if (!IsHostFolder(entry->host)) throw FileError(path, FailureReason::kCannotMakeFolder);
+  }
+
+  void RemoveFolder(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    if (!entry || !entry->exists || ::rmdir(entry->host.c_str()) != 0) {
+      throw FileError(path, FailureReason::kCannotWrite);
+    }
   }
 
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override {

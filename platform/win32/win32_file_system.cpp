@@ -85,6 +85,7 @@ bool IsMissing(DWORD error) {
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:  // no entry can have a name that long
       return true;
     default:
       return false;
@@ -519,6 +520,13 @@ class Win32FileSystem : public FileSystem {
     DWORD bits = ::GetFileAttributesW(clean.c_str());
     if (bits == INVALID_FILE_ATTRIBUTES || !(bits & FILE_ATTRIBUTE_DIRECTORY)) {
       throw FileError(path, FailureReason::kCannotMakeFolder);
+    }
+  }
+
+  void RemoveFolder(const std::wstring& path) override {
+    const std::wstring clean = Clean(path);
+    if (!Patiently([&] { return ::RemoveDirectoryW(clean.c_str()) != 0; })) {
+      throw FileError(path, FailureReason::kCannotWrite);
     }
   }
 

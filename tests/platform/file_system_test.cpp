@@ -577,6 +577,13 @@ TEST_P(FileSystemTest, DeleteFileAndMakeFolder) {
   fs_->MakeFolder(P(L"patdat\\inner"));
   EXPECT_EQ(fs_->ReadFile(P(L"PATDAT\\INNER\\KEEP.TXT")), "k");
   EXPECT_THROW(fs_->MakeFolder(P(L"PATDAT\\INNER\\KEEP.TXT")), FileError);
+  // Only an empty folder is removed: what another run put there stays.
+  EXPECT_THROW(fs_->RemoveFolder(P(L"patdat\\inner")), FileError);
+  EXPECT_EQ(fs_->ReadFile(P(L"PATDAT\\INNER\\KEEP.TXT")), "k");
+  fs_->MakeFolder(P(L"PATDAT\\EMPTY"));
+  fs_->RemoveFolder(P(L"patdat\\empty"));
+  EXPECT_EQ(KindOf(L"PATDAT\\EMPTY"), Kind::kNothing);
+  EXPECT_THROW(fs_->RemoveFolder(P(L"PATDAT\\EMPTY")), FileError);
 }
 
 TEST_P(FileSystemTest, FindFilesListsEveryEntryThatMatches) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "faulty_file_system.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "recording_view.h"
@@ -48,6 +49,12 @@ class ExecuteRunTest : public ::testing::Test {
 };
 
 TEST_F(ExecuteRunTest, ChecksRefuseWithTheirMessagesAndTouchNothing) {
+  // A boring of an archive, whose base folder holds the soil code tables.
+  fs_.PutFile(L"D:\\ARCHIVE\\SITE01\\B-001\\GANBAN\\G10.TXT", "1,2.5,300,600\r\n");
+  fs_.PutFile(L"D:\\ARCHIVE\\SITE01\\B-001\\G10A.TXT", "1,SAND\r\n");
+  fs_.PutFolder(L"C:\\WINDOWS\\SYSTEM32");
+  const std::wstring boring = L"D:\\ARCHIVE\\SITE01\\B-001\\GANBAN";
+  const std::wstring read_folder = L"変換先に、変換で読み込むファイルのあるフォルダは指定できません。\n";
   const struct {
     const wchar_t* source;
     const wchar_t* destination;
@@ -68,6 +75,14 @@ TEST_F(ExecuteRunTest, ChecksRefuseWithTheirMessagesAndTouchNothing) {
       {L"D:\\DATA", L"D:\\DATA\\B-1", {Exclamation(L"データがありません。", L"D:\\DATA\\")}, {}},
       {L"D:\\GANBAN", L"d:\\ganban",
        {Exclamation(L"変換元と変換先に同じフォルダは指定できません。", L"D:\\GANBAN\\")}, {}},
+      // A destination whose files the run reads, however it is spelled.
+      {boring.c_str(), L"d:\\archive\\site01\\b-001",
+       {Exclamation(read_folder + L"D:\\ARCHIVE\\SITE01\\B-001\\", boring + L"\\")}, {}},
+      {boring.c_str(), L"D:\\ARCHIVE\\SITE01\\B-001\\GANBAN\\..",
+       {Exclamation(read_folder + L"D:\\ARCHIVE\\SITE01\\B-001\\", boring + L"\\")}, {}},
+      {L"D:\\GANBAN", L"D:\\patdat", {Exclamation(read_folder + L"D:\\PATDAT\\", L"D:\\GANBAN\\")}, {}},
+      {L"D:\\GANBAN", L"C:\\Windows\\System32",
+       {Exclamation(read_folder + L"C:\\WINDOWS\\SYSTEM32", L"D:\\GANBAN\\")}, {}},
   };
   for (const auto& c : cases) {
     test::RecordingView view;
@@ -108,6 +123,32 @@ TEST_F(ExecuteRunTest, NoStopsBeforeAnyFileIsTouched) {
   EXPECT_EQ(Run(), RunOutcome::kRefused);
   EXPECT_EQ(view_.messages, std::vector<ShownMessage>{kQuestion});
   EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, L""}));
+  EXPECT_EQ(fs_.AllPaths(), before);
+}
+
+TEST_F(ExecuteRunTest, ADestinationThatAnotherRunHoldsIsRefusedAfterAWait) {
+  fs_.PutFolder(L"D:\\DATA\\B-1");
+  fs_.HoldLock(L"D:\\DATA\\B-1\\MOBU.LCK");
+  auto before = fs_.AllPaths();
+  EXPECT_EQ(Run(), RunOutcome::kRefused);
+  EXPECT_EQ(view_.messages, std::vector<ShownMessage>{Exclamation(
+                                L"ほかの変換がこのフォルダに書き込んでいます。", L"D:\\DATA\\B-1\\")});
+  EXPECT_EQ(fs_.AllPaths(), before);
+}
+
+// A level that cannot be made takes back those made before it: no empty
+// folders are left, and the message names the destination.
+TEST_F(ExecuteRunTest, ADestinationThatCannotBeMadeLeavesNoFoldersBehind) {
+  test::FaultyFileSystem faulty(fs_, test::Fault{test::OperationKind::kMakeFolder, 2});
+  view_.destination_text = L"D:\\DATA\\SITE1\\B-1";
+  view_.answers = {Answer::kYes};
+  auto before = fs_.AllPaths();
+  EXPECT_EQ(RunConversion(faulty, kSettings, view_), RunOutcome::kFailed);
+  EXPECT_EQ(view_.messages,
+            (std::vector<ShownMessage>{kQuestion, Exclamation(L"変換中にエラーが発生しました。\n"
+                                                              L"D:\\DATA\\SITE1\\B-1\n"
+                                                              L"フォルダを作成できません。",
+                                                              L"StravoTR Mobu")}));
   EXPECT_EQ(fs_.AllPaths(), before);
 }
 

@@ -9,7 +9,8 @@
 //   never opened, so no injected failure concerns one);
 // - no later step runs: the run made exactly the calls that a complete run
 //   makes up to the failed one, and after it only the writes and closes of
-//   files that were open when it failed;
+//   files that were open when it failed, and the removal of the destination
+//   folders it had just made;
 // - the reference tables of the PATDAT folder are whole (see TableGrowth);
 // - the source folder, its base folder and the system folder are unchanged;
 // - the file that the failure concerned was not deleted for it;
@@ -517,6 +518,7 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
   for (const auto& call : faulty.calls_after_failure()) {
     const std::wstring removal = L"DeleteFile ";
     if (call.rfind(removal, 0) == 0 && IsWorkFile(call.substr(removal.size()))) continue;
+    if (call.rfind(L"RemoveFolder ", 0) == 0) continue;  // a level the run made, taken back
     ADD_FAILURE() << at << ", then " << ToUtf8(call);
   }
   for (const auto& [path, bytes] : Under(run.fs, kOut)) {
