@@ -2,20 +2,19 @@
 
 #include <thread>
 
-#include "common/strings.h"
-
 namespace mobu {
 
-std::wstring LockFileOf(const std::wstring& table_path) {
-  return WithExtension(table_path, L"LCK");
-}
-
 std::unique_ptr<FileLock> LockTable(FileSystem& fs, const std::wstring& table_path,
-                                    const std::wstring& lock_path,
-                                    std::chrono::milliseconds wait) {
+                                    MissingTable missing, std::chrono::milliseconds wait) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (auto pause = std::chrono::milliseconds(5);; pause = std::min(pause * 2, std::chrono::milliseconds(200))) {
-    if (auto lock = fs.TryLock(lock_path)) return lock;
+    // Made again when another run deleted it (an empty table) meanwhile.
+    if (missing == MissingTable::kCreated) fs.OpenCreatingLength(table_path);
+    try {
+      if (auto lock = fs.TryLock(table_path)) return lock;
+    } catch (const FileError& error) {
+      if (missing == MissingTable::kFails || error.reason() != FailureReason::kMissing) throw;
+    }
     if (std::chrono::steady_clock::now() >= deadline) {
       throw FileError(table_path, FailureReason::kTableLocked);
     }

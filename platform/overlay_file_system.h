@@ -2,8 +2,9 @@
 // A file system whose changes stay in memory, over another that it only
 // reads: reads see the files below as changed so far, and nothing below
 // changes. A dry run converts on it. Locks are still taken below (another run
-// may be extending a table meanwhile); the lock files go with their locks.
+// may be extending a table meanwhile); a lock makes no file.
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 
@@ -33,8 +34,9 @@ class OverlayFileSystem : public ForwardingFileSystem {
   // A folder made here has an identity of its own, above which its folder's
   // lineage follows.
   std::vector<FolderId> FolderLineage(const std::wstring& path) override;
-  // Taken below, where another run would see it; a lock file where the
-  // overlay has a folder is refused as a lock on a folder is.
+  // Taken below on a file that is there, where another run would see it;
+  // on a file made only here, here. The file as the overlay has it decides
+  // whether it can be locked.
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
 
  private:
@@ -54,13 +56,15 @@ class OverlayFileSystem : public ForwardingFileSystem {
   std::optional<FileAttributes> Current(const std::wstring& path);
   std::string CurrentBytes(const std::wstring& path, FailureReason missing_reason);
   // A file about to be written: refused where Windows refuses it.
-  void RequireWritable(const std::wstring& path, const std::wstring& named);
+  void RequireWritable(const std::wstring& path);
   void Put(const std::wstring& path, std::string bytes);
   void Remove(const std::wstring& path);
   void Move(const std::wstring& from, const std::wstring& to, bool replacing);
 
   std::map<std::wstring, Entry> entries_;
   std::uint64_t versions_ = 0;
+  // The keys of the files made here that are locked.
+  std::set<std::wstring> locked_;
 };
 
 }  // namespace mobu

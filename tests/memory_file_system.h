@@ -85,9 +85,8 @@ class MemoryFileSystem : public FileSystem {
   Entry* FindFile(const std::wstring& path);
   Entry& Existing(const std::wstring& path);
   bool ParentExists(const std::wstring& key) const;
-  // The file a write, create or replace reaches, made when missing; the
-  // refusal names `reported`.
-  Entry& MakeFileEntry(const std::wstring& path, const std::wstring& reported);
+  // The file a write, create or replace reaches, made when missing.
+  Entry& MakeFileEntry(const std::wstring& path);
 
   std::set<wchar_t> drives_;
   wchar_t current_drive_;
