@@ -9,10 +9,10 @@ namespace mobu {
 
 bool LoadForm1(MainWindow& window) {
   window.CentreOnScreen();
-  StartupSettings settings{ReadPatdatSetting(NativeFileSystem())};
+  const PatdatSetting patdat = ReadPatdatStartup(NativeFileSystem());
+  StartupSettings settings{patdat.folder};
   if (settings.patdat_folder.empty()) {
-    window.ShowMessage(kNoPatdatMessage, kApplicationTitle, MessageButtons::kOk,
-                       MessageIcon::kNone);
+    window.ShowMessage(patdat.message, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
     return false;
   }
   window.SetStartupSettings(std::move(settings));

@@ -53,13 +53,14 @@ int RunSingle(const Options& options) {
   if (options.dry_run) overlay.emplace(NativeFileSystem());
   FileSystem& fs = overlay ? static_cast<FileSystem&>(*overlay) : NativeFileSystem();
   // The start-up of the window: the reference folder must be set.
-  StartupSettings settings{ReadPatdatSetting(fs)};
+  const PatdatSetting patdat = ReadPatdatStartup(fs);
+  StartupSettings settings{patdat.folder};
   RunOutcome outcome = RunOutcome::kRefused;
   if (settings.patdat_folder.empty()) {
     report.source = options.source;
     report.destination = options.destination;
-    report.messages.push_back(kNoPatdatMessage);
-    view.ShowMessage(kNoPatdatMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
+    report.messages.push_back(patdat.message);
+    view.ShowMessage(patdat.message, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
   } else {
     outcome = RunConversion(fs, settings, view, reporting);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/code_tables.h"
+#include "common/messages.h"
 #include "common/run_report.h"
 #include "common/table_cache.h"
 #include "common/view.h"
@@ -85,6 +86,16 @@ struct ConversionRun {
     if (report && report->TellRepeat(file, field, record)) report->findings.push_back(make());
   }
 
+  // A step reads a file of the destination folder that holds data. When
+  // this run did not make it (the source lacked the file it comes from), it
+  // is an earlier conversion's: converted as it is, and the report warns of
+  // it, once a file.
+  void ReadsFromDestination(const std::wstring& name) {
+    if (report && report->FirstReadOfEarlierFile(name)) {
+      report->findings.push_back(
+          Finding{Severity::kWarning, name, 1, std::nullopt, name + kEarlierFileFinding});
+    }
+  }
   // A file of the destination folder, formed as the steps form it: the
   // folder, "\" and the name (the doubled separator is harmless).
   std::wstring DestinationFile(const std::wstring& name) const {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/messages.h"
 #include "common/outside_library.h"
 #include "common/presence.h"
 #include "common/strings.h"
@@ -20,12 +21,21 @@ std::wstring ReadFolderSetting(FileSystem& fs, const std::wstring& file_name) {
   return field ? TrimLeftBlanks(TrimRightBlanks(field->text)) : std::wstring();
 }
 
-std::wstring ReadPatdatSetting(FileSystem& fs) {
+PatdatSetting ReadPatdatStartup(FileSystem& fs) {
+  PatdatSetting setting;
   try {
-    return ReadFolderSetting(fs, L"Patdat32.ini");
+    setting.folder = ReadFolderSetting(fs, L"Patdat32.ini");
+    if (setting.folder.empty()) setting.message = kNoPatdatMessage;
+  } catch (const FileError& error) {
+    // A file that is there but cannot be read is no missing setting: the user
+    // must be told which file to mend.
+    setting.message = error.path() + L"\n" + error.ReasonText();
   } catch (const std::exception&) {
-    return std::wstring();
+    setting.message = kNoPatdatMessage;
   }
+  return setting;
 }
+
+std::wstring ReadPatdatSetting(FileSystem& fs) { return ReadPatdatStartup(fs).folder; }
 
 }  // namespace mobu

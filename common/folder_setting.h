@@ -11,9 +11,16 @@ namespace mobu {
 // A file that exists but cannot be read throws FileError.
 std::wstring ReadFolderSetting(FileSystem& fs, const std::wstring& file_name);
 
-// The PATDAT folder as the start-up reads it from Patdat32.ini: empty text
-// when none is set, and also when the file cannot be read, since the
-// start-up goes on whatever fails and then reports that no folder is set.
+// The PATDAT folder as the start-up reads it from Patdat32.ini, or, when
+// there is none, the message that ends the start-up: that no folder is set,
+// or that the file cannot be read (naming it).
+struct PatdatSetting {
+  std::wstring folder;
+  std::wstring message;  // only when folder is empty
+};
+PatdatSetting ReadPatdatStartup(FileSystem& fs);
+
+// The folder alone: empty text when none is set or the file cannot be read.
 std::wstring ReadPatdatSetting(FileSystem& fs);
 
 }  // namespace mobu

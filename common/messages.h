@@ -75,4 +75,10 @@ inline const std::wstring kStopAndCloseQuestion = L"一括変換を中止して�
 inline const std::wstring kNoReportMessage = L"変換レポートはまだありません。";
 inline const std::wstring kCannotOpenReportMessage = L"レポートを開けません。";
 
+// A finding: a file of the destination folder that a step read, which the
+// run did not write (the file's name goes before it).
+inline const std::wstring kEarlierFileFinding =
+    L" は今回の変換で書いたものではなく、変換の前からこのフォルダにあったもの"
+    L"（以前の変換の残り）です。そのまま読んで変換しました。";
+
 }  // namespace mobu

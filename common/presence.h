@@ -1,5 +1,7 @@
 #pragma once
 // Whether a file holds data.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -14,5 +16,10 @@ bool HoldsData(FileSystem& fs, const std::wstring& path);
 // The presence test of the source side, which is never written to: asks for
 // the length only, so a missing file stays missing.
 bool HoldsDataReadOnly(FileSystem& fs, const std::wstring& path);
+
+// The length of a file, nothing when there is none. A folder of that name is
+// a file that cannot be read (kCannotRead): a table or an input is never
+// taken for a missing one because a folder stands in its place.
+std::optional<std::uint64_t> ExistingFileLength(FileSystem& fs, const std::wstring& path);
 
 }  // namespace mobu

@@ -46,6 +46,16 @@ std::size_t RunReport::Find(const std::wstring& key) const {
   return static_cast<std::size_t>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin());
 }
 
+bool RunReport::FirstReadOfEarlierFile(const std::wstring& name) {
+  std::wstring key = PathKey(name);
+  if (Find(key) < files_.size() ||
+      std::find(earlier_keys_.begin(), earlier_keys_.end(), key) != earlier_keys_.end()) {
+    return false;
+  }
+  earlier_keys_.push_back(std::move(key));
+  return true;
+}
+
 void RunReport::FileMade(const std::wstring& name, FileHow how) {
   std::wstring key = PathKey(name);
   const std::size_t found = Find(key);

@@ -95,6 +95,9 @@ class RunReport {
   void FileGone(const std::wstring& name);
   // Findings told of a file now go under its new name.
   void FileRenamed(const std::wstring& from, const std::wstring& to);
+  // Whether a file of the destination folder that a step reads is one that
+  // the run did not make or change, not told before: true once a file.
+  bool FirstReadOfEarlierFile(const std::wstring& name);
   std::vector<ReportedFile>& mutable_files() { return files_; }
 
  private:
@@ -103,6 +106,7 @@ class RunReport {
 
   std::vector<ReportedFile> files_;
   std::vector<std::wstring> keys_;  // the PathKey of each file's name
+  std::vector<std::wstring> earlier_keys_;  // of the earlier files told
   struct Repeats {
     int told = 0;
     long more = 0;

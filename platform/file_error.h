@@ -38,8 +38,7 @@ class FileError : public std::exception {
 
 // Runs an operation; a FileError it throws is thrown again naming the given
 // file, with its reason and record kept: the file the user knows, where the
-// operation reached another (the source of a copy, the work file of a
-// rewrite).
+// operation reached another (the work file of a rewrite).
 template <typename Operation>
 void NamingFailuresAs(const std::wstring& path, Operation operation) {
   try {

@@ -7,10 +7,13 @@
 // which is what ProgramFolder gives there.
 //
 // Every operation that the file system refuses throws FileError naming the path
-// (for a copy or a rename, the file being copied or renamed): kMissing when
-// there is no such file, kCannotRead when it cannot be read, kCannotWrite for
-// every refused write, create, replace, copy, delete or rename, and
-// kCannotMakeFolder. Read-only files are never written over, replaced or deleted.
+// that a user can act on: kMissing when there is no such file, kCannotRead when
+// it cannot be read, kCannotWrite for every refused write, create, replace,
+// copy, delete or rename, and kCannotMakeFolder. A copy or a rename names its
+// source when that is missing or cannot be read, and its target when the
+// target cannot be written or replaced (a read-only file there, a full disk, a
+// folder that refuses new names). Read-only files are never written over,
+// replaced or deleted.
 //
 // <windows.h> defines CopyFile and DeleteFile as macros: a file that includes
 // it must #undef them before calling these members.
@@ -73,7 +76,7 @@ class WritableFile {
   virtual void CarriesInvalidBytes(long /*line*/, unsigned char /*first*/) {}
 };
 
-// An operating-system lock on a lock file, held until this object goes; the
+// An operating-system lock on a file, held until this object goes; the
 // system releases it when the process ends, so a run that died never blocks.
 class FileLock {
  public:
@@ -154,10 +157,20 @@ class FileSystem {
   // the path names no folder. Throws kCannotRead when the system cannot tell.
   virtual std::vector<FolderId> FolderLineage(const std::wstring& path) = 0;
 
-  // Takes the lock of a lock file (made when missing) without waiting:
-  // nothing while another holder, in this process or another, has it.
-  // Throws kCannotWrite when the lock file cannot be made or opened.
+  // Takes an exclusive lock on an existing file without waiting. It makes no
+  // file and writes nothing, and needs only the right to read the file, so a
+  // folder that no one may write can still be locked. Nothing while another
+  // holder, in this process or another, has it, or when the path no longer
+  // names the file opened (deleted or replaced meanwhile: take it again).
+  // The lock keeps no program from reading or appending to the file. Throws
+  // kMissing when there is no such file, kCannotRead when it cannot be
+  // opened (a folder of that name, no right to read).
   virtual std::unique_ptr<FileLock> TryLock(const std::wstring& path) = 0;
+  // Takes a lock on a folder without waiting, for a run that writes in it:
+  // nothing while another holder, in this process or another, has it.
+  // Nothing of it stays in the folder once it goes, also when the process
+  // dies. Throws kCannotWrite when the folder cannot be locked.
+  virtual std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) = 0;
 };
 
 // A new backend of this build.

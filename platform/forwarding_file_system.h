@@ -64,6 +64,9 @@ class ForwardingFileSystem : public FileSystem {
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
     return target_.TryLock(path);
   }
+  std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override {
+    return target_.TryLockFolder(path);
+  }
 
  protected:
   // The file system every call goes to.

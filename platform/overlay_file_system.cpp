@@ -65,17 +65,17 @@ std::string OverlayFileSystem::CurrentBytes(const std::wstring& path, FailureRea
   return target().ReadFile(path);
 }
 
-void OverlayFileSystem::RequireWritable(const std::wstring& path, const std::wstring& named) {
-  if (!IsValidWindowsName(FileNamePart(path))) throw FileError(named, FailureReason::kCannotWrite);
+void OverlayFileSystem::RequireWritable(const std::wstring& path) {
+  if (!IsValidWindowsName(FileNamePart(path))) throw FileError(path, FailureReason::kCannotWrite);
   auto attributes = Current(path);
   if (attributes && (attributes->directory || attributes->read_only)) {
-    throw FileError(named, FailureReason::kCannotWrite);
+    throw FileError(path, FailureReason::kCannotWrite);
   }
   // The folder it goes into must be there.
   std::wstring folder = FolderPart(path);
   if (!PathComponents(folder).empty()) {
     auto parent = Current(folder);
-    if (!parent || !parent->directory) throw FileError(named, FailureReason::kCannotWrite);
+    if (!parent || !parent->directory) throw FileError(path, FailureReason::kCannotWrite);
   }
 }
 
@@ -129,7 +129,7 @@ std::uint64_t OverlayFileSystem::OpenCreatingLength(const std::wstring& path) {
   auto attributes = Current(path);
   if (attributes && attributes->directory) throw FileError(path, FailureReason::kCannotRead);
   if (attributes) return CurrentBytes(path, FailureReason::kCannotRead).size();
-  RequireWritable(path, path);
+  RequireWritable(path);
   Put(path, std::string());
   return 0;
 }
@@ -140,7 +140,7 @@ std::string OverlayFileSystem::ReadFile(const std::wstring& path) {
 
 std::unique_ptr<WritableFile> OverlayFileSystem::OpenForWriting(const std::wstring& path,
                                                                 bool append) {
-  RequireWritable(path, path);
+  RequireWritable(path);
   std::string bytes;
   if (append && Current(path)) bytes = CurrentBytes(path, FailureReason::kCannotWrite);
   Put(path, std::move(bytes));
@@ -149,8 +149,8 @@ std::unique_ptr<WritableFile> OverlayFileSystem::OpenForWriting(const std::wstri
 
 void OverlayFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   std::string bytes = CurrentBytes(from, FailureReason::kMissing);
-  if (PathKey(from) == PathKey(to)) throw FileError(from, FailureReason::kCannotWrite);
-  RequireWritable(to, from);
+  if (PathKey(from) == PathKey(to)) throw FileError(to, FailureReason::kCannotWrite);
+  RequireWritable(to);
   Put(to, std::move(bytes));
 }
 
@@ -173,8 +173,8 @@ void OverlayFileSystem::Move(const std::wstring& from, const std::wstring& to, b
     entries_[PathKey(to)].name = EntryName(to);
     return;
   }
-  if (Current(to) && !replacing) throw FileError(from, FailureReason::kCannotWrite);
-  RequireWritable(to, from);
+  if (Current(to) && !replacing) throw FileError(to, FailureReason::kCannotWrite);
+  RequireWritable(to);
   Put(to, std::move(bytes));
   Remove(from);
 }
@@ -288,9 +288,22 @@ class OverlayLock : public FileLock {
 
 std::unique_ptr<FileLock> OverlayFileSystem::TryLock(const std::wstring& path) {
   const Entry* entry = Find(path);
-  if (entry && entry->exists && entry->directory) throw FileError(path, FailureReason::kCannotWrite);
-  const Entry* folder = Find(FolderPart(path));
-  if (!folder || !folder->exists || !folder->directory) return target().TryLock(path);
+  if (!entry) return target().TryLock(path);
+  if (!entry->exists) throw FileError(path, FailureReason::kMissing);
+  if (entry->directory) throw FileError(path, FailureReason::kCannotRead);
+  if (target().FileLength(path)) return target().TryLock(path);
+  return HoldHere(path);
+}
+
+std::unique_ptr<FileLock> OverlayFileSystem::TryLockFolder(const std::wstring& path) {
+  const Entry* entry = Find(path);
+  if (!entry) return target().TryLockFolder(path);
+  if (!entry->exists || !entry->directory) throw FileError(path, FailureReason::kCannotWrite);
+  return HoldHere(path);
+}
+
+// A lock on what only the overlay has: no one below can contend for it.
+std::unique_ptr<FileLock> OverlayFileSystem::HoldHere(const std::wstring& path) {
   std::lock_guard<std::mutex> hold(locks_->mutex);
   std::wstring key = PathKey(path);
   if (!locks_->held.insert(key).second) return nullptr;

@@ -2,7 +2,7 @@
 // A file system whose changes stay in memory, over another that it only
 // reads: reads see the files below as changed so far, and nothing below
 // changes. A dry run converts on it. Locks are still taken below (another run
-// may be extending a table meanwhile); the lock files go with their locks.
+// may be extending a table meanwhile); a lock makes no file.
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,11 +39,12 @@ class OverlayFileSystem : public ForwardingFileSystem {
   // A folder made here has an identity of its own, above which its folder's
   // lineage follows.
   std::vector<FolderId> FolderLineage(const std::wstring& path) override;
-  // Taken below, where another run would see it; a lock file where the
-  // overlay has a folder is refused as a lock on a folder is. In a folder
-  // that only the overlay has, no one below can contend: the lock is held
-  // here.
+  // Taken below on a file that is there, where another run would see it;
+  // on a file made only here, here. The file as the overlay has it decides
+  // whether it can be locked.
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
+  // Likewise: below on a folder that is there, here on one made here.
+  std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override;
 
  private:
   friend class OverlayWritableFile;
@@ -62,12 +63,15 @@ class OverlayFileSystem : public ForwardingFileSystem {
   std::optional<FileAttributes> Current(const std::wstring& path);
   std::string CurrentBytes(const std::wstring& path, FailureReason missing_reason);
   // A file about to be written: refused where Windows refuses it.
-  void RequireWritable(const std::wstring& path, const std::wstring& named);
+  void RequireWritable(const std::wstring& path);
   void Put(const std::wstring& path, std::string bytes);
   void Remove(const std::wstring& path);
   void Move(const std::wstring& from, const std::wstring& to, bool replacing);
 
-  // Shared with each lock, which may be released after the overlay is gone.
+  std::unique_ptr<FileLock> HoldHere(const std::wstring& path);
+
+  // The locks held on what only the overlay has. Shared with each lock,
+  // which may be released after the overlay is gone, on another thread.
   std::shared_ptr<OverlayLocks> locks_;
 
   std::map<std::wstring, Entry> entries_;

@@ -50,4 +50,10 @@ std::unique_ptr<FileLock> SharedFileSystem::TryLock(const std::wstring& path) {
   return std::make_unique<SharedLock>(*this, std::move(lock));
 }
 
+std::unique_ptr<FileLock> SharedFileSystem::TryLockFolder(const std::wstring& path) {
+  auto lock = Locked([&] { return target_.TryLockFolder(path); });
+  if (!lock) return nullptr;
+  return std::make_unique<SharedLock>(*this, std::move(lock));
+}
+
 }  // namespace mobu

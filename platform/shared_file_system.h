@@ -76,6 +76,7 @@ class SharedFileSystem : public FileSystem {
     return Locked([&] { return target_.FolderLineage(path); });
   }
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
+  std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override;
 
  private:
   FileSystem& target_;

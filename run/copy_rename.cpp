@@ -22,14 +22,11 @@ constexpr Renaming kRenamings[] = {
 
 }  // namespace
 
-// A refused copy or rename is reported under the name of the file being
-// copied or renamed, whichever side refused it.
 void CopySourceFiles(ConversionRun& run) {
   std::vector<std::wstring> files{run.source_folder + L"\\*.*"};
   long count = ListFolderFiles(run.fs, files);
   for (long i = 1; i <= count; ++i) {
-    std::wstring from = run.source_folder + files[i];
-    NamingFailuresAs(from, [&] { run.fs.CopyFile(from, run.destination_folder + files[i]); });
+    run.fs.CopyFile(run.source_folder + files[i], run.destination_folder + files[i]);
   }
 }
 
@@ -42,7 +39,7 @@ void RenameSourceFiles(ConversionRun& run) {
     // deletion always finds it.
     HoldsData(run.fs, to);
     run.fs.DeleteFile(to);
-    NamingFailuresAs(from, [&] { run.fs.RenameFile(from, to); });
+    run.fs.RenameFile(from, to);
   }
 }
 

@@ -28,10 +28,6 @@ namespace {
 
 // How long a run waits for another run that converts into the same folder.
 constexpr std::chrono::milliseconds kDestinationWait{5000};
-// The lock file by which a run holds its destination folder while it
-// converts: two runs writing one folder at once would rework each other's
-// files. It goes with the lock.
-constexpr wchar_t kDestinationLockName[] = L"MOBU.LCK";
 
 void Refuse(View& view, const std::wstring& text, const std::wstring& title) {
   view.ShowMessage(text, title, MessageButtons::kOk, MessageIcon::kExclamation);
@@ -218,7 +214,9 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
   if (!PrepareDestination(run, DestinationLevels(destination, separators))) {
     return RunOutcome::kRefused;
   }
-  const auto hold = WaitForLock(run.fs, run.DestinationFile(kDestinationLockName), kDestinationWait);
+  // Two runs writing one folder at once would rework each other's files.
+  const auto hold = WaitFor([&] { return run.fs.TryLockFolder(run.destination_folder); },
+                            kDestinationWait);
   if (!hold) {
     Refuse(view, kDestinationBusyMessage, run.destination_folder);
     return RunOutcome::kRefused;

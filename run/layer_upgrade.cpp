@@ -51,7 +51,9 @@ void Upgrade(FileSystem& fs, const std::wstring& path) {
 void UpgradeLayerPropertyFiles(ConversionRun& run) {
   for (const wchar_t* name : kLayerFiles) {
     std::wstring path = run.destination_folder + name;
-    if (!HoldsData(run.fs, path) || !InOlderLayout(run.fs, path)) continue;
+    if (!HoldsData(run.fs, path)) continue;
+    run.ReadsFromDestination(name);
+    if (!InOlderLayout(run.fs, path)) continue;
     Upgrade(run.fs, path);
     run.Found([&] { return Finding{Severity::kInfo, name, 1, std::nullopt,
                std::wstring(name) + L" は旧形式（番号・深度・コード 1 つ）だったため、現在の形式"

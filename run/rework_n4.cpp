@@ -47,6 +47,7 @@ void ReworkN4(ConversionRun& run) {
     run.Skipped(L"N4.TXT", L"N4.TXT");
     return;
   }
+  run.ReadsFromDestination(L"N4.TXT");
   TextInput input = TextInput::Open(run.fs, path);
   FileRewrite rewrite(run.fs, path, run.destination_folder + L"N4_WK.TXT");
   const std::wstring file = L"N4.TXT";

@@ -77,6 +77,7 @@ void ReworkN7(ConversionRun& run) {
     run.Skipped(L"N7.TXT", L"N7.TXT");
     return;
   }
+  run.ReadsFromDestination(L"N7.TXT");
   FileRewrite rewrite(run.fs, path, work_path);
   TextInput input = TextInput::Open(run.fs, path);
   RecordFields fields(kFields);

@@ -32,6 +32,7 @@ class TitleLines {
       : run_(run), lines_(used + 1) {
     const std::wstring path = run.destination_folder + name;
     if (!HoldsData(run.fs, path)) return;
+    run.ReadsFromDestination(name);
     TextInput input = TextInput::Open(run.fs, path);
     for (std::size_t n = 1; !input.AtEnd(); ++n) {
       std::wstring line = input.ReadLine();

@@ -6,6 +6,7 @@
 
 #include "common/byte_cuts.h"
 #include "common/output_line.h"
+#include "common/presence.h"
 #include "common/record_reader.h"
 #include "common/strings.h"
 #include "common/table_lock.h"
@@ -56,21 +57,24 @@ std::optional<std::wstring> FindNameOfCode(RecordReader& table, double code) {
   return std::nullopt;
 }
 
-// The bytes of a table, or nothing when the file does not exist: a missing
-// table is an empty one, which the first added name creates.
-std::optional<std::string> TableBytes(FileSystem& fs, const std::wstring& path) {
-  if (!fs.FileLength(path)) return std::nullopt;
-  return fs.ReadFile(path);
+// The records of a table, read under its lock; nothing when it is missing or
+// empty. An empty table is deleted here: under the lock, so that a record
+// another run appends in that moment is never deleted with it.
+std::optional<RecordReader> OpenTitleTable(FileSystem& fs, const std::wstring& path) {
+  std::unique_ptr<FileLock> lock;
+  try {
+    lock = LockTable(fs, path);
+  } catch (const FileError& error) {
+    if (error.reason() == FailureReason::kMissing) return std::nullopt;
+    throw;
+  }
+  return RecordReader::Open(fs, path);
 }
 
 }  // namespace
 
 std::wstring LookupTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& code) {
-  // An empty table is deleted here: under the lock, so that a record another
-  // run appends in that moment is never deleted with it.
-  const std::wstring path = TablePath(run, table);
-  auto lock = LockTable(run.fs, path, LockFileOf(path));
-  std::optional<RecordReader> reader = RecordReader::Open(run.fs, path);
+  std::optional<RecordReader> reader = OpenTitleTable(run.fs, TablePath(run, table));
   if (!reader) return Unnamed(run, table, code, true);
   std::optional<std::wstring> name = FindNameOfCode(*reader, NumericValue(code));
   if (!name) return Unnamed(run, table, code, false);
@@ -83,11 +87,14 @@ std::wstring LookupTitleName(ConversionRun& run, const TitleTable& table, const 
 std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& name) {
   const std::wstring path = TablePath(run, table);
   const std::wstring wanted = TrimBlanks(name);
+  // A missing table holds no name: only a name to add makes it.
+  if (wanted.empty() && !ExistingFileLength(run.fs, path)) return table.no_code;
   // Held from the read to the append, so that two runs never give one code
-  // to two names or add one name twice.
-  auto lock = LockTable(run.fs, path, LockFileOf(path));
-  const std::optional<std::string> bytes = TableBytes(run.fs, path);
-  TextInput input(path, bytes.value_or(std::string()));
+  // to two names or add one name twice. A missing table is made empty first:
+  // the name is added to it.
+  auto lock = LockTable(run.fs, path, MissingTable::kCreated);
+  const std::string bytes = run.fs.ReadFile(path);
+  TextInput input(path, bytes);
 
   // A name found returns at once; a new code follows the highest of the
   // whole table (codes below -999 never count).
@@ -119,10 +126,10 @@ std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, cons
   }
   // A record added after an end-of-file mark would never be read: the next
   // new name would get the same code.
-  if (bytes && HoldsEndOfFileMark(*bytes)) throw FileError(path, FailureReason::kAfterEndMark);
+  if (HoldsEndOfFileMark(bytes)) throw FileError(path, FailureReason::kAfterEndMark);
   std::wstring new_code = WithoutLeadingBlank(DoubleText(last + 1));
   std::wstring record = new_code + L"," + wanted;
-  if (bytes && LacksLastLineEnd(*bytes)) record = L"\r\n" + record;
+  if (LacksLastLineEnd(bytes)) record = L"\r\n" + record;
   AppendLineToFile(run.fs, path, record);
   run.Added(table.file_name, new_code, wanted);
   return new_code;

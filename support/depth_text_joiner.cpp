@@ -65,6 +65,7 @@ void WriteX12(ConversionRun& run) {
     run.Skipped(L"X12.TXT", L"N12.TXT");
     return;
   }
+  run.ReadsFromDestination(L"N12.TXT");
   if (JoinDepthTexts(run, L"N12")) {
     run.fs.CopyFile(run.DestinationFile(L"N12.tmp"), run.DestinationFile(L"X12.TXT"));
   }

@@ -297,7 +297,7 @@ KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
   // and our write, or a name could be added twice or a code given twice.
   // The lock is held until Save, as long as the lists are relied on here.
   const std::wstring main_path = patdat_folder_ + L"KISHITU.TXT";
-  if (!lock_) lock_ = LockTable(fs_, main_path, LockFileOf(main_path));
+  if (!lock_) lock_ = LockTable(fs_, main_path);
   if (!main_) main_ = Open<MainList>(main_path, kMainListKind);
 
   // A name found only as part of a longer one is no match: only a record

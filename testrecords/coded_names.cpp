@@ -82,6 +82,7 @@ CompanionFile::CompanionFile(ConversionRun& run, const std::wstring& name,
     run.fs.DeleteFile(path);
     return;
   }
+  run.ReadsFromDestination(name);
   input_.emplace(TextInput::Open(run.fs, path));
 }
 

@@ -26,6 +26,7 @@ std::vector<std::wstring> X5Fields(const RecordFields& f, const OutputLine& plac
 void CopyWhenHoldingData(ConversionRun& run, const wchar_t* from, const wchar_t* to) {
   std::wstring source = run.DestinationFile(from);
   if (FileSize(run.fs, source) > 0) {
+    run.ReadsFromDestination(from);
     run.fs.CopyFile(source, run.DestinationFile(to));
   } else {
     run.Skipped(to, from);

@@ -19,6 +19,7 @@ namespace mobu {
 
 void RunRecordStep(ConversionRun& run, const RecordStep& step) {
   auto reader = RecordReader::Open(run.fs, run.DestinationFile(step.source));
+  if (reader) run.ReadsFromDestination(step.source);
   if (!reader && !step.always_write) {
     run.Skipped(step.output, step.source);
     return;

@@ -100,10 +100,11 @@ std::unique_ptr<WritableFile> FaultyFileSystem::OpenForWriting(const std::wstrin
 
 void FaultyFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   Log(L"CopyFile " + from + L" -> " + to);
-  // Both backends name the file being copied, whichever side refused.
+  // The backends name the source when it cannot be read, the target when it
+  // cannot be written.
   Step(OperationKind::kOpen, from,
        Exists(from) ? FailureReason::kCannotRead : FailureReason::kMissing);
-  Step(OperationKind::kWrite, from, FailureReason::kCannotWrite);
+  Step(OperationKind::kWrite, to, FailureReason::kCannotWrite);
   target().CopyFile(from, to);
 }
 
@@ -115,13 +116,13 @@ void FaultyFileSystem::DeleteFile(const std::wstring& path) {
 
 void FaultyFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
   Log(L"RenameFile " + from + L" -> " + to);
-  Step(OperationKind::kRename, from, FailureReason::kCannotWrite);
+  Step(OperationKind::kRename, to, FailureReason::kCannotWrite);
   target().RenameFile(from, to);
 }
 
 void FaultyFileSystem::RenameReplacing(const std::wstring& from, const std::wstring& to) {
   Log(L"RenameReplacing " + from + L" -> " + to);
-  Step(OperationKind::kRename, from, FailureReason::kCannotWrite);
+  Step(OperationKind::kRename, to, FailureReason::kCannotWrite);
   target().RenameReplacing(from, to);
 }
 
@@ -150,8 +151,15 @@ bool FaultyFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) 
 
 std::unique_ptr<FileLock> FaultyFileSystem::TryLock(const std::wstring& path) {
   Log(L"TryLock " + path);
-  Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
+  // A missing file is no failure to lock: the system could not open it.
+  Step(OperationKind::kOpen, path, FailureReason::kCannotRead);
   return target().TryLock(path);
+}
+
+std::unique_ptr<FileLock> FaultyFileSystem::TryLockFolder(const std::wstring& path) {
+  Log(L"TryLockFolder " + path);
+  Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
+  return target().TryLockFolder(path);
 }
 
 }  // namespace mobu::test

@@ -4,7 +4,7 @@
 // counted as the interface exposes them. The failure is the FileError the real
 // backends throw for that operation, and the failed operation changes nothing:
 //
-//   open:   ReadFile, OpenForWriting, OpenCreatingLength, TryLock; the source
+//   open:   ReadFile, OpenForWriting, OpenCreatingLength, TryLock, TryLockFolder; the source
 //           of CopyFile
 //   write:  WritableFile::Append (a failed write writes none of its bytes: one
 //           write is the unit a record is appended in), WritableFile::Sync
@@ -75,6 +75,7 @@ class FaultyFileSystem : public ForwardingFileSystem {
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override;
   bool SameFolder(const std::wstring& a, const std::wstring& b) override;
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
+  std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override;
 
  private:
   friend class FaultyWritableFile;

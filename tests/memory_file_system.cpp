@@ -102,18 +102,17 @@ bool MemoryFileSystem::ParentExists(const std::wstring& key) const {
   return it != entries_.end() && it->second.directory;
 }
 
-MemoryFileSystem::Entry& MemoryFileSystem::MakeFileEntry(const std::wstring& path,
-                                                         const std::wstring& reported) {
+MemoryFileSystem::Entry& MemoryFileSystem::MakeFileEntry(const std::wstring& path) {
   auto key = Key(path);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     if (it->second.directory || it->second.attributes.read_only) {
-      throw FileError(reported, FailureReason::kCannotWrite);
+      throw FileError(path, FailureReason::kCannotWrite);
     }
     return it->second;
   }
   if (!drives_.count(key[0]) || !ParentExists(key)) {
-    throw FileError(reported, FailureReason::kCannotWrite);
+    throw FileError(path, FailureReason::kCannotWrite);
   }
   auto& entry = entries_[key];
   entry.path = NewEntryPath(path);
@@ -193,7 +192,7 @@ std::uint64_t MemoryFileSystem::OpenCreatingLength(const std::wstring& path) {
     }
     return entry->bytes.size();
   }
-  return MakeFileEntry(path, path).bytes.size();
+  return MakeFileEntry(path).bytes.size();
 }
 
 std::string MemoryFileSystem::ReadFile(const std::wstring& path) {
@@ -207,7 +206,7 @@ std::string MemoryFileSystem::ReadFile(const std::wstring& path) {
 
 std::unique_ptr<WritableFile> MemoryFileSystem::OpenForWriting(const std::wstring& path,
                                                                bool append) {
-  auto& entry = MakeFileEntry(path, path);
+  auto& entry = MakeFileEntry(path);
   if (!append) {
     entry.bytes.clear();
     entry.version = ++versions_;
@@ -215,17 +214,18 @@ std::unique_ptr<WritableFile> MemoryFileSystem::OpenForWriting(const std::wstrin
   return std::make_unique<MemoryWritableFile>(*this, path);
 }
 
-// Like the real backends, every refusal names the file being copied.
+// Like the real backends: a source that is missing or cannot be read is
+// named, else the target that refused.
 void MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   auto* source = Find(from);
   if (!source) throw FileError(from, FailureReason::kMissing);
   if (source->directory || unreadable_.count(Key(from))) {
     throw FileError(from, FailureReason::kCannotRead);
   }
-  if (Key(from) == Key(to)) throw FileError(from, FailureReason::kCannotWrite);
+  if (Key(from) == Key(to)) throw FileError(to, FailureReason::kCannotWrite);
   std::string bytes = source->bytes;
   FileAttributes attributes = source->attributes;
-  auto& target = MakeFileEntry(to, from);
+  auto& target = MakeFileEntry(to);
   target.bytes = std::move(bytes);
   target.version = ++versions_;
   // Like the real backends: a copy is never read-only, so that copies from
@@ -245,7 +245,7 @@ void MemoryFileSystem::DeleteFile(const std::wstring& path) {
 
 void MemoryFileSystem::RenameFile(const std::wstring& from, const std::wstring& to) {
   if (Find(from) && Find(to) && Key(from) != Key(to)) {
-    throw FileError(from, FailureReason::kCannotWrite);
+    throw FileError(to, FailureReason::kCannotWrite);
   }
   RenameReplacing(from, to);
 }
@@ -256,10 +256,11 @@ void MemoryFileSystem::RenameReplacing(const std::wstring& from, const std::wstr
   if (!found) throw FileError(from, FailureReason::kMissing);
   auto from_key = Key(from);
   auto to_key = Key(to);
-  if (found->directory || !ParentExists(to_key)) throw FileError(from, FailureReason::kCannotWrite);
+  if (found->directory) throw FileError(from, FailureReason::kCannotWrite);
+  if (!ParentExists(to_key)) throw FileError(to, FailureReason::kCannotWrite);
   auto* target = Find(to);
   if (target && to_key != from_key && (target->directory || target->attributes.read_only)) {
-    throw FileError(from, FailureReason::kCannotWrite);
+    throw FileError(to, FailureReason::kCannotWrite);
   }
   Entry moved = *found;
   // As on the host: a file replaced keeps the spelling of its name, and a
@@ -303,33 +304,34 @@ std::vector<DirEntry> MemoryFileSystem::FindFiles(const std::wstring& pattern) {
 namespace {
 class MemoryFileLock : public FileLock {
  public:
-  MemoryFileLock(MemoryFileSystem& fs, std::set<std::wstring>& locked, std::wstring path,
-                 std::wstring key)
-      : fs_(fs), locked_(locked), path_(std::move(path)), key_(std::move(key)) {}
-  // Like the real backends, the lock file goes with the lock.
-  ~MemoryFileLock() override {
-    locked_.erase(key_);
-    try {
-      fs_.DeleteFile(path_);
-    } catch (const FileError&) {
-    }
-  }
+  MemoryFileLock(std::set<std::wstring>& locked, std::wstring key)
+      : locked_(locked), key_(std::move(key)) {}
+  ~MemoryFileLock() override { locked_.erase(key_); }
 
  private:
-  MemoryFileSystem& fs_;
   std::set<std::wstring>& locked_;
-  std::wstring path_;
   std::wstring key_;
 };
 }  // namespace
 
+// Like the real backends: the file itself is locked, with no file made.
 std::unique_ptr<FileLock> MemoryFileSystem::TryLock(const std::wstring& path) {
   auto key = Key(path);
-  if (locked_.count(key)) return nullptr;
-  // The lock file is opened for writing: a folder or a read-only file is refused.
-  MakeFileEntry(path, path);
-  locked_.insert(key);
-  return std::make_unique<MemoryFileLock>(*this, locked_, path, key);
+  const Entry* entry = Find(path);
+  if (!entry) throw FileError(path, FailureReason::kMissing);
+  if (entry->directory || unreadable_.count(key)) throw FileError(path, FailureReason::kCannotRead);
+  return Hold(key);
+}
+
+std::unique_ptr<FileLock> MemoryFileSystem::TryLockFolder(const std::wstring& path) {
+  const Entry* entry = Find(path);
+  if (!entry || !entry->directory) throw FileError(path, FailureReason::kCannotWrite);
+  return Hold(Key(path));
+}
+
+std::unique_ptr<FileLock> MemoryFileSystem::Hold(const std::wstring& key) {
+  if (!locked_.insert(key).second) return nullptr;
+  return std::make_unique<MemoryFileLock>(locked_, key);
 }
 
 bool MemoryFileSystem::SameFolder(const std::wstring& a, const std::wstring& b) {

@@ -55,7 +55,9 @@ class MemoryFileSystem : public FileSystem {
   bool SameFolder(const std::wstring& a, const std::wstring& b) override;
   std::vector<FolderId> FolderLineage(const std::wstring& path) override;
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override;
+  std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override;
   // Test set-up: a lock held by some other program.
+  // Test set-up: a lock on a file or folder held by some other program.
   void HoldLock(const std::wstring& path) { locked_.insert(Key(path)); }
 
  private:
@@ -83,12 +85,12 @@ class MemoryFileSystem : public FileSystem {
   // the name as written.
   std::wstring NewEntryPath(const std::wstring& path) const;
   Entry* Find(const std::wstring& path);
+  std::unique_ptr<FileLock> Hold(const std::wstring& key);
   Entry* FindFile(const std::wstring& path);
   Entry& Existing(const std::wstring& path);
   bool ParentExists(const std::wstring& key) const;
-  // The file a write, create or replace reaches, made when missing; the
-  // refusal names `reported`.
-  Entry& MakeFileEntry(const std::wstring& path, const std::wstring& reported);
+  // The file a write, create or replace reaches, made when missing.
+  Entry& MakeFileEntry(const std::wstring& path);
 
   std::set<wchar_t> drives_;
   wchar_t current_drive_;

@@ -56,19 +56,14 @@ class Fd {
 
 class PosixFileLock : public FileLock {
  public:
-  PosixFileLock(Fd fd, std::string host) : fd_(std::move(fd)), host_(std::move(host)) {}
-  // The lock file goes while the lock is still held, so that no stray file
-  // stays beside the tables; a holder that opened it before checks that it
-  // still has the file the path names.
-  ~PosixFileLock() override { ::unlink(host_.c_str()); }
+  explicit PosixFileLock(Fd fd) : fd_(std::move(fd)) {}
 
  private:
   Fd fd_;  // closing it releases the lock
-  std::string host_;
 };
 
 // Whether the open file is still the one the path names: a holder may have
-// removed it between our open and our lock.
+// removed or replaced it between our open and our lock.
 bool StillNamedBy(int fd, const std::string& host) {
   struct stat open_file {}, named {};
   return ::fstat(fd, &open_file) == 0 && ::stat(host.c_str(), &named) == 0 &&
@@ -488,7 +483,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override {
-    auto entry = WritableTarget(path, path);
+    auto entry = WritableTarget(path);
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     int fd = ::open(entry.host.c_str(), flags, 0666);
     if (fd < 0) throw FileError(path, FailureReason::kCannotWrite);
@@ -503,17 +498,17 @@ class PosixFileSystem : public FileSystem {
     if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
       throw FileError(from, FailureReason::kCannotRead);
     }
-    auto target = WritableTarget(to, from);
+    auto target = WritableTarget(to);
     auto target_st = target.Status();
     // A file copied onto itself would be lost; Windows refuses it too.
     if (target_st && target_st->st_dev == st.st_dev && target_st->st_ino == st.st_ino) {
-      throw FileError(from, FailureReason::kCannotWrite);
+      throw FileError(to, FailureReason::kCannotWrite);
     }
     auto fill = [&](int out) {
       const struct timespec times[2] = {st.st_atim, st.st_mtim};  // Windows keeps the write time
       return CopyAll(in.get(), out) && ::futimens(out, times) == 0;
     };
-    if (!WriteBesideAndRename(target.host, fill)) throw FileError(from, FailureReason::kCannotWrite);
+    if (!WriteBesideAndRename(target.host, fill)) throw FileError(to, FailureReason::kCannotWrite);
   }
 
   void DeleteFile(const std::wstring& path) override {
@@ -570,21 +565,47 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
     auto entry = Resolve(path);
-    if (!entry) throw FileError(path, FailureReason::kCannotWrite);
-    // A read-only lock file is refused as Windows refuses it, also to a
-    // superuser: the lock's release would delete it.
-    auto existing = entry->Status();
-    if (existing && WindowsRefusesToReplace(*existing)) throw FileError(path, FailureReason::kCannotWrite);
-    Fd fd(::open(entry->host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-    if (!fd.valid()) throw FileError(path, FailureReason::kCannotWrite);
+    auto st = ExistingStat(path, entry);
+    if (!st) throw FileError(path, FailureReason::kMissing);
+    if (!S_ISREG(st->st_mode)) throw FileError(path, FailureReason::kCannotRead);
+    // Opened for writing where that is allowed: over NFS an exclusive lock
+    // is only had on a file open for writing. Nothing is written through it.
+    Fd fd(::open(entry->host.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    const bool writable = fd.valid();
+    if (!writable) fd = Fd(::open(entry->host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) {
+      throw FileError(path, errno == ENOENT ? FailureReason::kMissing : FailureReason::kCannotRead);
+    }
     // flock belongs to the open file, so two holders in one process exclude
-    // each other too.
+    // each other too. It is advisory: readers and appenders that take no
+    // lock are never kept out.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK || errno == EINTR) return nullptr;
+      // NFS refuses an exclusive lock on a file open for reading only. A
+      // holder that may not write the file changes nothing, so a shared lock
+      // serves it: it still keeps out every holder that writes.
+      if (writable || errno != EBADF) throw FileError(path, FailureReason::kCannotRead);
+      if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK || errno == EINTR) return nullptr;
+        throw FileError(path, FailureReason::kCannotRead);
+      }
+    }
+    if (!StillNamedBy(fd.get(), entry->host)) return nullptr;
+    return std::make_unique<PosixFileLock>(std::move(fd));
+  }
+
+  // flock on the folder itself: no file is made, and the system releases
+  // it when the process dies.
+  std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override {
+    auto entry = Resolve(path);
+    if (!entry || !entry->exists) throw FileError(path, FailureReason::kCannotWrite);
+    Fd fd(::open(entry->host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) throw FileError(path, FailureReason::kCannotWrite);
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK || errno == EINTR) return nullptr;
       throw FileError(path, FailureReason::kCannotWrite);
     }
-    if (!StillNamedBy(fd.get(), entry->host)) return nullptr;
-    return std::make_unique<PosixFileLock>(std::move(fd), entry->host);
+    return std::make_unique<PosixFileLock>(std::move(fd));
   }
 
   bool SameFolder(const std::wstring& a, const std::wstring& b) override {
@@ -772,12 +793,12 @@ class PosixFileSystem : public FileSystem {
     result.exists = exists;
   }
 
-  // The target of a write, create or replace; the error names `reported`.
-  Resolved WritableTarget(const std::wstring& path, const std::wstring& reported) {
+  // The target of a write, create or replace.
+  Resolved WritableTarget(const std::wstring& path) {
     auto entry = Resolve(path);
-    if (!entry) throw FileError(reported, FailureReason::kCannotWrite);
+    if (!entry) throw FileError(path, FailureReason::kCannotWrite);
     if (auto st = entry->Status(); st && WindowsRefusesToReplace(*st)) {
-      throw FileError(reported, FailureReason::kCannotWrite);
+      throw FileError(path, FailureReason::kCannotWrite);
     }
     return *entry;
   }
@@ -786,7 +807,7 @@ class PosixFileSystem : public FileSystem {
     auto source = Resolve(from);
     if (!source || !source->exists) throw FileError(from, AbsenceReason(source));
     auto target = Resolve(to);
-    if (!target || target->names.empty()) throw FileError(from, FailureReason::kCannotWrite);
+    if (!target || target->names.empty()) throw FileError(to, FailureReason::kCannotWrite);
     std::string destination = target->host;
     const auto source_st = source->LinkStatus();
     if (const auto target_st = target->LinkStatus()) {
@@ -796,11 +817,11 @@ class PosixFileSystem : public FileSystem {
         destination = JoinHost(HostParent(target->host), target->written_last);
         if (destination == source->host) return;
       } else if (!replacing || WindowsRefusesToReplace(*target_st)) {
-        throw FileError(from, FailureReason::kCannotWrite);
+        throw FileError(to, FailureReason::kCannotWrite);
       }
     }
     if (!MoveEntry(source->host, destination, replacing)) {
-      throw FileError(from, FailureReason::kCannotWrite);
+      throw FileError(to, FailureReason::kCannotWrite);
     }
   }
 

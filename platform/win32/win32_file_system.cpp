@@ -256,6 +256,10 @@ std::wstring FinalPathOf(HANDLE handle) {
   });
 }
 
+// Where the lock of a file lies: the byte at 2^62, beyond the end of any
+// real table and within what every file system takes.
+constexpr DWORD kLockOffsetHigh = 0x40000000;
+
 class Win32FileLock : public FileLock {
  public:
   explicit Win32FileLock(Handle file) : file_(std::move(file)) {}
@@ -484,7 +488,7 @@ class Win32FileSystem : public FileSystem {
     bool onto_itself = source_id && target_id && SameEntry(*source_id, *target_id);
     if (onto_itself || IsReadOnlyFile(target) ||
         !Patiently([&] { return ::CopyFileW(source.c_str(), target.c_str(), FALSE) != 0; })) {
-      throw FileError(from, CopyFailure(source, onto_itself));
+      throw CopyFailure(from, to, onto_itself);
     }
     // Windows copies the read-only mark too; a copy from read-only media must
     // stay writable for the steps that rewrite it.
@@ -553,18 +557,48 @@ class Win32FileSystem : public FileSystem {
   }
 
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
-    // A file opened without sharing is exclusive on local disks and network
-    // shares alike; Windows closes it when the process ends, and removes it
-    // then, so no stray file stays beside the tables. A read-only lock file is
-    // refused, as Windows refuses it (a compatibility layer run by the host's
-    // superuser would open it, and delete it with the lock).
-    if (IsReadOnlyFile(Clean(path))) throw FileError(path, FailureReason::kCannotWrite);
-    Handle file(::CreateFileW(Clean(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
-                              nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    // Opened for reading and shared in every way, so that other programs
+    // still read, append to, replace and delete the file.
+    const std::wstring clean = Clean(path);
+    Handle file = OpenFile(clean, GENERIC_READ, kShareAll, OPEN_EXISTING);
+    if (!file.valid()) {
+      throw FileError(path, IsMissing(::GetLastError()) ? FailureReason::kMissing
+                                                         : FailureReason::kCannotRead);
+    }
+    // Windows locks byte ranges against every other handle, reads and writes
+    // included: the range locked lies far beyond the end of any table, where
+    // no read or append ever reaches, and only other lockers meet it. Both
+    // local disks and network shares keep such locks; the system releases
+    // them with the handle when the process ends.
+    OVERLAPPED range{};
+    range.OffsetHigh = kLockOffsetHigh;
+    if (!::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                      &range)) {
+      if (::GetLastError() == ERROR_LOCK_VIOLATION) return nullptr;
+      throw FileError(path, FailureReason::kCannotRead);
+    }
+    BY_HANDLE_FILE_INFORMATION held;
+    auto named = IdentityOf(clean);
+    if (!::GetFileInformationByHandle(file.get(), &held) || !named || !SameEntry(held, *named)) {
+      return nullptr;
+    }
+    return std::make_unique<Win32FileLock>(std::move(file));
+  }
+
+  // A hidden lock file opened without sharing is exclusive on local disks
+  // and network shares alike (a folder takes no byte-range lock); Windows
+  // closes it when the process ends, and deletes it then.
+  std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override {
+    const std::wstring lock_file = Clean(path + L"\\MOBU.LCK");
+    Handle file(::CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (file.valid()) return std::make_unique<Win32FileLock>(std::move(file));
-    DWORD error = ::GetLastError();
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return nullptr;
+    const DWORD error = ::GetLastError();
+    if (OpenRefusedByAHold(error)) return nullptr;
+    // The lock file of a holder that just let go, while its deletion is pending.
+    if (error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(lock_file.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return nullptr;
+    }
     throw FileError(path, FailureReason::kCannotWrite);
   }
 
@@ -613,12 +647,17 @@ class Win32FileSystem : public FileSystem {
     }
   }
 
-  static FailureReason CopyFailure(const std::wstring& source, bool onto_itself) {
-    if (onto_itself) return FailureReason::kCannotWrite;  // the target's fault, not the source's
-    if (!Exists(source)) return FailureReason::kMissing;
+  // Which side refused a copy: a source that is missing or cannot be read,
+  // else the target.
+  static FileError CopyFailure(const std::wstring& from, const std::wstring& to,
+                               bool onto_itself) {
+    if (onto_itself) return FileError(to, FailureReason::kCannotWrite);
+    std::wstring source = Clean(from);
+    if (!Exists(source)) return FileError(from, FailureReason::kMissing);
     Handle readable(::CreateFileW(source.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    return readable.valid() ? FailureReason::kCannotWrite : FailureReason::kCannotRead;
+    if (!readable.valid()) return FileError(from, FailureReason::kCannotRead);
+    return FileError(to, FailureReason::kCannotWrite);
   }
 
   static void Move(const std::wstring& from, const std::wstring& to, DWORD flags) {
@@ -636,7 +675,7 @@ class Win32FileSystem : public FileSystem {
         return ::MoveFileExW(source.c_str(), target.c_str(), flags) != 0;
       });
     }
-    if (!moved) throw FileError(from, FailureReason::kCannotWrite);
+    if (!moved) throw FileError(to, FailureReason::kCannotWrite);
   }
 
   // Renames an entry to another spelling of its own name. Through a name of

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "common/messages.h"
 #include "memory_file_system.h"
 
 namespace mobu {
@@ -58,6 +62,33 @@ TEST(ReadFolderSetting, AFolderOfThatNameHoldsNoSetting) {
   test::MemoryFileSystem fs(L"C");
   fs.PutFolder(L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini");
   EXPECT_EQ(ReadFolderSetting(fs, L"Patdat.ini"), L"");
+}
+
+// The start-up tells a missing setting from a file that cannot be read.
+TEST(ReadPatdatStartup, GivesTheFolderOrWhyThereIsNone) {
+  const std::wstring ini = L"C:\\WINDOWS\\SYSTEM32\\Patdat32.ini";
+  const struct {
+    const char* what;
+    std::optional<std::string> content;
+    bool unreadable;
+    PatdatSetting expected;
+  } cases[] = {
+      {"set", "x\r\nD:\\P\\\r\n", false, {L"D:\\P\\", L""}},
+      {"missing", std::nullopt, false, {L"", kNoPatdatMessage}},
+      {"without a folder", "x\r\n", false, {L"", kNoPatdatMessage}},
+      {"unreadable", "x\r\nD:\\P\\\r\n", true,
+       {L"", ini + L"\nファイルを読み込めません。"}},
+  };
+  for (const auto& c : cases) {
+    test::MemoryFileSystem fs(L"C");
+    fs.PutFolder(L"C:\\WINDOWS\\SYSTEM32");
+    if (c.content) fs.PutFile(ini, *c.content);
+    if (c.unreadable) fs.MakeUnreadable(ini);
+    const PatdatSetting setting = ReadPatdatStartup(fs);
+    EXPECT_EQ(setting.folder, c.expected.folder) << c.what;
+    EXPECT_EQ(setting.message, c.expected.message) << c.what;
+    EXPECT_EQ(ReadPatdatSetting(fs), c.expected.folder) << c.what;
+  }
 }
 
 }  // namespace

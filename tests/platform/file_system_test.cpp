@@ -517,7 +517,7 @@ TEST_P(FileSystemTest, RenameFileRefusesAnExistingTarget) {
     fs_->RenameFile(P(L"D11.TXT"), P(L"n7.txt"));
     FAIL() << "renamed over an existing file";
   } catch (const FileError& error) {
-    EXPECT_EQ(error.path(), P(L"D11.TXT"));
+    EXPECT_EQ(error.path(), P(L"n7.txt"));
     EXPECT_EQ(error.reason(), FailureReason::kCannotWrite);
   }
   EXPECT_EQ(Get(L"D11.TXT"), "source");
@@ -742,15 +742,27 @@ TEST_P(FileSystemTest, JapaneseNamesRoundTrip) {
   EXPECT_EQ(fs_->ReadFile(P(L"現場\\地質データ.txt")), "jp");
 }
 
-// A lock excludes a second holder, whatever the spelling of the lock file's
-// name, until it is released; the lock file goes with the lock.
+// A lock on a file excludes a second holder, whatever the spelling of the
+// file's name, until it is released. It makes no file, and the file is read
+// and appended to meanwhile as ever; a read-only file is locked as any other.
 TEST_P(FileSystemTest, ALockExcludesASecondHolderUntilReleased) {
-  auto first = fs_->TryLock(P(L"KISHITU.LCK"));
+  Put(L"KISHITU.TXT", "1000,A\r\n");
+  Put(L"L1.txt", "1,B\r\n");
+  MakeReadOnly(L"L1.txt");
+  auto first = fs_->TryLock(P(L"KISHITU.TXT"));
   ASSERT_TRUE(first);
-  EXPECT_FALSE(fs_->TryLock(P(L"kishitu.lck")));
+  EXPECT_FALSE(fs_->TryLock(P(L"kishitu.txt")));
+  EXPECT_EQ(fs_->ReadFile(P(L"KISHITU.TXT")), "1000,A\r\n");
+  auto appended = fs_->OpenForWriting(P(L"KISHITU.TXT"), true);
+  appended->Append("1001,C\r\n");
+  appended->Close();
+  auto read_only = fs_->TryLock(P(L"L1.TXT"));
+  EXPECT_TRUE(read_only);
+  EXPECT_FALSE(fs_->TryLock(P(L"L1.txt")));
   first.reset();
-  EXPECT_EQ(KindOf(L"KISHITU.LCK"), Kind::kNothing);
-  auto again = fs_->TryLock(P(L"kishitu.lck"));
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"KISHITU.TXT", L"L1.txt"}));
+  EXPECT_EQ(Get(L"KISHITU.TXT"), "1000,A\r\n1001,C\r\n");
+  auto again = fs_->TryLock(P(L"kishitu.txt"));
   EXPECT_TRUE(again);
 }
 
@@ -787,12 +799,16 @@ TEST_P(FileSystemTest, ErrorsCarryThePathAndTheReason) {
        FailureReason::kCannotRead},
       {"copy a missing file", [&] { fs_->CopyFile(P(L"NONE.TXT"), P(L"B.TXT")); }, P(L"NONE.TXT"),
        FailureReason::kMissing},
+      {"copy a folder", [&] { fs_->CopyFile(P(L"FOLDER"), P(L"B.TXT")); }, P(L"FOLDER"),
+       FailureReason::kCannotRead},
       {"copy into a missing folder", [&] { fs_->CopyFile(P(L"HELD.TXT"), P(L"NODIR\\B.TXT")); },
-       P(L"HELD.TXT"), FailureReason::kCannotWrite},
+       P(L"NODIR\\B.TXT"), FailureReason::kCannotWrite},
       {"copy over a read-only file", [&] { fs_->CopyFile(P(L"HELD.TXT"), P(L"LOCKED.TXT")); },
-       P(L"HELD.TXT"), FailureReason::kCannotWrite},
+       P(L"LOCKED.TXT"), FailureReason::kCannotWrite},
+      {"copy over a folder", [&] { fs_->CopyFile(P(L"HELD.TXT"), P(L"FOLDER")); }, P(L"FOLDER"),
+       FailureReason::kCannotWrite},
       {"copy a file onto itself", [&] { fs_->CopyFile(P(L"HELD.TXT"), P(L"held.txt")); },
-       P(L"HELD.TXT"), FailureReason::kCannotWrite},
+       P(L"held.txt"), FailureReason::kCannotWrite},
       {"delete a missing file", [&] { fs_->DeleteFile(P(L"NONE.TXT")); }, P(L"NONE.TXT"),
        FailureReason::kMissing},
       {"delete a read-only file", [&] { fs_->DeleteFile(P(L"LOCKED.TXT")); }, P(L"LOCKED.TXT"),
@@ -802,20 +818,20 @@ TEST_P(FileSystemTest, ErrorsCarryThePathAndTheReason) {
       {"rename a missing file", [&] { fs_->RenameFile(P(L"NONE.TXT"), P(L"B.TXT")); },
        P(L"NONE.TXT"), FailureReason::kMissing},
       {"rename into a missing folder", [&] { fs_->RenameFile(P(L"HELD.TXT"), P(L"NODIR\\B")); },
-       P(L"HELD.TXT"), FailureReason::kCannotWrite},
+       P(L"NODIR\\B"), FailureReason::kCannotWrite},
       {"rename over a read-only file",
-       [&] { fs_->RenameReplacing(P(L"HELD.TXT"), P(L"LOCKED.TXT")); }, P(L"HELD.TXT"),
+       [&] { fs_->RenameReplacing(P(L"HELD.TXT"), P(L"LOCKED.TXT")); }, P(L"LOCKED.TXT"),
        FailureReason::kCannotWrite},
       {"make a folder where a file is", [&] { fs_->MakeFolder(P(L"HELD.TXT")); }, P(L"HELD.TXT"),
        FailureReason::kCannotMakeFolder},
       {"make a folder in a missing one", [&] { fs_->MakeFolder(P(L"NODIR\\SUB")); },
        P(L"NODIR\\SUB"), FailureReason::kCannotMakeFolder},
-      {"lock in a missing folder", [&] { fs_->TryLock(P(L"NODIR\\A.LCK")); }, P(L"NODIR\\A.LCK"),
-       FailureReason::kCannotWrite},
+      {"lock in a missing folder", [&] { fs_->TryLock(P(L"NODIR\\A.TXT")); }, P(L"NODIR\\A.TXT"),
+       FailureReason::kMissing},
+      {"lock a missing file", [&] { fs_->TryLock(P(L"NONE.TXT")); }, P(L"NONE.TXT"),
+       FailureReason::kMissing},
       {"lock a folder", [&] { fs_->TryLock(P(L"FOLDER")); }, P(L"FOLDER"),
-       FailureReason::kCannotWrite},
-      {"lock a read-only lock file", [&] { fs_->TryLock(P(L"LOCKED.TXT")); }, P(L"LOCKED.TXT"),
-       FailureReason::kCannotWrite},
+       FailureReason::kCannotRead},
       {"write a name Windows refuses", [&] { fs_->OpenForWriting(P(L"A?.TXT"), false); },
        P(L"A?.TXT"), FailureReason::kCannotWrite},
       {"make a folder of a name Windows refuses", [&] { fs_->MakeFolder(P(L"A|B")); }, P(L"A|B"),

@@ -64,6 +64,7 @@ class FakeFileSystem : public FileSystem {
   bool SameFolder(const std::wstring&, const std::wstring&) override { Unused(); }
   std::vector<FolderId> FolderLineage(const std::wstring&) override { Unused(); }
   void RemoveFolder(const std::wstring&) override { Unused(); }
+  std::unique_ptr<FileLock> TryLockFolder(const std::wstring&) override { Unused(); }
   std::unique_ptr<FileLock> TryLock(const std::wstring&) override { Unused(); }
 
  private:

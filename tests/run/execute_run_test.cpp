@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -128,7 +129,7 @@ TEST_F(ExecuteRunTest, NoStopsBeforeAnyFileIsTouched) {
 
 TEST_F(ExecuteRunTest, ADestinationThatAnotherRunHoldsIsRefusedAfterAWait) {
   fs_.PutFolder(L"D:\\DATA\\B-1");
-  fs_.HoldLock(L"D:\\DATA\\B-1\\MOBU.LCK");
+  fs_.HoldLock(L"D:\\DATA\\B-1");
   auto before = fs_.AllPaths();
   EXPECT_EQ(Run(), RunOutcome::kRefused);
   EXPECT_EQ(view_.messages, std::vector<ShownMessage>{Exclamation(
@@ -194,17 +195,50 @@ TEST_F(ExecuteRunTest, CopiesPlainFilesOnlyAndRenamesTheNineFiles) {
   EXPECT_FALSE(fs_.Content(L"D:\\GANBAN\\D11.TXT"));
 }
 
+// The message names the file a user can act on: the destination's file that
+// refused to be written, the source's file that could not be read.
 TEST_F(ExecuteRunTest, AFailedStepStopsTheRunWithAMessageNamingTheFile) {
-  fs_.PutFile(L"D:\\GANBAN\\D11.TXT", "d11");
-  fs_.PutFile(L"D:\\DATA\\B-1\\D11.TXT", "locked", FileAttributes{false, false, false, true});
-  EXPECT_EQ(Run(), RunOutcome::kFailed);
-  ASSERT_EQ(view_.messages.size(), 1u);
-  EXPECT_EQ(view_.messages[0],
-            Exclamation(L"変換中にエラーが発生しました。\nD:\\GANBAN\\D11.TXT\n"
-                        L"ファイルに書き込めません。",
-                        L"StravoTR Mobu"));
-  EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, L""}));
-  EXPECT_EQ(view_.busy_pointer.back(), false);
+  const FileAttributes read_only{false, false, false, true};
+  const struct {
+    const char* what;
+    std::function<void(test::MemoryFileSystem&)> arrange;
+    std::wstring text;
+  } cases[] = {
+      {"a read-only file in the destination that a copy replaces",
+       [&](auto& fs) {
+         fs.PutFile(L"D:\\GANBAN\\CNT.TXT", "cnt");
+         fs.PutFile(L"D:\\DATA\\B-1\\CNT.TXT", "locked", read_only);
+       },
+       L"D:\\DATA\\B-1\\CNT.TXT\nファイルに書き込めません。"},
+      {"a read-only file in the destination that a rename replaces",
+       [&](auto& fs) {
+         fs.PutFile(L"D:\\GANBAN\\D11.TXT", "d11");
+         fs.PutFile(L"D:\\DATA\\B-1\\N2.TXT", "locked", read_only);
+       },
+       L"D:\\DATA\\B-1\\N2.TXT\nファイルに書き込めません。"},
+      {"a source file that cannot be read",
+       [&](auto& fs) {
+         fs.PutFile(L"D:\\GANBAN\\D11.TXT", "d11");
+         fs.MakeUnreadable(L"D:\\GANBAN\\D11.TXT");
+       },
+       L"D:\\GANBAN\\D11.TXT\nファイルを読み込めません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::MemoryFileSystem fs(L"D");
+    fs.PutFile(L"D:\\GANBAN\\G10.TXT", "1,2.5,300,600\r\n");
+    fs.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
+    fs.PutFolder(L"D:\\DATA\\B-1");
+    c.arrange(fs);
+    test::RecordingView view;
+    view.source_text = L"D:\\GANBAN";
+    view.destination_text = L"D:\\DATA\\B-1";
+    EXPECT_EQ(RunConversion(fs, kSettings, view), RunOutcome::kFailed);
+    EXPECT_EQ(view.messages, std::vector<ShownMessage>{Exclamation(
+                                 L"変換中にエラーが発生しました。\n" + c.text, L"StravoTR Mobu")});
+    EXPECT_EQ(view.message_lines, (std::vector<std::wstring>{kWorking, L""}));
+    EXPECT_EQ(view.busy_pointer.back(), false);
+  }
 }
 
 // A file system whose copies fail with an error that names no file.

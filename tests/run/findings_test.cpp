@@ -109,6 +109,18 @@ TEST_F(FindingsTest, ALayerPropertyFileInTheOlderLayoutIsUpgraded) {
   ExpectFindings({{Severity::kInfo, L"G32.TXT", 1, std::nullopt, L"旧形式"}});
 }
 
+// A re-conversion into a folder that still holds an earlier conversion's
+// files: what a step reads there without this run having written it is
+// converted as it is, with a warning, once a file; what the run copied or
+// renamed this time is no finding.
+TEST_F(FindingsTest, AnInputLeftByAnEarlierConversionIsConvertedWithAWarning) {
+  Put(L"D:\\DATA\\K1\\N12.TXT", {L"1,2.00,old remark"});
+  Put(L"D:\\DATA\\K1\\N8.TXT", {L"1,2.00,old"});
+  PutSource(L"D70.TXT", {L"1,3.00,new"});  // renamed to N8.TXT this time
+  ExpectFindings({{Severity::kWarning, L"N12.TXT", 1, std::nullopt, L"変換の前からこのフォルダにあった"}});
+  EXPECT_EQ(fs_.Content(L"D:\\DATA\\K1\\X12.TXT"), Lines({L"  1,   2.00,\"old remark\""}));
+}
+
 TEST_F(FindingsTest, ACompanionWithFewerRecordsLeavesTheLaterValuesEmpty) {
   PutSource(L"D20.TXT", {L"1,1.00,01,01", L"2,2.00,01,01", L"3,3.00,01,01"});  // N3.TXT
   PutSource(L"N3_1.txt", {L"1,1.00,a"});

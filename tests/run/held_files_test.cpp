@@ -78,8 +78,8 @@ TEST_F(HeldFilesTest, AnOperationWaitsOutAHoldOfAMomentAndFailsOnALongerOne) {
     FailureReason reason;
   } cases[] = {
       {"replace by renaming", [&] { fs_->RenameReplacing(P(L"NEW.TXT"), P(L"HELD.TXT")); },
-       P(L"NEW.TXT"), FailureReason::kCannotWrite},
-      {"copy over", [&] { fs_->CopyFile(P(L"NEW.TXT"), P(L"HELD.TXT")); }, P(L"NEW.TXT"),
+       P(L"HELD.TXT"), FailureReason::kCannotWrite},
+      {"copy over", [&] { fs_->CopyFile(P(L"NEW.TXT"), P(L"HELD.TXT")); }, P(L"HELD.TXT"),
        FailureReason::kCannotWrite},
       {"delete", [&] { fs_->DeleteFile(P(L"HELD.TXT")); }, P(L"HELD.TXT"),
        FailureReason::kCannotWrite},
@@ -143,8 +143,8 @@ TEST_F(HeldDuringARunTest, AHoldOfAMomentIsWaitedOut) {
 TEST_F(HeldDuringARunTest, AHoldLongerThanThePausesStopsTheRunNamingTheFile) {
   HeldFile held(H(L"B-1\\G10.TXT"), kLong);
   EXPECT_EQ(Run(), RunOutcome::kFailed);
-  // A copy that is refused names the file being copied.
-  const test::ShownMessage failure{L"変換中にエラーが発生しました。\n" + P(L"GANBAN\\G10.TXT") +
+  // A copy that its target refuses names the target, the file a user can free.
+  const test::ShownMessage failure{L"変換中にエラーが発生しました。\n" + P(L"B-1\\G10.TXT") +
                                        L"\nファイルに書き込めません。",
                                    L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kExclamation};
   EXPECT_EQ(view_.messages, std::vector<test::ShownMessage>{failure});

@@ -492,6 +492,11 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
   // The run stops at the failure, with its message.
   EXPECT_EQ(run.outcome, RunOutcome::kFailed) << at;
   const std::wstring concerned = ConcernedFile(error.path());
+  // A refused write names the file written, never the source it came from:
+  // the run writes nothing on the source side.
+  if (error.reason() == FailureReason::kCannotWrite) {
+    EXPECT_NE(KeyOf(FolderPart(concerned)), KeyOf(kSource)) << at;
+  }
   const ShownMessage failure{L"変換中にエラーが発生しました。\n" + Collapsed(concerned) + L"\n" +
                                  ReasonText(error.reason()),
                              L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kExclamation};

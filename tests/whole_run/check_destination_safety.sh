@@ -66,14 +66,15 @@ grep -qF "D:\\NEW\\SITE\\$long" <<<"$out" || fail "a name too long: the destinat
 grep -qF 'フォルダを作成できません。' <<<"$out" || fail "a name too long: $out"
 [ ! -e "$d/NEW" ] || fail "a name too long left the folder NEW behind"
 
-# A destination held by another run (native: the lock is the host's flock).
+# A destination held by another run (native: the lock is the host's flock on
+# the folder).
 if [ "$mode" = native ]; then
   mkdir -p "$d/HELD"
-  flock "$d/HELD/MOBU.LCK" sleep 8 &
+  flock "$d/HELD" sleep 8 &
   holder=$!
   sleep 0.5
   refused_as 'ほかの変換がこのフォルダに書き込んでいます。' 'D:\GANBAN' 'D:\HELD'
-  [ -z "$(ls "$d/HELD" | grep -v MOBU.LCK)" ] || fail "a run into a held folder wrote: $(ls "$d/HELD")"
+  [ -z "$(ls -A "$d/HELD")" ] || fail "a run into a held folder wrote: $(ls -A "$d/HELD")"
   kill $holder 2>/dev/null || true
   wait $holder 2>/dev/null || true
 fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The dry run: the sample boring converted with --dry-run leaves every file
 # under the drive folders exactly as it was (hashed before and after, no file
-# made or removed) and reports what the real run then writes and adds; over
-# a boring that fails (L2.txt read-only) it stops with the real run's message
-# and status, and changes nothing either.
+# made or removed, no folder's time of change moved: the table locks make no
+# file) and reports what the real run then writes and adds; over a boring
+# that fails (L2.txt read-only) it stops with the real run's message and
+# status, and changes nothing either.
 #   check_dry_run.sh native build/mobu-convert
 #   check_dry_run.sh wine   build-win64/mobu-convert.exe
 set -euo pipefail
@@ -13,9 +14,12 @@ repo=$(cd "$here/../.." && pwd)
 source "$here/example_converter.sh"
 example_converter "$mode" "$converter"
 
-# Every file below the drives with its hash, and every folder.
+# Every file below the drives with its hash, and every folder with the time
+# of its last change (a file made and removed again, such as a lock file,
+# changes it).
 snapshot() {
-  (cd "$scratch/root" && find . -type d | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum)
+  (cd "$scratch/root" && find . -type d -printf '%p %T@\n' | sort &&
+    find . -type f -print0 | sort -z | xargs -0 sha256sum)
 }
 failed=0
 converts_alike() {  # what: the dry run's output and status match the real run's
