@@ -347,7 +347,8 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
   const std::wstring summary = SummaryText(progress.counts(), plan.borings.size(), elapsed);
   std::optional<std::wstring> report =
       KeepPage(*fs, std::move(outcome.runs), BatchFolderName(plan.source_root),
-               ReportHeading{.interrupted = outcome.interrupted, .not_started = std::move(outcome.not_started)});
+               ReportHeading{.interrupted = outcome.interrupted,
+                             .not_started = std::move(outcome.not_started)});
   Tell(window, [&](Shared& shared) {
     shared.summary = summary;
     shared.report = report;

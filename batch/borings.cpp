@@ -109,7 +109,8 @@ void WalkFolder(ArchiveWalk& walk, const std::wstring& folder, const FolderId& i
   }
   for (const auto& entry : entries) {
     const FileAttributes& is = entry.attributes;
-    if (is.directory && !(is.hidden && is.system)) WalkInto(walk, folder + L"\\" + entry.name, entry.name, id);
+    if (!is.directory || (is.hidden && is.system)) continue;
+    WalkInto(walk, folder + L"\\" + entry.name, entry.name, id);
   }
 }
 
@@ -213,7 +214,8 @@ bool IsDrive(FileSystem& fs, wchar_t letter) {
 
 // Whether the destination root lies inside the source root, by its spelling
 // or on disk; when the system cannot tell, it is taken to.
-bool DestinationInside(FileSystem& fs, const std::wstring& destination_root, const std::wstring& source_root) {
+bool DestinationInside(FileSystem& fs, const std::wstring& destination_root,
+                       const std::wstring& source_root) {
   try {
     return IsInside(destination_root, source_root) || LiesInside(fs, destination_root, source_root);
   } catch (const FileError&) {

@@ -73,7 +73,8 @@ int RunSingle(const Options& options) {
   // Only a page shows the boring log.
   if (WantsPage(options)) AddBoringLog(fs, report);
   if (interrupted) WriteStandardError(kRunInterruptedMessage + L"\n");
-  const bool written = !reporting || WriteReports(options, {report}, ReportHeading{.interrupted = interrupted});
+  const bool written =
+      !reporting || WriteReports(options, {report}, ReportHeading{.interrupted = interrupted});
   if (interrupted || (!written && outcome == RunOutcome::kCompleted)) return kExitFailed;
   switch (outcome) {
     case RunOutcome::kCompleted: return kExitCompleted;

@@ -55,7 +55,7 @@ inline const std::wstring kLinkOutOfArchiveMessage =
 inline const std::wstring kInterruptedMessage = L"中断しました。";
 // A single run stopped by Ctrl-C: it ran to its end all the same.
 inline const std::wstring kRunInterruptedMessage =
-    L"中断の指示（Ctrl-C）を受けました。ファイルが半端に残らないよう、変換は最後まで行いました。";
+    L"中断の指示（Ctrl-C）を受けました。ファイルが半端に残らないよう、変換は途中で止めずに終えました。";
 // --jobs beyond what a batch can use; the number taken follows.
 inline const std::wstring kJobsLimitedMessage =
     L"同時に変換するボーリングの数を次の数にしました（--jobs の上限は 64 とボーリングの数です）: ";
