@@ -340,12 +340,15 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
   }
   Progress progress(*this, window);
   BatchOutcome outcome = RunBatchOnDisk(settings_, plan.borings, DefaultJobs(), progress, stop_);
-  progress.counts().not_started = outcome.not_started;
+  progress.counts().not_started = outcome.not_started.size();
+  progress.counts().interrupted = outcome.interrupted;
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   const std::wstring summary = SummaryText(progress.counts(), plan.borings.size(), elapsed);
   std::optional<std::wstring> report =
-      KeepPage(*fs, std::move(outcome.runs), BatchFolderName(plan.source_root));
+      KeepPage(*fs, std::move(outcome.runs), BatchFolderName(plan.source_root),
+               ReportHeading{.interrupted = outcome.interrupted,
+                             .not_started = std::move(outcome.not_started)});
   Tell(window, [&](Shared& shared) {
     shared.summary = summary;
     shared.report = report;

@@ -35,12 +35,12 @@ std::wstring ReportsFolder() {
 }
 
 std::optional<std::wstring> KeepPage(FileSystem& fs, std::vector<RunReport> runs,
-                                     const std::wstring& folder_name) {
+                                     const std::wstring& folder_name, const ReportHeading& heading) {
   const std::wstring folder = ReportsFolder();
   if (folder.empty()) return std::nullopt;
   for (RunReport& run : runs) AddBoringLog(fs, run);
   try {
-    return KeepReport(fs, folder, LocalNow(), folder_name, ReportHtml(runs, false));
+    return KeepReport(fs, folder, LocalNow(), folder_name, ReportHtml(runs, heading));
   } catch (const FileError&) {
     return std::nullopt;
   }

@@ -9,6 +9,7 @@
 
 #include "common/run_report.h"
 #include "platform/file_system.h"
+#include "report/report_heading.h"
 
 namespace mobu {
 
@@ -17,10 +18,11 @@ std::wstring ReportsFolder();
 
 // Keeps the page of the runs (a boring log picture for each completed run,
 // read through `fs`, the file system they wrote on) under the name of the
-// time now and the folder. Its path; nothing when the page could not be
-// written: the runs' own outcome stands all the same.
+// time now and the folder, with the heading given (a batch's). Its path;
+// nothing when the page could not be written: the runs' own outcome stands
+// all the same.
 std::optional<std::wstring> KeepPage(FileSystem& fs, std::vector<RunReport> runs,
-                                     const std::wstring& folder_name);
+                                     const std::wstring& folder_name, const ReportHeading& heading = {});
 
 // Asks the shell to open a page in the default browser; when it cannot, the
 // user is told so, with the page's path.

@@ -41,7 +41,7 @@ std::wstring AsChecked(const std::wstring& folder) {
 
 RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring& boring,
                   TableCache& tables) {
-  if (boring.clashes) return RefusedReport(boring, kSameDestinationMessage + boring.destination);
+  if (!boring.refusal.empty()) return RefusedReport(boring, boring.refusal);
   RunReport report;
   BatchView view(boring);
   report.outcome = RunConversion(fs, settings, view, &report, &tables);
@@ -81,29 +81,36 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
       reports[index] = std::move(report);
     }
   };
-  jobs = std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(borings.size(), 1));
+  jobs = JobsFor(jobs, borings.size());
   std::vector<std::thread> threads;
   for (std::size_t worker = 1; worker < jobs; ++worker) threads.emplace_back(work, worker);
   work(0);
   for (auto& thread : threads) thread.join();
 
   BatchOutcome outcome;
-  for (auto& report : reports) {
-    if (report) {
-      outcome.runs.push_back(std::move(*report));
+  outcome.interrupted = stop;
+  for (std::size_t i = 0; i < borings.size(); ++i) {
+    if (reports[i]) {
+      outcome.runs.push_back(std::move(*reports[i]));
     } else {
-      ++outcome.not_started;
+      outcome.not_started.push_back(AsChecked(borings[i].source));
     }
   }
   return outcome;
 }
 
-std::size_t DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+std::size_t DefaultJobs() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxJobs);
+}
+
+std::size_t JobsFor(std::size_t jobs, std::size_t borings) {
+  return std::clamp<std::size_t>(jobs, 1, std::clamp<std::size_t>(borings, 1, kMaxJobs));
+}
 
 BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<Boring>& borings,
                             std::size_t jobs, BatchProgress& progress, const std::atomic<bool>& stop,
                             BatchKeeps keeps) {
-  std::vector<std::unique_ptr<FileSystem>> backends(std::max<std::size_t>(jobs, 1));
+  std::vector<std::unique_ptr<FileSystem>> backends(JobsFor(jobs, borings.size()));
   for (auto& backend : backends) backend = MakeNativeFileSystem();
   return RunBatch([&](std::size_t worker) -> FileSystem& { return *backends[worker]; }, settings,
                   borings, jobs, progress, stop, keeps);
@@ -119,7 +126,7 @@ RunReport RefusedReport(const Boring& boring, const std::wstring& message) {
 }
 
 bool AllCompleted(const BatchOutcome& outcome) {
-  return outcome.not_started == 0 &&
+  return !outcome.interrupted && outcome.not_started.empty() &&
          std::all_of(outcome.runs.begin(), outcome.runs.end(),
                      [](const RunReport& run) { return run.outcome == RunOutcome::kCompleted; });
 }

@@ -38,18 +38,28 @@ struct BatchOutcome {
   // One report for each boring converted or refused, in the order of the
   // borings; a boring not started (the batch was stopped) has none.
   std::vector<RunReport> runs;
-  std::size_t not_started = 0;
+  // The sources of the borings not started, as their reports would name them.
+  std::vector<std::wstring> not_started;
+  // The stop was asked for while the batch went on.
+  bool interrupted = false;
 };
 
-// Converts the borings on `jobs` threads (at least 1), taking them in their
+// The most borings a batch converts at once.
+inline constexpr std::size_t kMaxJobs = 64;
+
+// Converts the borings on `jobs` threads (JobsFor), taking them in their
 // order. Once `stop` is set no further boring starts; those in hand finish.
 // The reference tables are read once and kept while they do not change.
 BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSettings& settings,
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
                       const std::atomic<bool>& stop, BatchKeeps keeps = BatchKeeps::kWholeReports);
 
-// How many borings a batch converts at once unless told: one for each processor.
+// How many borings a batch converts at once unless told: one for each
+// processor, at most kMaxJobs.
 std::size_t DefaultJobs();
+// How many borings a batch asked for `jobs` converts at once: at least one,
+// at most kMaxJobs and the number of borings.
+std::size_t JobsFor(std::size_t jobs, std::size_t borings);
 
 // RunBatch on the disk: each worker on a native backend of its own, since the
 // current drive and folders a backend keeps belong to one conversion.

@@ -38,7 +38,7 @@ std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono
   if (counts.not_started > 0) line += L"、" + kNotStartedResult + L" " + std::to_wstring(counts.not_started);
   line += L"（全 " + std::to_wstring(all) + L" 本、" + ElapsedText(elapsed) + L"）。共有の表に追加した名前 " +
           std::to_wstring(counts.added) + L"、指摘 " + std::to_wstring(counts.findings) + L"。";
-  if (counts.not_started > 0) line = L"中断しました。" + line;
+  if (counts.interrupted || counts.not_started > 0) line = kInterruptedMessage + line;
   return line;
 }
 

@@ -15,6 +15,7 @@ struct BatchCounts {
   std::size_t failed = 0;
   std::size_t refused = 0;
   std::size_t not_started = 0;
+  bool interrupted = false;  // the batch was asked to stop
   std::size_t added = 0;
   std::size_t findings = 0;
 
@@ -28,7 +29,8 @@ std::wstring ResultText(RunOutcome outcome);
 std::wstring ElapsedText(std::chrono::seconds seconds);
 
 // "完了 N、失敗 N、中止 N（全 N 本、m:ss）。共有の表に追加した名前 N、指摘 N。",
-// told as interrupted when borings were left unstarted.
+// told as interrupted when the batch was asked to stop or left borings
+// unstarted.
 std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono::seconds elapsed);
 
 }  // namespace mobu

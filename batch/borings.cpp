@@ -1,8 +1,10 @@
 #include "batch/borings.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "common/messages.h"
@@ -33,19 +35,82 @@ bool IsBoringFile(const std::wstring& name) {
 
 std::wstring FoldedName(const std::wstring& name) { return PathKey(name).substr(1); }
 
-// Walks the folder: a boring folder is taken, any other searched further. A
-// folder that cannot be read (a system folder of a drive's root) holds no
-// boring that could be converted.
-void CollectBorings(FileSystem& fs, const std::wstring& folder, std::vector<std::wstring>& found) {
+// A folder the walk found: a boring folder, or one it reports with the
+// reason why it could not be walked.
+struct Found {
+  std::wstring folder;
+  std::wstring refusal;  // empty for a boring folder
+};
+
+// The walk of an archive: each folder entered once, known by what it is on
+// disk, so that no link or loop brings it back.
+struct ArchiveWalk {
+  FileSystem& fs;
+  FolderId root;
+  std::set<FolderId> entered;
+  std::vector<Found> found;
+};
+
+bool Contains(const std::vector<FolderId>& lineage, const FolderId& id) {
+  return std::find(lineage.begin(), lineage.end(), id) != lineage.end();
+}
+
+// Why a folder listed under this name cannot be reached by it, or nothing.
+// Windows drops trailing dots and blanks from a name it is given; a name the
+// POSIX backend could not decode reads with U+FFFD in it.
+std::optional<std::wstring> UnreachableName(const std::wstring& name) {
+  if (WindowsTrimmed(name).size() != name.size()) return kTrimmedFolderNameMessage;
+  if (!IsValidWindowsName(name) || name.find(L'\xFFFD') != std::wstring::npos) {
+    return kUnconvertibleFolderNameMessage;
+  }
+  return std::nullopt;
+}
+
+void WalkFolder(ArchiveWalk& walk, const std::wstring& folder, const FolderId& id);
+
+// A folder listed in another (`above`): walked when it lies there on disk;
+// its target left to its own path when it is a link within the archive;
+// reported when it cannot be reached, or leads out of the archive.
+void WalkInto(ArchiveWalk& walk, const std::wstring& folder, const std::wstring& name,
+              const FolderId& above) {
+  if (auto why = UnreachableName(name)) {
+    walk.found.push_back({folder, *why + folder});
+    return;
+  }
+  std::vector<FolderId> lineage;
   try {
-    if (IsBoringFolder(fs, folder)) {
-      found.push_back(folder);
+    lineage = walk.fs.FolderLineage(folder);
+  } catch (const FileError&) {
+  }
+  if (lineage.empty()) {
+    walk.found.push_back({folder, kUnreadableFolderMessage + folder});
+  } else if (!Contains(lineage, walk.root)) {
+    walk.found.push_back({folder, kLinkOutOfArchiveMessage + folder});
+  } else if (lineage.size() > 1 && lineage[1] == above) {
+    WalkFolder(walk, folder, lineage.front());
+  }
+}
+
+// A boring folder is taken, any other searched further. Folders that are
+// both hidden and system (the system's own, such as a drive's recycle bin)
+// hold no borings and are not searched.
+void WalkFolder(ArchiveWalk& walk, const std::wstring& folder, const FolderId& id) {
+  if (!walk.entered.insert(id).second) return;
+  std::vector<DirEntry> entries;
+  try {
+    if (IsBoringFolder(walk.fs, folder)) {
+      walk.found.push_back({folder, L""});
       return;
     }
-    for (const auto& entry : fs.FindFiles(folder + L"\\*.*")) {
-      if (entry.attributes.directory) CollectBorings(fs, folder + L"\\" + entry.name, found);
-    }
+    entries = walk.fs.FindFiles(folder + L"\\*.*");
   } catch (const FileError&) {
+    walk.found.push_back({folder, kUnreadableFolderMessage + folder});
+    return;
+  }
+  for (const auto& entry : entries) {
+    const FileAttributes& is = entry.attributes;
+    if (!is.directory || (is.hidden && is.system)) continue;
+    WalkInto(walk, folder + L"\\" + entry.name, entry.name, id);
   }
 }
 
@@ -89,43 +154,86 @@ bool IsInside(const std::wstring& folder, const std::wstring& other) {
   return key == outer || key.rfind(outer + L"\\", 0) == 0;
 }
 
+bool LiesInside(FileSystem& fs, const std::wstring& folder, const std::wstring& other) {
+  const std::vector<FolderId> outer = fs.FolderLineage(other);
+  if (outer.empty()) return false;
+  // A folder still to be made lies where its nearest existing folder lies.
+  for (std::wstring path = folder;;) {
+    const std::vector<FolderId> lineage = fs.FolderLineage(path);
+    if (!lineage.empty()) return Contains(lineage, outer.front());
+    const std::vector<std::wstring> names = PathComponents(path);
+    if (names.empty()) return false;
+    path = FolderPart(path.back() == L'\\' ? path.substr(0, path.size() - 1) : path);
+  }
+}
+
 std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
                                 const std::wstring& destination_root) {
-  std::vector<std::wstring> folders;
   // A drive root gives its folders without a doubled "\".
   const std::wstring start =
       source_root.back() == L'\\' ? source_root.substr(0, source_root.size() - 1) : source_root;
-  CollectBorings(fs, start, folders);
+  std::vector<FolderId> lineage;
+  try {
+    lineage = fs.FolderLineage(source_root);
+  } catch (const FileError&) {
+    return {Boring{start, destination_root, kUnreadableFolderMessage + start}};
+  }
+  if (lineage.empty()) return {};
+  ArchiveWalk walk{fs, lineage.front(), {}, {}};
+  WalkFolder(walk, start, lineage.front());
   // In the order of their paths' keys, each key made once (two folders may
   // share one: they differ only in letter case, on a Linux disk).
-  std::vector<std::pair<std::wstring, std::wstring>> by_key;
-  for (auto& folder : folders) by_key.emplace_back(PathKey(folder), std::move(folder));
+  std::vector<std::pair<std::wstring, Found>> by_key;
+  for (auto& found : walk.found) by_key.emplace_back(PathKey(found.folder), std::move(found));
   std::stable_sort(by_key.begin(), by_key.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
   std::vector<Boring> borings;
   std::map<std::wstring, std::vector<std::size_t>> by_destination;
-  for (const auto& [key, folder] : by_key) {
-    Boring boring{folder, DestinationOf(folder, start, destination_root)};
-    by_destination[PathKey(boring.destination)].push_back(borings.size());
+  for (auto& [key, found] : by_key) {
+    Boring boring{found.folder, DestinationOf(found.folder, start, destination_root),
+                  std::move(found.refusal)};
+    if (boring.refusal.empty()) by_destination[PathKey(boring.destination)].push_back(borings.size());
     borings.push_back(std::move(boring));
   }
   for (const auto& [key, indexes] : by_destination) {
     if (indexes.size() < 2) continue;
-    for (std::size_t index : indexes) borings[index].clashes = true;
+    for (std::size_t index : indexes) {
+      borings[index].refusal = kSameDestinationMessage + borings[index].destination;
+    }
   }
   return borings;
 }
+
+namespace {
+
+bool IsDrive(FileSystem& fs, wchar_t letter) {
+  const std::vector<wchar_t> drives = fs.Drives();
+  return std::find(drives.begin(), drives.end(), std::towupper(letter)) != drives.end();
+}
+
+// Whether the destination root lies inside the source root, by its spelling
+// or on disk; when the system cannot tell, it is taken to.
+bool DestinationInside(FileSystem& fs, const std::wstring& destination_root,
+                       const std::wstring& source_root) {
+  try {
+    return IsInside(destination_root, source_root) || LiesInside(fs, destination_root, source_root);
+  } catch (const FileError&) {
+    return true;
+  }
+}
+
+}  // namespace
 
 BatchPlan PlanBatch(FileSystem& fs, const std::wstring& source_text, const std::wstring& destination_text) {
   BatchPlan plan;
   const std::optional<std::wstring> source_root = NormalisedRoot(source_text);
   const std::optional<std::wstring> destination_root = NormalisedRoot(destination_text);
-  if (!source_root) {
+  if (!source_root || !IsDrive(fs, (*source_root)[0])) {
     plan.refusal = kBadPathMessage + L" " + source_text;
-  } else if (!destination_root) {
+  } else if (!destination_root || !IsDrive(fs, (*destination_root)[0])) {
     plan.refusal = kBadPathMessage + L" " + destination_text;
-  } else if (IsInside(*destination_root, *source_root)) {
+  } else if (DestinationInside(fs, *destination_root, *source_root)) {
     plan.refusal = kDestinationInsideSourceMessage;
   } else {
     plan.source_root = *source_root;

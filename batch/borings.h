@@ -11,8 +11,11 @@ namespace mobu {
 struct Boring {
   std::wstring source;       // the folder, as a user would type it (no "\" at the end)
   std::wstring destination;  // likewise
-  // Another boring goes to the same destination: neither is converted.
-  bool clashes = false;
+  // Why the folder is reported instead of converted (another boring goes to
+  // the same destination; the walk could not read it or reach it by its
+  // name; a link out of the archive), the folder named; empty when it is
+  // converted.
+  std::wstring refusal;
 };
 
 // A root folder as typed (blanks around it, a "\" at the end, doubled "\"
@@ -27,12 +30,21 @@ bool IsBoringFolder(FileSystem& fs, const std::wstring& folder);
 // Every boring folder at or below the source root, in the order of their
 // paths (letter case aside), each with its destination: the destination
 // root followed by the path below the source root, a last folder named
-// GANBAN left out. Folders below a boring folder are not searched.
+// GANBAN left out. Folders below a boring folder are not searched. Each
+// folder is entered once, whatever path reaches it; a link is not followed
+// (its target is walked by its own path when it lies in the archive).
+// Folders that cannot be walked come among the borings, refused, and so do
+// links out of the archive. Nothing when the source root is no folder.
 std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
                                 const std::wstring& destination_root);
 
-// Whether a folder is the other or lies inside it (both normalised roots).
+// Whether a folder is the other or lies inside it (both normalised roots),
+// by their spelling.
 bool IsInside(const std::wstring& folder, const std::wstring& other);
+// Whether a folder, or the nearest folder above it that exists, is the other
+// or lies inside it on disk, however either is spelled (drive letters for
+// one folder, links, letter case). False when the other is no folder.
+bool LiesInside(FileSystem& fs, const std::wstring& folder, const std::wstring& other);
 
 // A batch asked for with the two root folders as typed: the borings it
 // converts, or the message why it converts none.

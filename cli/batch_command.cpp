@@ -19,23 +19,38 @@
 namespace mobu {
 namespace {
 
-// Ends a batch that converts nothing: the reason said, an empty report written.
+// Ends a batch that converts nothing: the reason said, and written as the
+// report's refusal.
 int Refuse(const Options& options, const std::wstring& text) {
   WriteStandardError(text + L"\n");
-  WriteReports(options, {});
+  WriteReports(options, {}, ReportHeading{.refusal = text});
   return kExitRefused;
 }
 
-std::size_t JobsOf(const Options& options) {
-  return options.jobs > 0 ? options.jobs : DefaultJobs();
+// The borings converted at once; a number asked for beyond what the batch
+// can use is limited, and the user told.
+std::size_t JobsOf(const Options& options, std::size_t borings) {
+  if (options.jobs == 0) return JobsFor(DefaultJobs(), borings);
+  const std::size_t jobs = JobsFor(options.jobs, borings);
+  if (jobs < options.jobs) WriteStandardError(kJobsLimitedMessage + std::to_wstring(jobs) + L"\n");
+  return jobs;
+}
+
+// The folders the walk could not convert are told before the batch starts,
+// each with its reason: the progress lines give only their result.
+void TellRefusals(const std::vector<Boring>& borings) {
+  for (const Boring& boring : borings) {
+    if (!boring.refusal.empty()) WriteStandardError(boring.refusal + L"\n");
+  }
 }
 
 // Without the reference folder's setting no boring can be converted: each is
-// refused as the window's start-up refuses.
+// refused as the window's start-up refuses (or for the walk's own reason).
 BatchOutcome RefuseEach(const std::vector<Boring>& borings, BatchProgress& progress) {
   BatchOutcome outcome;
   for (std::size_t i = 0; i < borings.size(); ++i) {
-    outcome.runs.push_back(RefusedReport(borings[i], kNoPatdatMessage));
+    const std::wstring& refusal = borings[i].refusal;
+    outcome.runs.push_back(RefusedReport(borings[i], refusal.empty() ? kNoPatdatMessage : refusal));
     progress.Finished(i, borings[i], outcome.runs.back());
   }
   return outcome;
@@ -53,8 +68,9 @@ int RunBatchCommand(const Options& options) {
   if (!plan.refusal.empty()) return Refuse(options, plan.refusal);
   const std::vector<Boring>& borings = plan.borings;
 
+  TellRefusals(borings);
   const StartupSettings settings{ReadPatdatSetting(fs)};
-  const std::size_t jobs = JobsOf(options);
+  const std::size_t jobs = JobsOf(options, borings.size());
   static std::atomic<bool> stop{false};
   StopOnInterrupt(stop);
 
@@ -77,7 +93,9 @@ int RunBatchCommand(const Options& options) {
   if (WantsPage(options)) {
     for (auto& run : outcome.runs) AddBoringLog(fs, run);
   }
-  const bool written = WriteReports(options, outcome.runs);
+  const bool written = WriteReports(
+      options, outcome.runs,
+      ReportHeading{.interrupted = outcome.interrupted, .not_started = outcome.not_started});
   return AllCompleted(outcome) && written ? kExitCompleted : kExitFailed;
 }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include <CLI/CLI.hpp>
 
+#include "common/messages.h"
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "report/report_html.h"
@@ -33,6 +35,20 @@ std::optional<ReportFormat> FormatOf(const std::string& path) {
   return std::nullopt;
 }
 
+// The number of --jobs (a positive number, as checked). A number beyond
+// what the type holds is refused here; a large one is limited by the batch.
+std::size_t JobsNumber(const std::string& text) {
+  std::size_t jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error == std::errc::result_out_of_range) {
+    throw CLI::ValidationError("--jobs", ToUtf8(kJobsTooLargeMessage) + text);
+  }
+  if (error != std::errc() || end != text.data() + text.size() || jobs == 0) {
+    throw CLI::ValidationError("--jobs", ToUtf8(kJobsNotANumberMessage) + text);
+  }
+  return jobs;
+}
+
 }  // namespace
 
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& arguments) {
@@ -53,8 +69,9 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& argument
                "メモリの上だけで変換する（ディスクは何も変わらない。レポートに結果が出る）");
   app.add_flag("--batch", options.batch,
                "SOURCE の下のボーリングをすべて変換する（質問には「はい」と答える）");
-  app.add_option("--jobs", options.jobs, "--batch で同時に変換するボーリングの数（既定: プロセッサの数）")
-      ->check(CLI::PositiveNumber);
+  std::string jobs;
+  app.add_option("--jobs", jobs, "--batch で同時に変換するボーリングの数（既定: プロセッサの数、上限 64）")
+      ->type_name("数");
   app.add_option("--report", options.reports,
                  "変換の内容を FILE に書く（.json、または .html/.htm: 柱状図つきのページ）。"
                  "何度でも指定できる")
@@ -72,6 +89,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& argument
   for (const auto& argument : arguments) argv.push_back(argument.c_str());
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
+    if (!jobs.empty()) options.jobs = JobsNumber(jobs);
     if (options.jobs > 0 && !options.batch) throw CLI::ValidationError("--jobs", "--jobs は --batch とだけ使えます");
   } catch (const CLI::CallForHelp&) {
     WriteStandardOutput(FromUtf8(app.help()));
@@ -90,11 +108,13 @@ bool WantsPage(const Options& options) {
                      [](const std::string& path) { return FormatOf(path) == ReportFormat::kHtml; });
 }
 
-bool WriteReports(const Options& options, const std::vector<RunReport>& runs) {
+bool WriteReports(const Options& options, const std::vector<RunReport>& runs,
+                  ReportHeading heading) {
+  heading.dry_run = options.dry_run;
   bool written = true;
   for (const auto& path : options.reports) {
-    const std::string text = FormatOf(path) == ReportFormat::kHtml ? ReportHtml(runs, options.dry_run)
-                                                                   : ReportJson(runs, options.dry_run);
+    const std::string text = FormatOf(path) == ReportFormat::kHtml ? ReportHtml(runs, heading)
+                                                                   : ReportJson(runs, heading);
 #ifdef _WIN32
     std::ofstream out(std::filesystem::path(FromUtf8(path)), std::ios::binary);
 #else

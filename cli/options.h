@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/run_report.h"
+#include "report/report_heading.h"
 
 namespace mobu {
 
@@ -23,7 +24,7 @@ struct Options {
   bool yes = false;
   bool dry_run = false;
   bool batch = false;
-  std::size_t jobs = 0;              // 0: one for each processor
+  std::size_t jobs = 0;              // 0: one for each processor; else at least 1
   std::vector<std::string> reports;  // host paths, UTF-8
 };
 
@@ -32,9 +33,11 @@ struct Options {
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& arguments);
 
 // Writes the report files the options ask for, each in the format its name
-// gives; a page shows the boring log of each completed run (AddBoringLog
+// gives, with the heading given (whether the run was dry comes from the
+// options); a page shows the boring log of each completed run (AddBoringLog
 // must have run). False, after saying so, when one could not be written.
-bool WriteReports(const Options& options, const std::vector<RunReport>& runs);
+bool WriteReports(const Options& options, const std::vector<RunReport>& runs,
+                  ReportHeading heading = {});
 // Whether one of the report files is a page: only a page needs the boring log.
 bool WantsPage(const Options& options);
 

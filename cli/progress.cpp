@@ -63,7 +63,8 @@ void ConsoleProgress::Redraw() {
 
 void ConsoleProgress::Summarise(const BatchOutcome& outcome) {
   if (terminal_) WriteStandardError(L"\n");
-  counts_.not_started = outcome.not_started;
+  counts_.not_started = outcome.not_started.size();
+  counts_.interrupted = outcome.interrupted;
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::steady_clock::now() - start_);
   WriteStandardError(SummaryText(counts_, all_, elapsed) + L"\n");

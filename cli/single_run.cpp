@@ -1,5 +1,6 @@
 #include "cli/single_run.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "common/messages.h"
 #include "common/view.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
 #include "platform/overlay_file_system.h"
 #include "run/boring_log.h"
 #include "run/execute_run.h"
@@ -44,6 +46,10 @@ class ConsoleView : public View {
 }  // namespace
 
 int RunSingle(const Options& options) {
+  // Ctrl-C does not cut a run short: a step stopped halfway would leave files
+  // half made. The run goes to its end, then says it was interrupted.
+  static std::atomic<bool> interrupted{false};
+  StopOnInterrupt(interrupted);
 
   ConsoleView view(options.source, options.destination, options.yes);
   RunReport report;
@@ -67,9 +73,10 @@ int RunSingle(const Options& options) {
   if (outcome == RunOutcome::kCompleted) WriteStandardOutput(kCompletedMessage + L"\n");
   // Only a page shows the boring log.
   if (WantsPage(options)) AddBoringLog(fs, report);
-  if (reporting && !WriteReports(options, {report}) && outcome == RunOutcome::kCompleted) {
-    return kExitFailed;
-  }
+  if (interrupted) WriteStandardError(kRunInterruptedMessage + L"\n");
+  const bool written =
+      !reporting || WriteReports(options, {report}, ReportHeading{.interrupted = interrupted});
+  if (interrupted || (!written && outcome == RunOutcome::kCompleted)) return kExitFailed;
   switch (outcome) {
     case RunOutcome::kCompleted: return kExitCompleted;
     case RunOutcome::kRefused: return kExitRefused;

@@ -46,6 +46,28 @@ inline const std::wstring kDestinationInsideSourceMessage =
 // A boring that another would be converted onto; the folder follows.
 inline const std::wstring kSameDestinationMessage =
     L"ほかのボーリングと同じフォルダに変換されるため、変換しませんでした。変換先: ";
+// Folders of an archive that the walk reports instead of converting; the
+// folder follows.
+inline const std::wstring kUnreadableFolderMessage =
+    L"フォルダを開けないか読み込めないため、変換しませんでした。フォルダ: ";
+inline const std::wstring kTrimmedFolderNameMessage =
+    L"フォルダの名前が「.」か空白で終わっていて、Windows ではその名前で開けないため、変換しませんでした。フォルダ: ";
+inline const std::wstring kUnconvertibleFolderNameMessage =
+    L"フォルダの名前に Windows で使えない文字か変換できない文字があるため、変換しませんでした。フォルダ: ";
+inline const std::wstring kLinkOutOfArchiveMessage =
+    L"変換元のルートフォルダの外を指すリンクのため、その先は変換しませんでした。フォルダ: ";
+// Before the summary of a batch that was stopped.
+inline const std::wstring kInterruptedMessage = L"中断しました。";
+// A single run stopped by Ctrl-C: it ran to its end all the same.
+inline const std::wstring kRunInterruptedMessage =
+    L"中断の指示（Ctrl-C）を受けました。ファイルが半端に残らないよう、変換は途中で止めずに終えました。";
+// --jobs beyond what a batch can use; the number taken follows.
+inline const std::wstring kJobsLimitedMessage =
+    L"同時に変換するボーリングの数を次の数にしました（--jobs の上限は 64 とボーリングの数です）: ";
+// --jobs that is no number of borings, or too large to be one; the text
+// given follows.
+inline const std::wstring kJobsNotANumberMessage = L"--jobs には 1 以上の整数を指定してください: ";
+inline const std::wstring kJobsTooLargeMessage = L"--jobs の数が大きすぎます（上限は 64）: ";
 
 // The window's system menu, the batch window and the kept reports.
 inline const std::wstring kBatchMenuItem = L"一括変換(&B)...";

@@ -237,9 +237,28 @@ std::wstring RunSection(const RunReport& run) {
   return html + L"</section>";
 }
 
+// What stopped or refused the work as a whole, above the runs.
+std::wstring HeadingSection(const ReportHeading& heading) {
+  std::wstring html;
+  if (!heading.refusal.empty()) {
+    html += L"<p class=\"outcome bad\">結果: 変換しませんでした</p><p class=\"message\">" +
+            EscapedLines(heading.refusal) + L"</p>";
+  }
+  if (heading.interrupted) {
+    html += L"<p class=\"outcome bad interrupted\">中断しました（Ctrl-C または中止）。</p>";
+  }
+  if (!heading.not_started.empty()) {
+    html += L"<h2>始める前に中断したボーリング（" + std::to_wstring(heading.not_started.size()) +
+            L" 本）</h2><ul class=\"not-started\">";
+    for (const auto& source : heading.not_started) html += L"<li>" + Escaped(source) + L"</li>";
+    html += L"</ul>";
+  }
+  return html;
+}
+
 }  // namespace
 
-std::string ReportHtml(const std::vector<RunReport>& runs, bool dry_run) {
+std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& heading) {
   std::wstring html =
       L"<!DOCTYPE html><html lang=\"ja\"><head><meta charset=\"utf-8\"><title>変換レポート</title>"
       L"<style>@page{size:A4;margin:15mm}body{font-family:sans-serif;font-size:10pt;max-width:180mm;"
@@ -248,7 +267,8 @@ std::string ReportHtml(const std::vector<RunReport>& runs, bool dry_run) {
       L"weight:bold;font-size:12pt}.ok{color:#1e7b34}.bad{color:#b00020}.message{background:#f6f6f6;"
       L"padding:4px}.none{color:#666}section.run{page-break-after:always}figure{margin:0}</style>"
       L"</head><body><h1>変換レポート" +
-      std::wstring(dry_run ? L"（試行：ディスクは変更していません）" : L"") + L"</h1>";
+      std::wstring(heading.dry_run ? L"（試行：ディスクは変更していません）" : L"") + L"</h1>" +
+      HeadingSection(heading);
   for (const auto& run : runs) html += RunSection(run);
   html += L"</body></html>\n";
   return ToUtf8(html);

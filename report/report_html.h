@@ -1,16 +1,19 @@
 #pragma once
 // The report as one self-contained page in Japanese (no script, nothing
-// fetched), laid out to print on A4: for each run its outcome and messages,
+// fetched), laid out to print on A4: why a batch converted nothing, or that
+// it was stopped and which borings it did not begin; for each run its
+// outcome and messages,
 // the findings, the names added to the shared tables, the files and the
 // skipped steps, and for a completed run the boring log picture.
 #include <string>
 #include <vector>
 
 #include "common/run_report.h"
+#include "report/report_heading.h"
 
 namespace mobu {
 
-std::string ReportHtml(const std::vector<RunReport>& runs, bool dry_run);
+std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& heading);
 
 // The inline SVG picture of a boring log: a depth scale in metres, the soil
 // column coloured by main soil with a legend, the N-values on a 0 to 50

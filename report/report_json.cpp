@@ -89,8 +89,11 @@ Json RunJson(const RunReport& run) {
 
 }  // namespace
 
-std::string ReportJson(const std::vector<RunReport>& runs, bool dry_run) {
-  Json json = Object(Member{"dry_run", dry_run}, Member{"runs", Array(runs, RunJson)});
+std::string ReportJson(const std::vector<RunReport>& runs, const ReportHeading& heading) {
+  Json json = Object(Member{"dry_run", heading.dry_run}, Member{"interrupted", heading.interrupted},
+                     Member{"not_started", Array(heading.not_started, TextJson)},
+                     Member{"refusal", heading.refusal.empty() ? Json(nullptr) : TextJson(heading.refusal)},
+                     Member{"runs", Array(runs, RunJson)});
   // Bytes that are not valid Shift-JIS were carried through as they were; in
   // the report they show as the replacement character.
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -1,14 +1,16 @@
 #pragma once
-// The report of one or more runs as JSON (UTF-8): one object with "dry_run"
-// and "runs", each run with its source, destination, outcome, messages,
-// files, skipped steps, added records and findings.
+// The report of one or more runs as JSON (UTF-8): one object with
+// "dry_run", "interrupted", "not_started", "refusal" and "runs", each run
+// with its source, destination, outcome, messages, files, skipped steps,
+// added records and findings.
 #include <string>
 #include <vector>
 
 #include "common/run_report.h"
+#include "report/report_heading.h"
 
 namespace mobu {
 
-std::string ReportJson(const std::vector<RunReport>& runs, bool dry_run);
+std::string ReportJson(const std::vector<RunReport>& runs, const ReportHeading& heading);
 
 }  // namespace mobu

@@ -45,6 +45,7 @@ MemoryFileSystem::MemoryFileSystem(const std::wstring& drives) {
 
 MemoryFileSystem::Resolved MemoryFileSystem::Resolve(const std::wstring& path) const {
   wchar_t drive = HasDrive(path) ? Upper(path[0]) : current_drive_;
+  if (auto alias = aliases_.find(drive); alias != aliases_.end()) drive = alias->second;
   std::wstring rest = HasDrive(path) ? path.substr(2) : path;
   std::vector<std::wstring> parts;
   if (rest.empty() || (rest[0] != L'\\' && rest[0] != L'/')) {
@@ -61,6 +62,13 @@ MemoryFileSystem::Resolved MemoryFileSystem::Resolve(const std::wstring& path) c
     std::wstring trimmed(WindowsTrimmed(part));
     valid = valid && IsValidWindowsName(trimmed);
     if (!trimmed.empty()) parts.push_back(std::move(trimmed));
+    if (links_.empty()) continue;
+    std::wstring key{drive, L':'};
+    for (const auto& name : parts) key += L"\\" + UpperText(name);
+    if (auto link = links_.find(key); link != links_.end()) {
+      drive = link->second[0];
+      parts = PathComponents(link->second);
+    }
   }
   Resolved resolved;
   resolved.key = std::wstring{drive, L':'};
@@ -125,6 +133,20 @@ void MemoryFileSystem::PutFolder(const std::wstring& path) {
     partial += L"\\" + part;
     if (!Find(partial)) entries_[Key(partial)] = Entry{NewEntryPath(partial), true, {true}, {}};
   }
+}
+
+void MemoryFileSystem::PutFolderLink(const std::wstring& path, const std::wstring& target) {
+  const std::wstring target_key = Key(target);
+  if (!Find(target)) throw std::invalid_argument("no folder to link to");
+  PutFolder(FolderPart(path));
+  const std::wstring key = Key(path);
+  entries_[key] = Entry{NewEntryPath(path), true, {true}, {}};
+  links_[key] = target_key;
+}
+
+void MemoryFileSystem::AddDriveAlias(wchar_t alias, wchar_t drive) {
+  drives_.insert(Upper(alias));
+  aliases_[Upper(alias)] = Upper(drive);
 }
 
 void MemoryFileSystem::PutFile(const std::wstring& path, const std::string& bytes,
@@ -291,6 +313,7 @@ void MemoryFileSystem::RemoveFolder(const std::wstring& path) {
 std::vector<DirEntry> MemoryFileSystem::FindFiles(const std::wstring& pattern) {
   std::vector<DirEntry> found;
   std::wstring folder = Key(FolderPart(pattern));
+  if (unreadable_.count(folder)) throw FileError(pattern, FailureReason::kCannotRead);
   std::wstring name_pattern = FileNamePart(pattern);
   for (auto& [key, entry] : entries_) {
     auto cut = key.rfind(L'\\');

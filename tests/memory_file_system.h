@@ -20,11 +20,18 @@ class MemoryFileSystem : public FileSystem {
   void PutFile(const std::wstring& path, const std::string& bytes,
                FileAttributes attributes = {});
   void PutFolder(const std::wstring& path);
-  // The file exists but every read of it is refused (held by another program).
+  // The file exists but every read of it is refused (held by another
+  // program); the folder exists but cannot be listed (no permission).
   void MakeUnreadable(const std::wstring& path) { unreadable_.insert(Key(path)); }
-  // Marks an existing file or folder read-only, or hidden.
+  // Marks an existing file or folder read-only, hidden, or the system's.
   void MakeReadOnly(const std::wstring& path) { Existing(path).attributes.read_only = true; }
   void MakeHidden(const std::wstring& path) { Existing(path).attributes.hidden = true; }
+  void MakeSystem(const std::wstring& path) { Existing(path).attributes.system = true; }
+  // A link to an existing folder: a folder entry whose paths lead to the
+  // target, as a symbolic link or a junction does.
+  void PutFolderLink(const std::wstring& path, const std::wstring& target);
+  // Another drive letter for an existing drive (as subst gives one).
+  void AddDriveAlias(wchar_t alias, wchar_t drive);
   // Test inspection: the bytes of a file, or nothing.
   std::optional<std::string> Content(const std::wstring& path) const;
   // Every path held, in its stored spelling, folders ending with "\".
@@ -99,6 +106,8 @@ class MemoryFileSystem : public FileSystem {
   std::uint64_t versions_ = 0;
   std::set<std::wstring> unreadable_;
   std::set<std::wstring> locked_;
+  std::map<std::wstring, std::wstring> links_;  // the key of a link, its target's
+  std::map<wchar_t, wchar_t> aliases_;          // a drive letter, the drive it names
 };
 
 }  // namespace mobu::test

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "common/messages.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "platform/shared_file_system.h"
@@ -137,16 +138,25 @@ TEST(BatchRunTest, AStopStartsNoFurtherBoringAndTheOnesInHandFinish) {
   const BatchOutcome outcome = RunOn(*disk, 2, progress, stop);
   EXPECT_GE(outcome.runs.size(), 2u);
   EXPECT_LE(outcome.runs.size(), 3u);
-  EXPECT_EQ(outcome.runs.size() + outcome.not_started, static_cast<std::size_t>(kBorings));
+  EXPECT_EQ(outcome.runs.size() + outcome.not_started.size(), static_cast<std::size_t>(kBorings));
+  EXPECT_TRUE(outcome.interrupted);
   EXPECT_FALSE(AllCompleted(outcome));
+  // The borings not started are named as their reports would name them, in order.
+  const auto borings = FindBorings(*disk, L"D:\\ARCH", L"D:\\OUT");
+  ASSERT_FALSE(outcome.not_started.empty());
+  EXPECT_EQ(outcome.not_started.back(), L"D:\\ARCH\\S1\\B7\\GANBAN\\");
+  for (std::size_t i = 0; i < outcome.not_started.size(); ++i) {
+    EXPECT_EQ(outcome.not_started[i], borings[outcome.runs.size() + i].source + L"\\");
+  }
   for (const auto& run : outcome.runs) EXPECT_EQ(run.outcome, RunOutcome::kCompleted);
   EXPECT_FALSE(disk->Content(L"D:\\OUT\\S1\\B7\\X1.txt")) << "the last boring was converted";
 }
 
 TEST(BatchRunTest, BoringsOntoOneDestinationAreRefusedBothAndNothingIsWritten) {
   auto disk = Archive(1);
-  std::vector<Boring> borings = {{L"D:\\ARCH\\S0\\B0\\GANBAN", L"D:\\OUT\\X", true},
-                                 {L"D:\\ARCH\\S0\\B0\\GANBAN", L"D:\\OUT\\x", true}};
+  std::vector<Boring> borings = {
+      {L"D:\\ARCH\\S0\\B0\\GANBAN", L"D:\\OUT\\X", kSameDestinationMessage + L"D:\\OUT\\X"},
+      {L"D:\\ARCH\\S0\\B0\\GANBAN", L"D:\\OUT\\x", kSameDestinationMessage + L"D:\\OUT\\x"}};
   NoProgress progress;
   std::atomic<bool> stop{false};
   SharedFileSystem shared(*disk);
@@ -166,6 +176,16 @@ TEST(BatchRunTest, BoringsOntoOneDestinationAreRefusedBothAndNothingIsWritten) {
 
 namespace mobu {
 namespace {
+
+TEST(BatchRunTest, JobsAreAtLeastOneAndAtMostTheBoringsAndSixtyFour) {
+  const struct {
+    std::size_t asked, borings, jobs;
+  } cases[] = {{0, 5, 1},     {3, 5, 3},      {10, 5, 5},  {2, 0, 1},
+               {100, 1000, 64}, {SIZE_MAX, 1000, 64}, {64, 64, 64}};
+  for (const auto& c : cases) EXPECT_EQ(JobsFor(c.asked, c.borings), c.jobs) << c.asked << " " << c.borings;
+  EXPECT_GE(DefaultJobs(), 1u);
+  EXPECT_LE(DefaultJobs(), kMaxJobs);
+}
 
 TEST(BatchRunTest, KeepingOutcomesOnlyDropsWhatOnlyAReportFileNeeds) {
   auto disk = test::Archive(2);

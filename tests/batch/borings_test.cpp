@@ -13,7 +13,7 @@ namespace {
 struct Expected {
   std::wstring source;
   std::wstring destination;
-  bool clashes = false;
+  std::wstring refusal{};
 };
 
 class BoringsTest : public ::testing::Test {
@@ -31,7 +31,7 @@ class BoringsTest : public ::testing::Test {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(borings[i].source, expected[i].source) << i;
       EXPECT_EQ(borings[i].destination, expected[i].destination) << ToUtf8(borings[i].source);
-      EXPECT_EQ(borings[i].clashes, expected[i].clashes) << ToUtf8(borings[i].source);
+      EXPECT_EQ(borings[i].refusal, expected[i].refusal) << ToUtf8(borings[i].source);
     }
   }
 
@@ -67,9 +67,51 @@ TEST_F(BoringsTest, TheSourceRootItselfMayBeTheBoring) {
   ExpectBorings(L"D:\\", L"D:\\OUT", {{L"D:\\GANBAN", L"D:\\OUT"}});
 }
 
+// Folders the walk cannot list come among the borings in path order,
+// refused with the folder named; the system's own folders are passed by.
+TEST_F(BoringsTest, AFolderThatCannotBeReadIsReportedInItsPlace) {
+  Put(L"D:\\ARCH\\B-1\\GANBAN\\D10A.TXT");
+  Put(L"D:\\ARCH\\B-2\\GANBAN\\D10A.TXT");
+  Put(L"D:\\ARCH\\B-3\\GANBAN\\D10A.TXT");
+  Put(L"D:\\ARCH\\SITE\\B-4\\D10A.TXT");
+  Put(L"D:\\ARCH\\RECYCLER\\X\\D10A.TXT");
+  fs_.MakeUnreadable(L"D:\\ARCH\\B-2\\GANBAN");  // a boring folder
+  fs_.MakeUnreadable(L"D:\\ARCH\\SITE");          // a folder above one
+  fs_.MakeHidden(L"D:\\ARCH\\RECYCLER");
+  fs_.MakeSystem(L"D:\\ARCH\\RECYCLER");
+  ExpectBorings(L"D:\\ARCH", L"D:\\OUT",
+                {{L"D:\\ARCH\\B-1\\GANBAN", L"D:\\OUT\\B-1"},
+                 {L"D:\\ARCH\\B-2\\GANBAN", L"D:\\OUT\\B-2",
+                  L"フォルダを開けないか読み込めないため、変換しませんでした。フォルダ: D:\\ARCH\\B-2\\GANBAN"},
+                 {L"D:\\ARCH\\B-3\\GANBAN", L"D:\\OUT\\B-3"},
+                 {L"D:\\ARCH\\SITE", L"D:\\OUT\\SITE",
+                  L"フォルダを開けないか読み込めないため、変換しませんでした。フォルダ: D:\\ARCH\\SITE"}});
+}
+
+// However often links lead back into the archive, each boring comes once,
+// under its own path; a link out of the archive is not followed but told.
+TEST_F(BoringsTest, LinksAreNotFollowedAndNoFolderIsWalkedTwice) {
+  Put(L"D:\\ARCH\\A\\B-1\\D10A.TXT");
+  Put(L"D:\\ARCH\\C\\B-2\\D10A.TXT");
+  Put(L"D:\\ELSEWHERE\\B-9\\D10A.TXT");
+  fs_.PutFolderLink(L"D:\\ARCH\\A\\LOOP", L"D:\\ARCH");        // back to the root
+  fs_.PutFolderLink(L"D:\\ARCH\\C\\UP", L"D:\\ARCH\\C");      // to itself
+  fs_.PutFolderLink(L"D:\\ARCH\\A\\TO-C", L"D:\\ARCH\\C\\B-2");  // to a boring walked later
+  fs_.PutFolderLink(L"D:\\ARCH\\OUT-LINK", L"D:\\ELSEWHERE");
+  ExpectBorings(L"D:\\ARCH", L"D:\\OUT",
+                {{L"D:\\ARCH\\A\\B-1", L"D:\\OUT\\A\\B-1"},
+                 {L"D:\\ARCH\\C\\B-2", L"D:\\OUT\\C\\B-2"},
+                 {L"D:\\ARCH\\OUT-LINK", L"D:\\OUT\\OUT-LINK",
+                  L"変換元のルートフォルダの外を指すリンクのため、その先は変換しませんでした。フォルダ: "
+                  L"D:\\ARCH\\OUT-LINK"}});
+}
+
 TEST_F(BoringsTest, ABatchIsPlannedOrRefusedWithTheReasonWhy) {
   Put(L"D:\\ARCH\\B-1\\GANBAN\\D10B.TXT");
   fs_.PutFolder(L"D:\\EMPTY");
+  fs_.PutFolder(L"D:\\ARCH\\INNER");
+  fs_.PutFolderLink(L"D:\\LINKED", L"D:\\ARCH\\INNER");
+  fs_.AddDriveAlias(L'E', L'D');
   const struct {
     std::wstring source, destination, refusal;
   } cases[] = {
@@ -79,6 +121,14 @@ TEST_F(BoringsTest, ABatchIsPlannedOrRefusedWithTheReasonWhy) {
       {L"D:\\ARCH", L"D:\\ARCH\\OUT", L"変換先のフォルダが変換元のフォルダの中にあります。"},
       {L"D:\\EMPTY", L"D:\\OUT", L"変換するボーリングのフォルダがありません。 D:\\EMPTY"},
       {L"D:\\NOWHERE", L"D:\\OUT", L"変換するボーリングのフォルダがありません。 D:\\NOWHERE"},
+      // Inside by what the folders are, not how they are spelled.
+      {L"D:\\ARCH", L"E:\\ARCH\\OUT", L"変換先のフォルダが変換元のフォルダの中にあります。"},
+      {L"E:\\ARCH", L"D:\\ARCH", L"変換先のフォルダが変換元のフォルダの中にあります。"},
+      {L"D:\\ARCH", L"D:\\LINKED\\NEW\\OUT", L"変換先のフォルダが変換元のフォルダの中にあります。"},
+      {L"D:\\ARCH", L"E:\\OUT", L""},
+      // A drive that is not there is no path.
+      {L"Q:\\ARCH", L"D:\\OUT", L"指定されたパスは正しくありません。 Q:\\ARCH"},
+      {L"D:\\ARCH", L"Q:\\OUT", L"指定されたパスは正しくありません。 Q:\\OUT"},
   };
   for (const auto& c : cases) {
     const BatchPlan plan = PlanBatch(fs_, c.source, c.destination);

@@ -25,9 +25,12 @@ TEST(ReportJsonTest, WritesEveryPartOfARunInTheContractsShape) {
   refused.destination = L"";
   refused.messages = {L"指定されたパスは正しくありません。"};
 
-  EXPECT_EQ(ReportJson({run, refused}, true),
+  EXPECT_EQ(ReportJson({run, refused}, ReportHeading{.dry_run = true}),
             R"({
   "dry_run": true,
+  "interrupted": false,
+  "not_started": [],
+  "refusal": null,
   "runs": [
     {
       "source": "D:\\GANBAN\\",
@@ -92,6 +95,45 @@ TEST(ReportJsonTest, WritesEveryPartOfARunInTheContractsShape) {
       "findings": []
     }
   ]
+}
+)");
+}
+
+// A batch stopped with borings left, and one refused as a whole.
+TEST(ReportJsonTest, TellsWhatStoppedOrRefusedTheWorkAsAWhole) {
+  RunReport done;
+  done.source = L"D:\\A\\B-1\\";
+  done.destination = L"D:\\OUT\\B-1\\";
+  done.outcome = RunOutcome::kCompleted;
+  const ReportHeading stopped{.interrupted = true, .not_started = {L"D:\\A\\B-2\\", L"D:\\A\\B-3\\"}};
+  EXPECT_EQ(ReportJson({done}, stopped), R"({
+  "dry_run": false,
+  "interrupted": true,
+  "not_started": [
+    "D:\\A\\B-2\\",
+    "D:\\A\\B-3\\"
+  ],
+  "refusal": null,
+  "runs": [
+    {
+      "source": "D:\\A\\B-1\\",
+      "destination": "D:\\OUT\\B-1\\",
+      "outcome": "completed",
+      "messages": [],
+      "files": [],
+      "skipped": [],
+      "added": [],
+      "findings": []
+    }
+  ]
+}
+)");
+  EXPECT_EQ(ReportJson({}, ReportHeading{.refusal = L"変換するボーリングのフォルダがありません。 D:\\A"}), R"({
+  "dry_run": false,
+  "interrupted": false,
+  "not_started": [],
+  "refusal": "変換するボーリングのフォルダがありません。 D:\\A",
+  "runs": []
 }
 )");
 }

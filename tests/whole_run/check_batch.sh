@@ -3,8 +3,8 @@
 # converts as it does alone, one after the other (destinations and shared
 # tables byte for byte); progress on standard error, one report entry for each
 # boring; a boring that fails does not stop the others; the refusals and the
-# exit statuses of the command; a dry batch changes nothing and tells what the
-# real one does.
+# exit statuses of the command, and the reports of a refused batch; --jobs
+# limited; a dry batch changes nothing and tells what the real one does.
 #   check_batch.sh native build/mobu-convert
 #   check_batch.sh wine   build-win64/mobu-convert.exe
 set -euo pipefail
@@ -97,6 +97,36 @@ expect_status 1 "the destination the source itself" --batch 'D:\ARCH' 'd:\arch\'
 expect_status 1 "a root that is no path" --batch 'ARCH' 'D:\OUT2'
 expect_status 64 "--jobs 0" --batch --jobs 0 'D:\ARCH' 'D:\OUT2'
 expect_status 64 "--jobs without --batch" --jobs 2 'D:\GANBAN' 'D:\OUT2'
+# A refused batch writes its reports all the same, saying why.
+expect_refusal() {  # refusal arguments...
+  local refusal=$1 status=0; shift
+  rm -f "$scratch/refused.json" "$scratch/refused.html"
+  run --batch --report "$(host_path "$scratch/refused.json")" --report "$(host_path "$scratch/refused.html")" \
+    "$@" >/dev/null 2>&1 || status=$?
+  [ $status -eq 1 ] || fail "$*: exit status $status, not 1"
+  python3 - "$scratch/refused.json" "$scratch/refused.html" "$refusal" <<'PY' || fail "$*: the refused batch's report"
+import json, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+page = open(sys.argv[2], encoding="utf-8").read()
+sys.exit(not (doc["refusal"] == sys.argv[3] and doc["runs"] == [] and doc["interrupted"] is False
+              and doc["not_started"] == [] and sys.argv[3] in page))
+PY
+}
+expect_refusal '変換するボーリングのフォルダがありません。 D:\EMPTY' 'D:\EMPTY' 'D:\OUT2'
+expect_refusal '変換先のフォルダが変換元のフォルダの中にあります。' 'D:\ARCH' 'D:\ARCH\OUT'
+expect_refusal '指定されたパスは正しくありません。 Q:\ARCHIVE' 'Q:\ARCHIVE' 'D:\OUT2'
+# --jobs beyond what the batch can use is limited, and said; beyond any
+# number, refused naming the limit.
+status=0
+run --batch --dry-run --jobs 100 'D:\ARCH' 'D:\OUT2' >/dev/null 2>"$scratch/jobs.err" || status=$?
+[ $status -eq 0 ] || fail "--jobs 100: exit status $status, not 0"
+grep -q '同時に変換するボーリングの数を次の数にしました（--jobs の上限は 64 とボーリングの数です）: 3' "$scratch/jobs.err" \
+  || fail "--jobs 100 was not said to be limited to the 3 borings"
+status=0
+run --batch --jobs 99999999999999999999 'D:\ARCH' 'D:\OUT2' >/dev/null 2>"$scratch/jobs.err" || status=$?
+[ $status -eq 64 ] || fail "--jobs 99999999999999999999: exit status $status, not 64"
+grep -q -- '--jobs の数が大きすぎます（上限は 64）: 99999999999999999999' "$scratch/jobs.err" \
+  || fail "--jobs 99999999999999999999 was not refused naming the limit"
 [ ! -e "$d/OUT2" ] || fail "a refused batch made its destination"
 if [ "$mode" = native ]; then
   # Two folders that differ only in letter case (possible on a Linux disk)

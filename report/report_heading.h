@@ -1,0 +1,18 @@
+#pragma once
+// What a report says of the work as a whole, above its runs.
+#include <string>
+#include <vector>
+
+namespace mobu {
+
+struct ReportHeading {
+  bool dry_run = false;
+  // Ctrl-C or the batch window's 中止 stopped the work.
+  bool interrupted = false;
+  // The sources of a batch's borings not begun.
+  std::vector<std::wstring> not_started{};
+  // Why a whole batch converted nothing; empty when it was not refused.
+  std::wstring refusal{};
+};
+
+}  // namespace mobu
