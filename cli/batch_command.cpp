@@ -45,12 +45,13 @@ void TellRefusals(const std::vector<Boring>& borings) {
 }
 
 // Without the reference folder's setting no boring can be converted: each is
-// refused as the window's start-up refuses (or for the walk's own reason).
-BatchOutcome RefuseEach(const std::vector<Boring>& borings, BatchProgress& progress) {
+// refused with the window's start-up message (or for the walk's own reason).
+BatchOutcome RefuseEach(const std::vector<Boring>& borings, const std::wstring& message,
+                        BatchProgress& progress) {
   BatchOutcome outcome;
   for (std::size_t i = 0; i < borings.size(); ++i) {
     const std::wstring& refusal = borings[i].refusal;
-    outcome.runs.push_back(RefusedReport(borings[i], refusal.empty() ? kNoPatdatMessage : refusal));
+    outcome.runs.push_back(RefusedReport(borings[i], refusal.empty() ? message : refusal));
     progress.Finished(i, borings[i], outcome.runs.back());
   }
   return outcome;
@@ -69,7 +70,8 @@ int RunBatchCommand(const Options& options) {
   const std::vector<Boring>& borings = plan.borings;
 
   TellRefusals(borings);
-  const StartupSettings settings{ReadPatdatSetting(fs)};
+  const PatdatSetting patdat = ReadPatdatStartup(fs);
+  const StartupSettings settings{patdat.folder};
   const std::size_t jobs = JobsOf(options, borings.size());
   static std::atomic<bool> stop{false};
   StopOnInterrupt(stop);
@@ -79,8 +81,8 @@ int RunBatchCommand(const Options& options) {
   const BatchKeeps keeps = options.reports.empty() ? BatchKeeps::kOutcomes : BatchKeeps::kWholeReports;
   BatchOutcome outcome;
   if (settings.patdat_folder.empty()) {
-    WriteStandardError(kNoPatdatMessage + L"\n");
-    outcome = RefuseEach(borings, progress);
+    WriteStandardError(patdat.message + L"\n");
+    outcome = RefuseEach(borings, patdat.message, progress);
   } else if (overlay) {
     SharedFileSystem shared(*overlay);
     outcome = RunBatch([&](std::size_t) -> FileSystem& { return shared; }, settings, borings, jobs,

@@ -36,6 +36,5 @@ PatdatSetting ReadPatdatStartup(FileSystem& fs) {
   return setting;
 }
 
-std::wstring ReadPatdatSetting(FileSystem& fs) { return ReadPatdatStartup(fs).folder; }
 
 }  // namespace mobu

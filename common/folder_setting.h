@@ -20,7 +20,4 @@ struct PatdatSetting {
 };
 PatdatSetting ReadPatdatStartup(FileSystem& fs);
 
-// The folder alone: empty text when none is set or the file cannot be read.
-std::wstring ReadPatdatSetting(FileSystem& fs);
-
 }  // namespace mobu

@@ -87,7 +87,6 @@ TEST(ReadPatdatStartup, GivesTheFolderOrWhyThereIsNone) {
     const PatdatSetting setting = ReadPatdatStartup(fs);
     EXPECT_EQ(setting.folder, c.expected.folder) << c.what;
     EXPECT_EQ(setting.message, c.expected.message) << c.what;
-    EXPECT_EQ(ReadPatdatSetting(fs), c.expected.folder) << c.what;
   }
 }
 
