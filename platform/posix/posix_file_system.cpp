@@ -558,6 +558,10 @@ class PosixFileSystem : public FileSystem {
       std::wstring wide = FromUtf8(name);
       if (!MatchesPattern(wide, name_pattern)) continue;
       auto st = StatOf(JoinHost(folder->host, name));
+      // An entry gone since the listing is no entry; one whose kind cannot
+      // be told (a folder that may be listed but not entered) leaves the
+      // listing unknown, not shorter.
+      if (!st && !MeansMissing(errno)) throw FileError(pattern, FailureReason::kCannotRead);
       if (st) found.push_back({std::move(wide), AttributesOf(*st, name)});
     }
     return found;

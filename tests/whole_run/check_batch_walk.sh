@@ -35,6 +35,7 @@ boring() { mkdir -p "$1"; cp "$repo/examples/GANBAN/"* "$1/"; }
 boring "$d/ARCH/SITE/B-1"
 boring "$d/ARCH/SITE/B-2"
 boring "$d/ARCH/SITE/B-3"
+boring "$d/ARCH/SITE/B-4"              # listed, but not entered
 boring "$d/ARCH/B-5."                  # Windows would open B-5
 boring "$d/ARCH/"$'B-\xff'             # no UTF-8: no name Windows could be given
 boring "$d/ELSEWHERE/B-9"
@@ -43,11 +44,11 @@ ln -s . "$d/ARCH/SITE/self"
 mkdir -p "$d/ARCH/OTHER"
 ln -s ../SITE "$d/ARCH/OTHER/back"     # a folder walked by its own path
 ln -s "$d/ELSEWHERE" "$d/ARCH/outside"
-[ "$(id -u)" -eq 0 ] && chmod 000 "$d/ARCH/SITE/B-2"
+[ "$(id -u)" -eq 0 ] && chmod 000 "$d/ARCH/SITE/B-2" && chmod 444 "$d/ARCH/SITE/B-4"
 
 status=0
 run --batch --report "$scratch/reports/walk.json" 'D:\ARCH' 'D:\OUT' >/dev/null 2>"$scratch/walk.err" || status=$?
-[ "$(id -u)" -eq 0 ] && chmod 755 "$d/ARCH/SITE/B-2"
+[ "$(id -u)" -eq 0 ] && chmod 755 "$d/ARCH/SITE/B-2" "$d/ARCH/SITE/B-4"
 [ $status -eq 2 ] || { fail "the walk: exit status $status, not 2"; cat "$scratch/walk.err"; }
 python3 - "$scratch/reports/walk.json" "$scratch/walk.err" "$(id -u)" <<'PY' || failed=1
 import json, sys
@@ -64,7 +65,9 @@ wanted = [("D:\\ARCH\\B-5.\\", "refused",
           ("D:\\ARCH\\SITE\\B-1\\", "completed", None),
           ("D:\\ARCH\\SITE\\B-2\\", "refused", unreadable + "D:\\ARCH\\SITE\\B-2") if root else
           ("D:\\ARCH\\SITE\\B-2\\", "completed", None),
-          ("D:\\ARCH\\SITE\\B-3\\", "completed", None)]
+          ("D:\\ARCH\\SITE\\B-3\\", "completed", None),
+          ("D:\\ARCH\\SITE\\B-4\\", "refused", unreadable + "D:\\ARCH\\SITE\\B-4") if root else
+          ("D:\\ARCH\\SITE\\B-4\\", "completed", None)]
 told = [(r["source"], r["outcome"], r["messages"][0] if r["outcome"] == "refused" else None) for r in doc["runs"]]
 ok = told == wanted and doc["interrupted"] is False and doc["not_started"] == [] and doc["refusal"] is None
 # Each refusal on the console too, and every folder counted.
@@ -75,7 +78,7 @@ if not ok:
 PY
 converted=$(cd "$d/OUT" && find . -mindepth 1 -maxdepth 2 -type d | sort | tr '\n' ' ')
 wanted_folders="./SITE ./SITE/B-1 ./SITE/B-3 "
-[ "$(id -u)" -eq 0 ] || wanted_folders="./SITE ./SITE/B-1 ./SITE/B-2 ./SITE/B-3 "
+[ "$(id -u)" -eq 0 ] || wanted_folders="./SITE ./SITE/B-1 ./SITE/B-2 ./SITE/B-3 ./SITE/B-4 "
 [ "$converted" = "$wanted_folders" ] || fail "converted folders: $converted"
 
 # --- a destination root inside the source root under another name
