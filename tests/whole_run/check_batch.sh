@@ -120,12 +120,12 @@ expect_refusal '指定されたパスは正しくありません。 Q:\ARCHIVE' 
 status=0
 run --batch --dry-run --jobs 100 'D:\ARCH' 'D:\OUT2' >/dev/null 2>"$scratch/jobs.err" || status=$?
 [ $status -eq 0 ] || fail "--jobs 100: exit status $status, not 0"
-grep -q '同時に変換するボーリングの数を次の数にしました（--jobs の上限は 64 とボーリングの数です）: 3' "$scratch/jobs.err" \
+as_text <"$scratch/jobs.err" | grep -q '同時に変換するボーリングの数を次の数にしました（--jobs の上限は 64 とボーリングの数です）: 3' \
   || fail "--jobs 100 was not said to be limited to the 3 borings"
 status=0
 run --batch --jobs 99999999999999999999 'D:\ARCH' 'D:\OUT2' >/dev/null 2>"$scratch/jobs.err" || status=$?
 [ $status -eq 64 ] || fail "--jobs 99999999999999999999: exit status $status, not 64"
-grep -q -- '--jobs の数が大きすぎます（上限は 64）: 99999999999999999999' "$scratch/jobs.err" \
+as_text <"$scratch/jobs.err" | grep -q -- '--jobs の数が大きすぎます（上限は 64）: 99999999999999999999' \
   || fail "--jobs 99999999999999999999 was not refused naming the limit"
 [ ! -e "$d/OUT2" ] || fail "a refused batch made its destination"
 if [ "$mode" = native ]; then

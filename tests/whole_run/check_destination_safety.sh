@@ -42,7 +42,7 @@ before=$(snapshot)
 
 refused_as() {  # want-text source destination
   local want=$1 out status=0
-  out=$(run --yes "$2" "$3" 2>&1) || status=$?
+  out=$(run --yes "$2" "$3" 2>&1 | as_text; exit "${PIPESTATUS[0]}") || status=$?
   [ $status -eq 1 ] || fail "$3: exit status $status, not 1: $out"
   grep -qF "$want" <<<"$out" || fail "$3: no \"$want\" in: $out"
 }
@@ -60,7 +60,7 @@ refused_as '変換元と変換先に同じフォルダは指定できません�
 # A name longer than any file system takes: nothing made on the way.
 long=$(printf 'L%.0s' $(seq 1 300))
 status=0
-out=$(run --yes 'D:\GANBAN' "D:\\NEW\\SITE\\$long" 2>&1) || status=$?
+out=$(run --yes 'D:\GANBAN' "D:\\NEW\\SITE\\$long" 2>&1 | as_text; exit "${PIPESTATUS[0]}") || status=$?
 [ $status -eq 2 ] || fail "a name too long: exit status $status, not 2: $out"
 grep -qF "D:\\NEW\\SITE\\$long" <<<"$out" || fail "a name too long: the destination is not named: $out"
 grep -qF 'フォルダを作成できません。' <<<"$out" || fail "a name too long: $out"

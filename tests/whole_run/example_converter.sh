@@ -7,7 +7,9 @@
 #     whom the source folder and the system directory are read-only; exits
 #     with 77 when not root, as it cannot switch user then)
 # Sets scratch (removed on exit) and d (the host folder of drive D:), and
-# defines `host_path`, which gives a host file's path as the converter takes it.
+# defines `host_path`, which gives a host file's path as the converter takes it,
+# and `as_text`, which gives what the converter printed as UTF-8 (under Wine
+# it prints in the console's code page, 932).
 example_converter() {
   local mode=$1 repo
   converter=$2
@@ -18,7 +20,9 @@ example_converter() {
   example_drives "$scratch/root"
   d=$scratch/root/d
   host_path() { echo "$1"; }
+  as_text() { cat; }
   if [ "$mode" = wine ]; then
+    as_text() { iconv -f CP932 -t UTF-8; }
     source "$repo/scripts/wine-env.sh"
     wine_prefix_ready
     system32=$WINEPREFIX/drive_c/windows/system32
