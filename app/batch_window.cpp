@@ -335,7 +335,15 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
     shared.borings = plan.borings;
   });
   if (!plan.refusal.empty()) {
-    Tell(window, [](Shared& shared) { shared.ended = true; });
+    // A refused batch keeps its page too, which says why: named by the
+    // source root as typed when it could not be made out.
+    std::optional<std::wstring> report =
+        KeepPage(*fs, {}, BatchFolderName(plan.source_root.empty() ? source : plan.source_root),
+                 ReportHeading{.refusal = plan.refusal});
+    Tell(window, [&](Shared& shared) {
+      shared.report = report;
+      shared.ended = true;
+    });
     return;
   }
   Progress progress(*this, window);

@@ -782,17 +782,25 @@ void CheckBatchRefusals(BatchSession& batch, Session& session) {
   const auto refused = [](std::wstring text) {
     return ExpectedBox{std::move(text), kTitle, {IDOK}, IconKind::kExclamation, IDOK};
   };
+  // Each keeps its page, named by the last folder of its source root, which says why.
   const struct {
-    std::wstring source, destination, message;
+    std::wstring source, destination, message, page;
   } cases[] = {
-      {L"D:\\GANBAN\\SUB1", L"E:\\BOUT", L"変換するボーリングのフォルダがありません。 D:\\GANBAN\\SUB1"},
-      {L"E:\\ARCHIVE", L"e:\\archive\\out", L"変換先のフォルダが変換元のフォルダの中にあります。"},
-      {L"ARCHIVE", L"E:\\BOUT", L"指定されたパスは正しくありません。 ARCHIVE"},
+      {L"D:\\GANBAN\\SUB1", L"E:\\BOUT", L"変換するボーリングのフォルダがありません。 D:\\GANBAN\\SUB1",
+       L"-一括-SUB1.html"},
+      {L"E:\\ARCHIVE", L"e:\\archive\\out", L"変換先のフォルダが変換元のフォルダの中にあります。",
+       L"-一括-ARCHIVE.html"},
+      {L"ARCHIVE", L"E:\\BOUT", L"指定されたパスは正しくありません。 ARCHIVE", L"-一括-ARCHIVE.html"},
   };
   for (const auto& run : cases) {
+    const std::size_t kept = KeptPages().size();
     batch.Start(run.source, run.destination);
     ExpectBoxes(session, {refused(run.message)}, L"a batch from " + run.source);
     Expect(batch.WaitForEnd() && batch.Rows().empty(), L"a refused batch lists nothing");
+    const auto pages = KeptPages();
+    Expect(pages.size() == kept + 1 && pages.back().ends_with(run.page) && PageHolds(pages.back(), run.message),
+           L"a refused batch keeps its page with the refusal: " + (pages.empty() ? L"(none)" : pages.back()));
+    Expect(IsWindowEnabled(batch[IDC_BATCH_OPEN_REPORT]), L"\"レポートを開く\" after a refused batch");
   }
 }
 

@@ -453,6 +453,31 @@ TEST_F(InjectedFaultsTest, TheCompleteRunExtendsEveryKindOfTable) {
   }
 }
 
+// A folder where a reference table should be is a table that cannot be read,
+// whichever table it is and however the run reads it (a lookup, a list kept
+// in memory, a table that grows): the run stops naming the table, and the
+// folder is left as it was. The boring gets the layer properties it lacks, so
+// that the step of every layer property table has its source.
+TEST(TableFolderTest, AFolderInATablesPlaceStopsTheRunAsATableThatCannotBeRead) {
+  for (const auto& table : Tables()) {
+    const std::wstring path = kPatdat + table.name;
+    SCOPED_TRACE(ToUtf8(path));
+    BoringRun run;
+    for (const wchar_t* properties : {L"G30.TXT", L"G32.TXT", L"G33.TXT", L"G34.TXT", L"G35.TXT"}) {
+      Put(run.fs, kSource, properties, {L"1,1.00,1,1"});
+    }
+    run.fs.DeleteFile(path);
+    run.fs.PutFolder(path);
+    EXPECT_EQ(run.Convert(run.fs), RunOutcome::kFailed);
+    const ShownMessage failure{L"変換中にエラーが発生しました。\n" + path + L"\nファイルを読み込めません。",
+                               L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kExclamation};
+    EXPECT_EQ(run.view.messages, (std::vector<ShownMessage>{kQuestion, failure}))
+        << ToUtf8(run.view.messages.empty() ? L"(no message)" : run.view.messages.back().text);
+    const auto attributes = run.fs.Attributes(path);
+    EXPECT_TRUE(attributes && attributes->directory);
+  }
+}
+
 // One run failing at the k-th operation of a kind, checked as the head of
 // this file says; false when the failure was the marker's, which does not
 // stop the run.

@@ -4,8 +4,9 @@
 # message box; every file of the destination, with the size of its expected
 # file (tests/expected/example/) and how the run made it; no step skipped
 # (the sample has every source); the records added to the shared tables, as
-# the expected tables gain them; every finding; and a report file of another
-# format refused.
+# the expected tables gain them; every finding; a second conversion into the
+# same folder that reads the first one's N12.TXT, with its warning; and a
+# report file of another format refused.
 #   check_report.sh native build/mobu-convert
 #   check_report.sh wine   build-win64/mobu-convert.exe
 set -euo pipefail
@@ -113,6 +114,31 @@ for i in range(max(len(told), len(findings))):
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)
+PY
+
+# A second conversion into the same folder from a source without D60.TXT:
+# N12.TXT is the first run's, read as it is, and the report warns of it
+# once (the fresh run above had no such warning among its findings). X12.TXT
+# and its work file are taken away first, so that they can only come back
+# from that N12.TXT.
+cp -r "$d/GANBAN" "$d/GANBAN2"
+rm "$d/GANBAN2/D60.TXT" "$d/DATA/SITE1/B-1/X12.TXT" "$d/DATA/SITE1/B-1/N12.tmp"
+status=0
+run --report "$(host_path "$scratch/again.json")" 'D:\GANBAN2' 'D:\DATA\SITE1\B-1' >/dev/null 2>&1 || status=$?
+[ $status -eq 0 ] || { echo "a conversion over an earlier one: exit status $status"; exit 1; }
+cmp -s "$d/DATA/SITE1/B-1/X12.TXT" "$repo/tests/expected/example/DATA/SITE1/B-1/X12.TXT" ||
+  { echo "X12.TXT was not made from the N12.TXT of the earlier conversion"; exit 1; }
+python3 - "$scratch/again.json" <<'PY'
+import json, sys
+run = json.load(open(sys.argv[1], encoding="utf-8"))["runs"][0]
+earlier = "（以前の変換の残り）です。"
+told = [f for f in run["findings"] if f["file"] == "N12.TXT" or earlier in f["text"]]
+wanted = [{"severity": "warning", "file": "N12.TXT", "record": 1, "field": None,
+           "text": "N12.TXT は今回の変換で書いたものではなく、変換の前からこのフォルダにあったもの"
+                   "（以前の変換の残り）です。そのまま読んで変換しました。"}]
+if told != wanted:
+    print(f"the findings of an earlier conversion's file: {told!r}, expected {wanted!r}")
+    sys.exit(1)
 PY
 
 status=0
