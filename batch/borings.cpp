@@ -1,7 +1,6 @@
 #include "batch/borings.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -207,9 +206,15 @@ std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
 
 namespace {
 
+// Asked of the drive's root rather than of the list of drives, which a
+// long-running Wine server does not refresh.
 bool IsDrive(FileSystem& fs, wchar_t letter) {
-  const std::vector<wchar_t> drives = fs.Drives();
-  return std::find(drives.begin(), drives.end(), std::towupper(letter)) != drives.end();
+  try {
+    const auto root = fs.Attributes(std::wstring{letter, L':', L'\\'});
+    return root && root->directory;
+  } catch (const FileError&) {
+    return true;  // there, but not ready: the walk tells what it cannot read
+  }
 }
 
 // Whether the destination root lies inside the source root, by its spelling

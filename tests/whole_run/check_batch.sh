@@ -115,6 +115,16 @@ PY
 expect_refusal '変換するボーリングのフォルダがありません。 D:\EMPTY' 'D:\EMPTY' 'D:\OUT2'
 expect_refusal '変換先のフォルダが変換元のフォルダの中にあります。' 'D:\ARCH' 'D:\ARCH\OUT'
 expect_refusal '指定されたパスは正しくありません。 Q:\ARCHIVE' 'Q:\ARCHIVE' 'D:\OUT2'
+# E: another drive letter for D:'s folder: a destination root on E: inside
+# the archive lies inside it all the same.
+if [ "$mode" = wine ]; then
+  ln -sfn "$d" "$WINEPREFIX/dosdevices/e:"
+  trap 'rm -f "$system32/Patdat32.ini" "$system32/Patdat.ini" "$WINEPREFIX/dosdevices/d:" "$WINEPREFIX/dosdevices/e:"; rm -rf "$scratch"' EXIT
+else
+  ln -s d "$scratch/root/e"
+fi
+expect_refusal '変換先のフォルダが変換元のフォルダの中にあります。' 'D:\ARCH' 'E:\arch\OUT'
+[ ! -e "$d/ARCH/OUT" ] || fail "a batch into the archive through E: wrote into it"
 # --jobs beyond what the batch can use is limited, and said; beyond any
 # number, refused naming the limit.
 status=0
