@@ -766,6 +766,22 @@ TEST_P(FileSystemTest, ALockExcludesASecondHolderUntilReleased) {
   EXPECT_TRUE(again);
 }
 
+// A folder's lock, for a run that writes in it: a second holder is kept out
+// until it goes, writing in the folder goes on, and nothing of the lock stays.
+TEST_P(FileSystemTest, AFolderLockExcludesASecondHolderAndLeavesNothing) {
+  fs_->MakeFolder(P(L"OUT"));
+  fs_->MakeFolder(P(L"OTHER"));
+  auto first = fs_->TryLockFolder(P(L"OUT"));
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(fs_->TryLockFolder(P(L"out\\")));
+  EXPECT_TRUE(fs_->TryLockFolder(P(L"OTHER")));
+  Write(P(L"OUT\\NEW.TXT"), false, {"new"});
+  first.reset();
+  EXPECT_EQ(Names(L"OUT"), (std::set<std::wstring>{L"NEW.TXT"}));
+  EXPECT_TRUE(fs_->TryLockFolder(P(L"Out")));
+  EXPECT_THROW(fs_->TryLockFolder(P(L"MISSING")), FileError);
+}
+
 // Each refused operation names the path it was given and why.
 TEST_P(FileSystemTest, ErrorsCarryThePathAndTheReason) {
   Put(L"HELD.TXT", "x");
