@@ -237,20 +237,50 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
   return RunOutcome::kCompleted;
 }
 
+// The source file that a failure in what a file holds comes from, where the
+// file is a copy that the run renamed: the user mends the source, which
+// bears another name. A failure to read or write the copy itself is the
+// copy's own.
+std::optional<std::wstring> SourceOfContent(const ConversionRun& run, const FileError& error) {
+  if (error.reason() != FailureReason::kShortRecord && error.reason() != FailureReason::kNotNumeric) {
+    return std::nullopt;
+  }
+  if (run.destination_folder.empty() ||
+      PathKey(FolderPart(error.path())) != PathKey(run.destination_folder)) {
+    return std::nullopt;
+  }
+  auto source = RenamedFrom(run, FileNamePart(error.path()));
+  if (!source) return std::nullopt;
+  return CollapsedPath(run.source_folder + *source);
+}
+
+// A finding in a copy that the run renamed names the source file first.
+void NameSourcesOfRenamedCopies(const ConversionRun& run, RunReport& report) {
+  for (auto& finding : report.findings) {
+    if (auto source = RenamedFrom(run, finding.file)) {
+      finding.text = PlaceInRenamedCopy(*source, finding.file, finding.record) + finding.text;
+    }
+  }
+}
+
 }  // namespace
 
-std::wstring FailureMessage(const std::exception_ptr& error, const std::wstring& folder) {
-  std::wstring path = folder;
+std::wstring FailureMessage(const std::exception_ptr& error, const ConversionRun& run,
+                           const std::wstring& folder) {
+  std::wstring file_line = CollapsedPath(folder);
   std::wstring reason;
   try {
     std::rethrow_exception(error);
   } catch (const FileError& file_error) {
-    path = file_error.path();
+    file_line = CollapsedPath(file_error.path());
     reason = file_error.ReasonText();
+    if (auto source = SourceOfContent(run, file_error)) {
+      file_line = RenamedCopyFileLine(file_line, *source);
+    }
   } catch (...) {
     reason = ReasonOf(error);
   }
-  return kFailedMessage + L"\n" + CollapsedPath(path) + L"\n" + reason;
+  return kFailedMessage + L"\n" + file_line + L"\n" + reason;
 }
 
 namespace {
@@ -266,18 +296,23 @@ RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunR
     report->source = view.PathText(PathBox::kSource);
     report->destination = view.PathText(PathBox::kDestination);
   }
+  RunOutcome outcome = RunOutcome::kFailed;
   try {
-    return CheckAndConvert(run, reporting);
+    outcome = CheckAndConvert(run, reporting);
   } catch (...) {
     const std::wstring folder = run.destination_folder.empty()
                                     ? view.PathText(PathBox::kDestination)
                                     : run.destination_folder;
     view.SetBusyPointer(false);
     view.SetMessageLine(L"");
-    view.ShowMessage(FailureMessage(std::current_exception(), folder), kApplicationTitle,
+    view.ShowMessage(FailureMessage(std::current_exception(), run, folder), kApplicationTitle,
                      MessageButtons::kOk, MessageIcon::kExclamation);
-    return RunOutcome::kFailed;
   }
+  if (report) {
+    report->SumUpRepeats();
+    NameSourcesOfRenamedCopies(run, *report);
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -289,7 +324,6 @@ RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& 
   ReportingView reporting_view(view, *report);
   report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs, tables);
   reporting_fs.MeasureFiles();
-  report->SumUpRepeats();
   return report->outcome;
 }
 
