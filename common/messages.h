@@ -117,11 +117,6 @@ inline std::wstring PlaceInRenamedCopy(const std::wstring& source, const std::ws
                                        long line) {
   return source + L"（" + copy + L" の " + std::to_wstring(line) + L" 行目）：";
 }
-// The file line of a failure in what a renamed copy holds: the copy, then
-// the source file it came from.
-inline std::wstring RenamedCopyFileLine(const std::wstring& copy, const std::wstring& source) {
-  return copy + L"（変換元の " + source + L"）";
-}
 
 // A finding: a file of the destination folder that a step read, which the
 // run did not write (the file's name goes before it).

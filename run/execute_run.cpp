@@ -237,23 +237,6 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
   return RunOutcome::kCompleted;
 }
 
-// The source file that a failure in what a file holds comes from, where the
-// file is a copy that the run renamed: the user mends the source, which
-// bears another name. A failure to read or write the copy itself is the
-// copy's own.
-std::optional<std::wstring> SourceOfContent(const ConversionRun& run, const FileError& error) {
-  if (error.reason() != FailureReason::kShortRecord && error.reason() != FailureReason::kNotNumeric) {
-    return std::nullopt;
-  }
-  if (run.destination_folder.empty() ||
-      PathKey(FolderPart(error.path())) != PathKey(run.destination_folder)) {
-    return std::nullopt;
-  }
-  auto source = RenamedFrom(run, FileNamePart(error.path()));
-  if (!source) return std::nullopt;
-  return CollapsedPath(run.source_folder + *source);
-}
-
 // A finding in a copy that the run renamed names the source file first.
 void NameSourcesOfRenamedCopies(const ConversionRun& run, RunReport& report) {
   for (auto& finding : report.findings) {
@@ -265,22 +248,18 @@ void NameSourcesOfRenamedCopies(const ConversionRun& run, RunReport& report) {
 
 }  // namespace
 
-std::wstring FailureMessage(const std::exception_ptr& error, const ConversionRun& run,
-                           const std::wstring& folder) {
-  std::wstring file_line = CollapsedPath(folder);
+std::wstring FailureMessage(const std::exception_ptr& error, const std::wstring& folder) {
+  std::wstring path = folder;
   std::wstring reason;
   try {
     std::rethrow_exception(error);
   } catch (const FileError& file_error) {
-    file_line = CollapsedPath(file_error.path());
+    path = file_error.path();
     reason = file_error.ReasonText();
-    if (auto source = SourceOfContent(run, file_error)) {
-      file_line = RenamedCopyFileLine(file_line, *source);
-    }
   } catch (...) {
     reason = ReasonOf(error);
   }
-  return kFailedMessage + L"\n" + file_line + L"\n" + reason;
+  return kFailedMessage + L"\n" + CollapsedPath(path) + L"\n" + reason;
 }
 
 namespace {
@@ -305,7 +284,7 @@ RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunR
                                     : run.destination_folder;
     view.SetBusyPointer(false);
     view.SetMessageLine(L"");
-    view.ShowMessage(FailureMessage(std::current_exception(), run, folder), kApplicationTitle,
+    view.ShowMessage(FailureMessage(std::current_exception(), folder), kApplicationTitle,
                      MessageButtons::kOk, MessageIcon::kExclamation);
   }
   if (report) {

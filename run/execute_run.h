@@ -25,9 +25,7 @@ RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& 
 // The lines of the message that reports a failed run: "変換中にエラーが発生
 // しました。", the file concerned, what went wrong. An error that names no
 // file (memory ran out, a fault of the program itself) is reported against
-// the folder the run was converting into. A record at fault in a copy that
-// the run renamed names the source file it came from as well.
-std::wstring FailureMessage(const std::exception_ptr& error, const ConversionRun& run,
-                           const std::wstring& folder);
+// the folder the run was converting into.
+std::wstring FailureMessage(const std::exception_ptr& error, const std::wstring& folder);
 
 }  // namespace mobu

@@ -222,17 +222,6 @@ TEST_F(ExecuteRunTest, AFailedStepStopsTheRunWithAMessageNamingTheFile) {
          fs.MakeUnreadable(L"D:\\GANBAN\\D11.TXT");
        },
        L"D:\\GANBAN\\D11.TXT\nファイルを読み込めません。"},
-      // What a renamed copy holds is mended in the source file, under its
-      // own name: the message names both.
-      {"a record cut short in a renamed copy",
-       [&](auto& fs) { fs.PutFile(L"D:\\GANBAN\\G50.TXT", "1,AB,10,1.5,2.25,X,Y\r\n2,AB\r\n"); },
-       L"D:\\DATA\\B-1\\N7.TXT（変換元の D:\\GANBAN\\G50.TXT）\n2 件目のデータが足りません。"},
-      {"a value that is no number in a renamed copy",
-       [&](auto& fs) { fs.PutFile(L"D:\\GANBAN\\D12.TXT", "1,3.45,,abc\r\n"); },
-       L"D:\\DATA\\B-1\\N4.TXT（変換元の D:\\GANBAN\\D12.TXT）\n1 件目のデータが数値ではありません。"},
-      {"a record cut short in a copy under its own name",
-       [&](auto& fs) { fs.PutFile(L"D:\\GANBAN\\N7.TXT", "1,AB,10,1.5,2.25,X,Y\r\n2,AB\r\n"); },
-       L"D:\\DATA\\B-1\\N7.TXT\n2 件目のデータが足りません。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

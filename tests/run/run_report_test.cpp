@@ -121,8 +121,7 @@ TEST_F(RunReportTest, ARefusedOrFailedRunTellsItsMessagesAndWhatItDidUpToThen) {
   EXPECT_EQ(report_.messages, std::vector<std::wstring>{kQuestion});
   EXPECT_TRUE(report_.files().empty());
 
-  // Failed: N4.TXT's record cut short stops the run at the N4 rework; the
-  // message names the source file it was renamed from, as the folder was typed.
+  // Failed: N4.TXT's record cut short stops the run at the N4 rework.
   fs_.PutFile(L"D:\\GANBAN\\D12.TXT", "1,3.45,");
   report_ = RunReport{};
   view_.answers = {Answer::kYes};
@@ -130,8 +129,7 @@ TEST_F(RunReportTest, ARefusedOrFailedRunTellsItsMessagesAndWhatItDidUpToThen) {
   EXPECT_EQ(report_.outcome, RunOutcome::kFailed);
   ASSERT_EQ(report_.messages.size(), 2u);
   EXPECT_EQ(report_.messages[1],
-            L"変換中にエラーが発生しました。\nD:\\DATA\\B-1\\N4.TXT（変換元の d:\\ganban\\D12.TXT）\n"
-            L"1 件目のデータが足りません。");  // N4.TXT is D12.TXT renamed
+            L"変換中にエラーが発生しました。\nD:\\DATA\\B-1\\N4.TXT\n1 件目のデータが足りません。");
   auto hows = Hows();
   EXPECT_EQ(hows[L"N4.TXT"], FileHow::kRenamed);  // renamed, never reworked
   EXPECT_EQ(hows[L"N7.TXT"], FileHow::kReworked);

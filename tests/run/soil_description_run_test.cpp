@@ -122,7 +122,7 @@ TEST_F(SoilDescriptionRunTest, AnN4FieldThatIsNoNumberStopsTheRunNamingTheRecord
   EXPECT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, view_), RunOutcome::kFailed);
   ASSERT_EQ(view_.messages.size(), 1u);
   EXPECT_EQ(view_.messages[0].text,
-            L"変換中にエラーが発生しました。\nD:\\OUT\\B-1\\N4.TXT（変換元の D:\\WORK\\SITE\\B\\GANBAN\\D12.TXT）\n"
+            L"変換中にエラーが発生しました。\nD:\\OUT\\B-1\\N4.TXT\n"
             L"2 件目のデータが数値ではありません。");
   EXPECT_FALSE(Content(kOut, L"X1.txt"));  // the test records were never reached
 }

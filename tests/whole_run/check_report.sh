@@ -148,14 +148,20 @@ PY
 system32=${system32:-$scratch/root/c/WINDOWS/SYSTEM32}
 mv "$system32/Patdat.ini" "$scratch/Patdat.ini.kept"
 status=0
-run --yes --report "$(host_path "$scratch/no-ini.json")" 'D:\GANBAN' 'D:\DATA\SITE1\B-3' >"$scratch/no-ini.out" 2>/dev/null ||
+run --yes --report "$(host_path "$scratch/no-ini.json")" 'D:\GANBAN' 'D:\DATA\SITE1\B-3' >"$scratch/no-ini.out" 2>"$scratch/no-ini.err" ||
   status=$?
 mv "$scratch/Patdat.ini.kept" "$system32/Patdat.ini"
 [ $status -eq 0 ] || { echo "a run without Patdat.ini: exit status $status"; exit 1; }
-printf '%s\n' "変換が正常に終了しました。" "X6.txt は作りませんでした（Patdat.ini がありません）。" \
-  "X7.txt は作りませんでした（Patdat.ini がありません）。" >"$scratch/no-ini.wanted"
+# The completion text alone on standard output, as always; the outputs left
+# out beside the message boxes.
+printf '%s\n' "変換が正常に終了しました。" >"$scratch/no-ini.wanted"
+printf '%s\n' "[StravoTR Mobu] ﾌｫﾙﾀﾞがありません。新規作成しますか？" "はい" \
+  "X6.txt は作りませんでした（Patdat.ini がありません）。" \
+  "X7.txt は作りませんでした（Patdat.ini がありません）。" >"$scratch/no-ini.wanted-err"
 as_text <"$scratch/no-ini.out" | tr -d '\r' | cmp -s - "$scratch/no-ini.wanted" ||
   { echo "a run without Patdat.ini printed:"; as_text <"$scratch/no-ini.out"; exit 1; }
+as_text <"$scratch/no-ini.err" | tr -d '\r' | cmp -s - "$scratch/no-ini.wanted-err" ||
+  { echo "a run without Patdat.ini told:"; as_text <"$scratch/no-ini.err"; exit 1; }
 for name in "$d/DATA/SITE1/B-3/"*; do
   name=${name##*/}
   case $name in CNT.TXT) continue ;; esac  # holds the destination's name
