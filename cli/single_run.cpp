@@ -36,6 +36,8 @@ class ConsoleView : public View {
   }
   void SetBusyPointer(bool) override {}
   void ProcessPendingEvents() override {}
+  void TellLeftOut(const std::wstring& line) override { left_out += line + L"\n"; }
+  std::wstring left_out;  // told after the completion text, beside the message boxes
 
  private:
   std::wstring source_;
@@ -70,7 +72,10 @@ int RunSingle(const Options& options) {
   } else {
     outcome = RunConversion(fs, settings, view, reporting);
   }
-  if (outcome == RunOutcome::kCompleted) WriteStandardOutput(kCompletedMessage + L"\n");
+  if (outcome == RunOutcome::kCompleted) {
+    WriteStandardOutput(kCompletedMessage + L"\n");
+    WriteStandardError(view.left_out);
+  }
   // Only a page shows the boring log.
   if (WantsPage(options)) AddBoringLog(fs, report);
   if (interrupted) WriteStandardError(kRunInterruptedMessage + L"\n");

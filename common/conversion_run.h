@@ -39,6 +39,10 @@ struct ConversionRun {
   // as it starts (it holds L8.txt, L9.txt and L22.txt).
   std::wstring patdat_ini_folder;
 
+  // The names the renaming step gave to copies of source files, in the
+  // destination folder.
+  std::vector<std::wstring> renamed_copies;
+
   // Normalised, each ending with "\".
   std::wstring source_folder;
   std::wstring destination_folder;
@@ -68,7 +72,17 @@ struct ConversionRun {
   }
   // What the run tells its report, when it has one.
   void Skipped(const std::wstring& output, const std::wstring& source) {
-    if (report) report->skipped.push_back({output, source});
+    if (report) report->skipped.push_back({output, source, std::nullopt});
+  }
+  // An output not written because the setting it needs names no folder:
+  // told to the user, and to the report as a skipped step and a warning.
+  void LeftOutForSetting(const std::wstring& output, const std::wstring& setting,
+                         const std::wstring& reason, const std::wstring& advice) {
+    const std::wstring line = output + kNotWrittenBefore + reason + kNotWrittenAfter;
+    view.TellLeftOut(line);
+    if (!report) return;
+    report->skipped.push_back({output, setting, reason});
+    report->findings.push_back(Finding{Severity::kWarning, setting, 1, std::nullopt, line + advice});
   }
   void Added(const std::wstring& table, const std::wstring& code, const std::wstring& name) {
     if (report) report->added.push_back({table, code, name});

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "common/conversion_run.h"
 #include "platform/file_system.h"
 
 namespace mobu {
@@ -10,6 +11,11 @@ namespace mobu {
 // the file is missing, empty or has no second line. Never creates the file.
 // A file that exists but cannot be read throws FileError.
 std::wstring ReadFolderSetting(FileSystem& fs, const std::wstring& file_name);
+
+// Reads the folder of the layer tables from Patdat.ini into the run, for the
+// builder of the output. When it names none, the output is not written: the
+// run tells why, and false is returned.
+bool ReadLayerTableFolder(ConversionRun& run, const std::wstring& output);
 
 // The PATDAT folder as the start-up reads it from Patdat32.ini, or, when
 // there is none, the message that ends the start-up: that no folder is set,

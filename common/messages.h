@@ -97,6 +97,27 @@ inline const std::wstring kStopAndCloseQuestion = L"一括変換を中止して�
 inline const std::wstring kNoReportMessage = L"変換レポートはまだありません。";
 inline const std::wstring kCannotOpenReportMessage = L"レポートを開けません。";
 
+// An output left unwritten because Patdat.ini names no folder for the
+// layer tables: the reason, in the console line after the completion text
+// ("X6.txt は作りませんでした（Patdat.ini がありません）。") and in the
+// report's warning, which then says what to do.
+inline const std::wstring kNoPatdatIniReason = L"Patdat.ini がありません";
+inline const std::wstring kPatdatIniWithoutFolderReason =
+    L"Patdat.ini の 2 行目にフォルダが書かれていません";
+inline const std::wstring kNotWrittenBefore = L" は作りませんでした（";
+inline const std::wstring kNotWrittenAfter = L"）。";
+inline const std::wstring kPatdatIniAdvice =
+    L"Windows のシステムフォルダにある Patdat.ini の 2 行目に、L8.txt、L9.txt、L22.txt "
+    L"のあるフォルダを書いてから、変換し直してください。";
+
+// Where a finding lies in a copy that the run renamed (N7.TXT from
+// G50.TXT): the source file the engineer can mend, then the copy and its
+// line, before the finding's text.
+inline std::wstring PlaceInRenamedCopy(const std::wstring& source, const std::wstring& copy,
+                                       long line) {
+  return source + L"（" + copy + L" の " + std::to_wstring(line) + L" 行目）：";
+}
+
 // A finding: a file of the destination folder that a step read, which the
 // run did not write (the file's name goes before it).
 inline const std::wstring kEarlierFileFinding =

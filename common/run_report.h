@@ -33,7 +33,9 @@ struct ReportedFile {
 
 struct SkippedStep {
   std::wstring output;
-  std::wstring source;
+  std::wstring source;  // a file, or the setting that names no folder
+  // Only for a step left out for want of a setting: why, in the user's words.
+  std::optional<std::wstring> reason;
 };
 
 struct AddedRecord {
@@ -170,6 +172,7 @@ class ReportingView : public View {
   void SetBusyPointer(bool busy) override { target_.SetBusyPointer(busy); }
   void ProcessPendingEvents() override { target_.ProcessPendingEvents(); }
   void MarkMessageShown() override { target_.MarkMessageShown(); }
+  void TellLeftOut(const std::wstring& line) override { target_.TellLeftOut(line); }
 
  private:
   View& target_;

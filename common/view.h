@@ -31,6 +31,9 @@ class View {
   // From here on the message line shows what the run leaves there: the
   // window lets a click on its picture clear it (its MessageShown flag).
   virtual void MarkMessageShown() {}
+  // A line saying that an output was not written for want of a setting, for
+  // the user to read once the run completes (the report tells it too).
+  virtual void TellLeftOut(const std::wstring&) {}
 };
 
 }  // namespace mobu

@@ -231,8 +231,10 @@ std::wstring RunSection(const RunReport& run) {
   }
   html += L"<h3>書き込んだファイル</h3>" + Table({L"ファイル", L"バイト", L"方法"}, rows, L"ありません。");
   rows.clear();
-  for (const auto& step : run.skipped) rows.push_back({step.output, step.source});
-  html += L"<h3>元のファイルがないため行わなかった変換</h3>" +
+  for (const auto& step : run.skipped) {
+    rows.push_back({step.output, step.reason ? step.source + L"（" + *step.reason + L"）" : step.source});
+  }
+  html += L"<h3>元のファイルや設定がないため行わなかった変換</h3>" +
           Table({L"出力", L"元のファイル"}, rows, L"ありません。");
   return html + L"</section>";
 }

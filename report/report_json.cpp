@@ -59,7 +59,9 @@ Json FileJson(const ReportedFile& file) {
 }
 
 Json SkippedJson(const SkippedStep& step) {
-  return Object(Member{"output", ToUtf8(step.output)}, Member{"source", ToUtf8(step.source)});
+  Json json = Object(Member{"output", ToUtf8(step.output)}, Member{"source", ToUtf8(step.source)});
+  if (step.reason) json["reason"] = ToUtf8(*step.reason);
+  return json;
 }
 
 Json AddedJson(const AddedRecord& record) {

@@ -237,6 +237,15 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
   return RunOutcome::kCompleted;
 }
 
+// A finding in a copy that the run renamed names the source file first.
+void NameSourcesOfRenamedCopies(const ConversionRun& run, RunReport& report) {
+  for (auto& finding : report.findings) {
+    if (auto source = RenamedFrom(run, finding.file)) {
+      finding.text = PlaceInRenamedCopy(*source, finding.file, finding.record) + finding.text;
+    }
+  }
+}
+
 }  // namespace
 
 std::wstring FailureMessage(const std::exception_ptr& error, const std::wstring& folder) {
@@ -266,8 +275,9 @@ RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunR
     report->source = view.PathText(PathBox::kSource);
     report->destination = view.PathText(PathBox::kDestination);
   }
+  RunOutcome outcome = RunOutcome::kFailed;
   try {
-    return CheckAndConvert(run, reporting);
+    outcome = CheckAndConvert(run, reporting);
   } catch (...) {
     const std::wstring folder = run.destination_folder.empty()
                                     ? view.PathText(PathBox::kDestination)
@@ -276,8 +286,12 @@ RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunR
     view.SetMessageLine(L"");
     view.ShowMessage(FailureMessage(std::current_exception(), folder), kApplicationTitle,
                      MessageButtons::kOk, MessageIcon::kExclamation);
-    return RunOutcome::kFailed;
   }
+  if (report) {
+    report->SumUpRepeats();
+    NameSourcesOfRenamedCopies(run, *report);
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -289,7 +303,6 @@ RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& 
   ReportingView reporting_view(view, *report);
   report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs, tables);
   reporting_fs.MeasureFiles();
-  report->SumUpRepeats();
   return report->outcome;
 }
 

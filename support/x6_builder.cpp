@@ -297,8 +297,7 @@ void BuildX6(ConversionRun& run) {
     return;
   }
 
-  run.patdat_ini_folder = ReadFolderSetting(fs, L"Patdat.ini");
-  if (run.patdat_ini_folder.empty()) return;
+  if (!ReadLayerTableFolder(run, kX6)) return;
 
   // The reference tables, kept from run to run while they do not change.
   auto read_table = [&run](const std::wstring& path, const wchar_t* kind, auto read) {

@@ -170,8 +170,7 @@ void BuildX7(ConversionRun& run) {
     run.Skipped(L"X7.txt", L"N7.txt");
     return;
   }
-  run.patdat_ini_folder = ReadFolderSetting(run.fs, L"Patdat.ini");
-  if (run.patdat_ini_folder.empty()) return;
+  if (!ReadLayerTableFolder(run, L"X7.txt")) return;
 
   const std::wstring known_path = run.patdat_ini_folder + L"L8.txt";
   const auto known = run.Table<std::vector<ClassEntry>>(

@@ -29,6 +29,7 @@ class RecordingView : public View {
   std::vector<bool> busy_pointer;
   int pending_events_processed = 0;
   bool message_shown = false;  // the run marked the message line as its own
+  std::vector<std::wstring> left_out;  // the lines of outputs not written for a setting
 
   std::wstring PathText(PathBox box) override {
     return box == PathBox::kSource ? source_text : destination_text;
@@ -47,6 +48,7 @@ class RecordingView : public View {
   void SetBusyPointer(bool busy) override { busy_pointer.push_back(busy); }
   void ProcessPendingEvents() override { ++pending_events_processed; }
   void MarkMessageShown() override { message_shown = true; }
+  void TellLeftOut(const std::wstring& line) override { left_out.push_back(line); }
 };
 
 }  // namespace mobu::test

@@ -16,7 +16,8 @@ TEST(ReportJsonTest, WritesEveryPartOfARunInTheContractsShape) {
   run.FileMade(L"N4.TXT", FileHow::kRenamed);
   run.FileMade(L"n4.txt", FileHow::kReworked);  // one file, whatever the spelling
   run.mutable_files()[1].bytes = 24;
-  run.skipped = {{L"X11.txt", L"N11.TXT"}};
+  run.skipped = {{L"X11.txt", L"N11.TXT", std::nullopt},
+                 {L"X7.txt", L"Patdat.ini", L"Patdat.ini がありません"}};
   run.added = {{L"KISHITU.TXT", L"1000", L"砂礫"}};
   run.findings = {{Severity::kWarning, L"X5.txt", 3, 4, L"切り詰め"},
                   {Severity::kInfo, L"G31.TXT", 1, std::nullopt, L"更新"}};
@@ -56,6 +57,11 @@ TEST(ReportJsonTest, WritesEveryPartOfARunInTheContractsShape) {
         {
           "output": "X11.txt",
           "source": "N11.TXT"
+        },
+        {
+          "output": "X7.txt",
+          "source": "Patdat.ini",
+          "reason": "Patdat.ini がありません"
         }
       ],
       "added": [

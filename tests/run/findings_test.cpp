@@ -3,7 +3,10 @@
 // record or line, the field, and a sentence saying what was there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/run_report.h"
@@ -90,6 +93,11 @@ class FindingsTest : public ::testing::Test {
     }
   }
 
+  void RemovePatdatIni() {
+    if (fs_.Content(kPatdatIni)) fs_.DeleteFile(kPatdatIni);
+  }
+
+  const std::wstring kPatdatIni = L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini";
   test::MemoryFileSystem fs_;
   test::RecordingView view_;
 };
@@ -261,6 +269,107 @@ TEST_F(FindingsTest, LineNumbersPast999KeepTheirLastThreeDigits) {
   for (int i = 1; i <= 1001; ++i) records.push_back(std::to_wstring(i) + L",1.00,01");
   PutSource(L"N13.TXT", records);
   ExpectFindings({{Severity::kWarning, L"R13.txt", 1000, 1, L"1000 は 000"}});
+}
+
+
+// Without a folder for the layer tables in Patdat.ini, X6.txt and X7.txt are
+// not written; the run still completes, and says so: a skipped step with the
+// setting and its reason, a warning with what to do, and a line for the user.
+TEST_F(FindingsTest, AnOutputLeftOutForWantOfPatdatIniIsTold) {
+  const std::wstring advice =
+      L"Windows のシステムフォルダにある Patdat.ini の 2 行目に、L8.txt、L9.txt、L22.txt "
+      L"のあるフォルダを書いてから、変換し直してください。";
+  struct Case {
+    const char* what;
+    std::optional<std::vector<std::wstring>> patdat_ini;  // none: no file
+    std::wstring reason;
+  };
+  const Case cases[] = {
+      {"no Patdat.ini", std::nullopt, L"Patdat.ini がありません"},
+      {"an empty Patdat.ini", std::vector<std::wstring>{}, L"Patdat.ini がありません"},
+      {"a Patdat.ini of one line", std::vector<std::wstring>{L"[PATDAT]"},
+       L"Patdat.ini の 2 行目にフォルダが書かれていません"},
+      {"a blank second line", std::vector<std::wstring>{L"[PATDAT]", L"   "},
+       L"Patdat.ini の 2 行目にフォルダが書かれていません"},
+  };
+  PutSource(L"D40.txt", {L"1,粘土,1,1.0,2.5,12,3,1"});
+  PutSource(L"G50.TXT", {L"1,AB,10,1.5,2.25,X,Y"});
+  int destination = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemovePatdatIni();
+    if (c.patdat_ini) Put(kPatdatIni, *c.patdat_ini);
+    // A new destination for each: nothing there from the run before.
+    const std::wstring folder = L"D:\\DATA\\K" + std::to_wstring(++destination);
+    view_ = test::RecordingView();
+    view_.source_text = L"D:\\GANBAN";
+    view_.destination_text = folder;
+    view_.answers = {Answer::kYes};
+    RunReport report;
+    ASSERT_EQ(RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, view_, &report),
+              RunOutcome::kCompleted);
+    EXPECT_FALSE(fs_.Content(folder + L"\\X6.txt"));
+    EXPECT_FALSE(fs_.Content(folder + L"\\X7.txt"));
+    const std::wstring x6 = L"X6.txt は作りませんでした（" + c.reason + L"）。";
+    const std::wstring x7 = L"X7.txt は作りませんでした（" + c.reason + L"）。";
+    EXPECT_EQ(view_.left_out, (std::vector<std::wstring>{x6, x7}));
+    std::vector<std::tuple<std::wstring, std::wstring, std::optional<std::wstring>>> skipped;
+    for (const auto& step : report.skipped) skipped.emplace_back(step.output, step.source, step.reason);
+    EXPECT_NE(std::find(skipped.begin(), skipped.end(),
+                        std::make_tuple(std::wstring(L"X6.txt"), std::wstring(L"Patdat.ini"),
+                                        std::optional<std::wstring>(c.reason))),
+              skipped.end());
+    EXPECT_NE(std::find(skipped.begin(), skipped.end(),
+                        std::make_tuple(std::wstring(L"X7.txt"), std::wstring(L"Patdat.ini"),
+                                        std::optional<std::wstring>(c.reason))),
+              skipped.end());
+    ASSERT_EQ(report.findings.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const Finding& found = report.findings[i];
+      EXPECT_EQ(found.severity, Severity::kWarning);
+      EXPECT_EQ(found.file, L"Patdat.ini");
+      EXPECT_EQ(found.record, 1);
+      EXPECT_EQ(found.field, std::nullopt);
+      EXPECT_EQ(found.text, (i == 0 ? x6 : x7) + advice) << ToUtf8(found.text);
+    }
+  }
+}
+
+// A step left out for want of its source is no finding and gives no line:
+// without layer files and N7.TXT, a missing Patdat.ini is never read.
+TEST_F(FindingsTest, AMissingPatdatIniIsNotToldWhereNoStepNeedsIt) {
+  RemovePatdatIni();
+  ExpectFindings({});
+  EXPECT_TRUE(view_.left_out.empty());
+}
+
+// A finding in a copy that the run renamed names the source file the
+// engineer mends, before the line of the copy; the JSON's file stays the
+// file the run wrote.
+TEST_F(FindingsTest, AFindingInARenamedCopyNamesItsSourceFile) {
+  const std::wstring cut = L"「埋土盛土」は 6 バイトの欄に収まらないため、「埋土盛」だけを書きました。";
+  const struct {
+    const wchar_t* source_name;
+    std::wstring text;
+  } cases[] = {
+      {L"G50.TXT", L"G50.TXT（N7.TXT の 2 行目）：" + cut},
+      {L"N7.TXT", cut},  // the source's own N7.TXT: no other name to give
+  };
+  int destination = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.source_name));
+    if (fs_.Content(kSource + std::wstring(L"G50.TXT"))) fs_.DeleteFile(kSource + std::wstring(L"G50.TXT"));
+    // Class 5 is in L8.txt: X7.txt finds nothing to tell.
+    PutSource(c.source_name, {L"1,AB,5,1.5,2.25,X,Y", L"2,埋土盛土,5,2.25,3.00,X,Y"});
+    view_.destination_text = L"D:\\DATA\\R" + std::to_wstring(++destination);
+    view_.answers = {Answer::kYes};
+    auto findings = Findings();
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].file, L"N7.TXT");
+    EXPECT_EQ(findings[0].record, 2);
+    EXPECT_EQ(findings[0].field, 2);
+    EXPECT_EQ(findings[0].text, c.text) << ToUtf8(findings[0].text);
+  }
 }
 
 }  // namespace

@@ -82,10 +82,11 @@ findings = [
     (I, "titl02.txt", 32, None, "コード「4」は L2.txt にないため、名前の代わりにコードをそのまま書きました。"),
     (W, "D10A.TXT", 4, 2, "G10.TXT の最初の深度 10.00 以深は G10.TXT のレコードに置き換えたため、"
                           "D10A.TXT の 4 件目（深度 12.30）から後は使われません。"),
-    (W, "N7.TXT", 2, 2, "「埋土盛土」は 6 バイトの欄に収まらないため、「埋土盛」だけを書きました。"),
-    (W, "N7.TXT", 2, 6, "「礫混り粘土」は 8 バイトの欄に収まらないため、「礫混り粘」だけを書きました。"),
-    (W, "N7.TXT", 3, 6, "「a礫混り粘」は 8 バイトの欄に収まらないため、「a礫混り 」だけを書きました。"),
-    (W, "N7.TXT", 5, 6, "「玉石混り砂礫」は 8 バイトの欄に収まらないため、「玉石混り」だけを書きました。"),
+    # N7.TXT is the sample's G50.TXT renamed: its findings name G50.TXT first.
+    (W, "N7.TXT", 2, 2, "G50.TXT（N7.TXT の 2 行目）：「埋土盛土」は 6 バイトの欄に収まらないため、「埋土盛」だけを書きました。"),
+    (W, "N7.TXT", 2, 6, "G50.TXT（N7.TXT の 2 行目）：「礫混り粘土」は 8 バイトの欄に収まらないため、「礫混り粘」だけを書きました。"),
+    (W, "N7.TXT", 3, 6, "G50.TXT（N7.TXT の 3 行目）：「a礫混り粘」は 8 バイトの欄に収まらないため、「a礫混り 」だけを書きました。"),
+    (W, "N7.TXT", 5, 6, "G50.TXT（N7.TXT の 5 行目）：「玉石混り砂礫」は 8 バイトの欄に収まらないため、「玉石混り」だけを書きました。"),
     (I, "G33.TXT", 1, None, "G33.TXT は旧形式（番号・深度・コード 1 つ）だったため、"
                             "現在の形式（コード 2 つ、2 つ目は空）に書き換えました。"),
     (I, "X1.txt", 3, 3, "土質名「砂とシルトの互層」は土質一覧になかったため、新しいコード 1002 を付けて "
@@ -139,6 +140,57 @@ wanted = [{"severity": "warning", "file": "N12.TXT", "record": 1, "field": None,
 if told != wanted:
     print(f"the findings of an earlier conversion's file: {told!r}, expected {wanted!r}")
     sys.exit(1)
+PY
+
+# Without Patdat.ini in the system folder, X6.txt and X7.txt are not written
+# and every other file is as before; the run completes and says so, on its
+# console and in its report: a skipped step and a warning for each.
+system32=${system32:-$scratch/root/c/WINDOWS/SYSTEM32}
+mv "$system32/Patdat.ini" "$scratch/Patdat.ini.kept"
+status=0
+run --yes --report "$(host_path "$scratch/no-ini.json")" 'D:\GANBAN' 'D:\DATA\SITE1\B-3' >"$scratch/no-ini.out" 2>"$scratch/no-ini.err" ||
+  status=$?
+mv "$scratch/Patdat.ini.kept" "$system32/Patdat.ini"
+[ $status -eq 0 ] || { echo "a run without Patdat.ini: exit status $status"; exit 1; }
+# The completion text alone on standard output, as always; the outputs left
+# out beside the message boxes.
+printf '%s\n' "変換が正常に終了しました。" >"$scratch/no-ini.wanted"
+printf '%s\n' "[StravoTR Mobu] ﾌｫﾙﾀﾞがありません。新規作成しますか？" "はい" \
+  "X6.txt は作りませんでした（Patdat.ini がありません）。" \
+  "X7.txt は作りませんでした（Patdat.ini がありません）。" >"$scratch/no-ini.wanted-err"
+as_text <"$scratch/no-ini.out" | tr -d '\r' | cmp -s - "$scratch/no-ini.wanted" ||
+  { echo "a run without Patdat.ini printed:"; as_text <"$scratch/no-ini.out"; exit 1; }
+as_text <"$scratch/no-ini.err" | tr -d '\r' | cmp -s - "$scratch/no-ini.wanted-err" ||
+  { echo "a run without Patdat.ini told:"; as_text <"$scratch/no-ini.err"; exit 1; }
+for name in "$d/DATA/SITE1/B-3/"*; do
+  name=${name##*/}
+  case $name in CNT.TXT) continue ;; esac  # holds the destination's name
+  cmp -s "$d/DATA/SITE1/B-3/$name" "$repo/tests/expected/example/DATA/SITE1/B-1/$name" ||
+    { echo "without Patdat.ini, $name differs from the expected file"; exit 1; }
+done
+diff <(ls "$repo/tests/expected/example/DATA/SITE1/B-1" | grep -v -x -e X6.txt -e X7.txt) \
+  <(ls "$d/DATA/SITE1/B-3") >/dev/null ||
+  { echo "without Patdat.ini, the files written are not those expected but X6.txt and X7.txt"; exit 1; }
+python3 - "$scratch/no-ini.json" <<'PY'
+import json, sys
+run = json.load(open(sys.argv[1], encoding="utf-8"))["runs"][0]
+failures = []
+reason = "Patdat.ini がありません"
+wanted_skipped = [{"output": out, "source": "Patdat.ini", "reason": reason} for out in ["X6.txt", "X7.txt"]]
+if run["outcome"] != "completed":
+    failures.append(f"outcome {run['outcome']!r}")
+if run["skipped"] != wanted_skipped:
+    failures.append(f"skipped: {run['skipped']!r}, expected {wanted_skipped!r}")
+advice = ("Windows のシステムフォルダにある Patdat.ini の 2 行目に、L8.txt、L9.txt、L22.txt "
+          "のあるフォルダを書いてから、変換し直してください。")
+wanted = [{"severity": "warning", "file": "Patdat.ini", "record": 1, "field": None,
+           "text": f"{out} は作りませんでした（{reason}）。{advice}"} for out in ["X6.txt", "X7.txt"]]
+told = [f for f in run["findings"] if f["file"] == "Patdat.ini"]
+if told != wanted:
+    failures.append(f"findings of Patdat.ini: {told!r}, expected {wanted!r}")
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
 PY
 
 status=0
