@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/answer.h"
 #include "common/folder_setting.h"
 #include "common/messages.h"
 #include "common/view.h"
@@ -29,10 +30,18 @@ class ConsoleView : public View {
   void SetMessageLine(const std::wstring&) override {}
   Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
                      MessageIcon) override {
-    WriteStandardError(L"[" + title + L"] " + text + L"\n");
+    // The window titles this box with the source path; on the command line
+    // the title would read as the folder at fault, which is the destination.
+    const std::wstring& shown = text == kTrailingSeparatorMessage ? destination_ : title;
+    WriteStandardError(L"[" + shown + L"] " + text + L"\n");
     if (buttons == MessageButtons::kOk) return Answer::kOk;
-    WriteStandardError((yes_ ? kYesAnswer : kNoAnswer) + L"\n");
-    return yes_ ? Answer::kYes : Answer::kNo;
+    if (yes_) {
+      WriteStandardError(kYesAnswer + L"\n");
+      return Answer::kYes;
+    }
+    if (StandardInputIsTerminal()) return AskOnTerminal();
+    WriteStandardError(kNoAnswer + L"\n" + kYesOptionHint + L"\n");
+    return Answer::kNo;
   }
   void SetBusyPointer(bool) override {}
   void ProcessPendingEvents() override {}
@@ -70,7 +79,10 @@ int RunSingle(const Options& options) {
   } else {
     outcome = RunConversion(fs, settings, view, reporting);
   }
-  if (outcome == RunOutcome::kCompleted) WriteStandardOutput(kCompletedMessage + L"\n");
+  if (outcome == RunOutcome::kCompleted) {
+    WriteStandardOutput(options.dry_run ? kDryRunPrefix + kCompletedMessage + kNothingWrittenNote + L"\n"
+                                        : kCompletedMessage + L"\n");
+  }
   // Only a page shows the boring log.
   if (WantsPage(options)) AddBoringLog(fs, report);
   if (interrupted) WriteStandardError(kRunInterruptedMessage + L"\n");
