@@ -30,10 +30,7 @@ class ConsoleView : public View {
   void SetMessageLine(const std::wstring&) override {}
   Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
                      MessageIcon) override {
-    // The window titles this box with the source path; on the command line
-    // the title would read as the folder at fault, which is the destination.
-    const std::wstring& shown = text == kTrailingSeparatorMessage ? destination_ : title;
-    WriteStandardError(L"[" + shown + L"] " + text + L"\n");
+    WriteStandardError(L"[" + title + L"] " + text + L"\n");
     if (buttons == MessageButtons::kOk) return Answer::kOk;
     if (yes_) {
       WriteStandardError(kYesAnswer + L"\n");

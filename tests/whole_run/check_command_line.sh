@@ -4,7 +4,7 @@
 # status 64 and nothing converted; --version prints the product and its
 # version; without --yes and without a terminal the folder question is
 # answered No with the hint of --yes; a destination typed with a trailing
-# "\" is named in the line that refuses it.
+# "\" is refused in the box the window shows (titled with the source).
 #   check_command_line.sh native build/mobu-convert
 #   check_command_line.sh wine   build-win64/mobu-convert.exe
 set -euo pipefail
@@ -61,7 +61,7 @@ expect "the folder question without a terminal" 1 '' \
   'D:\GANBAN' 'D:\DATA\SITE1\B-1'
 [ ! -e "$d/DATA" ] || { echo "the answer No made a folder"; failed=1; }
 expect "a trailing separator on the destination" 1 '' \
-  '[D:\DATA\SITE1\B-1\] 最後のﾌｫﾙﾀﾞに「￥」は要りません。' --yes 'D:\GANBAN' 'D:\DATA\SITE1\B-1\'
+  '[D:\GANBAN\] 最後のﾌｫﾙﾀﾞに「￥」は要りません。' --yes 'D:\GANBAN' 'D:\DATA\SITE1\B-1\'
 
 [ $failed -eq 0 ] && echo "every wrong command line was told in Japanese with status 64"
 exit $failed
