@@ -31,14 +31,17 @@ std::wstring ElapsedText(std::chrono::seconds seconds) {
   return text;
 }
 
-std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono::seconds elapsed) {
+std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono::seconds elapsed,
+                         bool dry_run) {
   std::wstring line = kCompletedResult + L" " + std::to_wstring(counts.completed) + L"、" +
                       kFailedResult + L" " + std::to_wstring(counts.failed) + L"、" + kRefusedResult +
                       L" " + std::to_wstring(counts.refused);
   if (counts.not_started > 0) line += L"、" + kNotStartedResult + L" " + std::to_wstring(counts.not_started);
-  line += L"（全 " + std::to_wstring(all) + L" 本、" + ElapsedText(elapsed) + L"）。共有の表に追加した名前 " +
-          std::to_wstring(counts.added) + L"、指摘 " + std::to_wstring(counts.findings) + L"。";
+  line += L"（全 " + std::to_wstring(all) + L" 本、" + ElapsedText(elapsed) + L"）。" +
+          (dry_run ? kWouldAddNamesLabel : kAddedNamesLabel) + std::to_wstring(counts.added) + L"、指摘 " +
+          std::to_wstring(counts.findings) + L"。";
   if (counts.interrupted || counts.not_started > 0) line = kInterruptedMessage + line;
+  if (dry_run) line = kDryRunPrefix + line + kNothingWrittenNote;
   return line;
 }
 

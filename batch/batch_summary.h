@@ -30,7 +30,9 @@ std::wstring ElapsedText(std::chrono::seconds seconds);
 
 // "完了 N、失敗 N、中止 N（全 N 本、m:ss）。共有の表に追加した名前 N、指摘 N。",
 // told as interrupted when the batch was asked to stop or left borings
-// unstarted.
-std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono::seconds elapsed);
+// unstarted. A dry batch's summary says that it wrote nothing, and counts
+// the names that would be added.
+std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono::seconds elapsed,
+                         bool dry_run = false);
 
 }  // namespace mobu

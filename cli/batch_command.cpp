@@ -76,7 +76,7 @@ int RunBatchCommand(const Options& options) {
   static std::atomic<bool> stop{false};
   StopOnInterrupt(stop);
 
-  ConsoleProgress progress(borings.size(), StandardErrorIsTerminal());
+  ConsoleProgress progress(borings.size(), StandardErrorIsTerminal(), options.dry_run);
   // Without report files only the outcomes are kept: the progress counts the rest.
   const BatchKeeps keeps = options.reports.empty() ? BatchKeeps::kOutcomes : BatchKeeps::kWholeReports;
   BatchOutcome outcome;

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "common/messages.h"
+#include "common/version.h"
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "report/report_html.h"
@@ -35,21 +36,70 @@ std::optional<ReportFormat> FormatOf(const std::string& path) {
   return std::nullopt;
 }
 
+// A command line that cannot be run: what is wrong, in the user's words.
+struct UsageError {
+  std::wstring problem;
+};
+
 // The number of --jobs (a positive number, as checked). A number beyond
 // what the type holds is refused here; a large one is limited by the batch.
 std::size_t JobsNumber(const std::string& text) {
   std::size_t jobs = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  if (error == std::errc::result_out_of_range) {
-    throw CLI::ValidationError("--jobs", ToUtf8(kJobsTooLargeMessage) + text);
-  }
+  if (error == std::errc::result_out_of_range) throw UsageError{kJobsTooLargeMessage + FromUtf8(text)};
   if (error != std::errc() || end != text.data() + text.size() || jobs == 0) {
-    throw CLI::ValidationError("--jobs", ToUtf8(kJobsNotANumberMessage) + text);
+    throw UsageError{kJobsNotANumberMessage + FromUtf8(text)};
   }
   return jobs;
 }
 
+// The option given last without the text it needs ("--report" at the end,
+// or followed by another option).
+std::wstring MissingValue(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const bool takes_value = arguments[i] == "--jobs" || arguments[i] == "--report";
+    if (takes_value && (i + 1 == arguments.size() || arguments[i + 1].starts_with("-"))) {
+      return kMissingValueMessage + FromUtf8(arguments[i]);
+    }
+  }
+  return kBadArgumentsMessage;
+}
+
+// What is wrong with a command line CLI11 refused. An unknown option is told
+// first, whatever else is missing: it is what the user mistyped.
+std::wstring ProblemOf(const CLI::ParseError& error, const CLI::App& app,
+                       const std::vector<std::string>& arguments) {
+  const std::vector<std::string> left = app.remaining();
+  for (const auto& argument : left) {
+    if (argument.starts_with("-")) return kUnknownOptionMessage + FromUtf8(argument);
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) && !left.empty()) {
+    std::wstring extras;
+    for (const auto& argument : left) extras += (extras.empty() ? L"" : L" ") + FromUtf8(argument);
+    return kTooManyFoldersMessage + extras;
+  }
+  if (dynamic_cast<const CLI::RequiredError*>(&error)) return kMissingFoldersMessage;
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) return MissingValue(arguments);
+  return kBadArgumentsMessage;
+}
+
+// What CLI11 does not check: --jobs only with a batch, and the format of
+// each report file.
+void CheckOptions(const Options& options) {
+  if (options.jobs > 0 && !options.batch) throw UsageError{kJobsWithoutBatchMessage};
+  for (const auto& path : options.reports) {
+    // CLI11 takes the option after a bare --report as its file.
+    if (!FormatOf(path) && path.starts_with("-")) throw UsageError{kMissingValueMessage + L"--report"};
+    if (!FormatOf(path)) throw UsageError{kReportNameMessage + FromUtf8(path)};
+  }
+}
+
 }  // namespace
+
+int Usage(const std::wstring& problem) {
+  WriteStandardError(problem + L"\n" + kUsageHintMessage + L"\n");
+  return kExitUsage;
+}
 
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
@@ -78,11 +128,9 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& argument
       ->type_name("FILE")
       ->expected(1)
       ->allow_extra_args(false)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->check([](const std::string& path) {
-        return FormatOf(path) ? std::string()
-                              : "レポートのファイル名は .json、.html、.htm で終わります: " + path;
-      });
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.set_version_flag("--version", std::string(MOBU_PRODUCT_NAME " " MOBU_VERSION_TEXT),
+                       "製品名と版を表示する");
   app.add_option("SOURCE", source, "変換元のフォルダ")->required();
   app.add_option("DEST", destination, "変換先のフォルダ")->required();
   std::vector<const char*> argv{"mobu-convert"};
@@ -90,13 +138,17 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& argument
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
     if (!jobs.empty()) options.jobs = JobsNumber(jobs);
-    if (options.jobs > 0 && !options.batch) throw CLI::ValidationError("--jobs", "--jobs は --batch とだけ使えます");
+    CheckOptions(options);
   } catch (const CLI::CallForHelp&) {
     WriteStandardOutput(FromUtf8(app.help()));
     return kExitCompleted;
+  } catch (const CLI::CallForVersion& version) {
+    WriteStandardOutput(FromUtf8(version.what()) + L"\n");
+    return kExitCompleted;
   } catch (const CLI::ParseError& error) {
-    WriteStandardError(FromUtf8(error.what()) + L"\n" + FromUtf8(app.help()));
-    return kExitUsage;
+    return Usage(ProblemOf(error, app, arguments));
+  } catch (const UsageError& error) {
+    return Usage(error.problem);
   }
   options.source = FromUtf8(source);
   options.destination = FromUtf8(destination);
@@ -122,7 +174,7 @@ bool WriteReports(const Options& options, const std::vector<RunReport>& runs,
 #endif
     out << text;
     if (!out.flush()) {
-      WriteStandardError(L"レポートを書き込めません: " + FromUtf8(path) + L"\n");
+      WriteStandardError(kReportNotWrittenMessage + FromUtf8(path) + L"\n");
       written = false;
     }
   }

@@ -31,6 +31,9 @@ struct Options {
 // The options read, or the exit status when there is nothing to convert:
 // the help asked for (0), or wrong options (the usage went to standard error).
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& arguments);
+// Says what is wrong with the command line, and where to read how it goes;
+// gives the exit status of wrong arguments.
+int Usage(const std::wstring& problem);
 
 // Writes the report files the options ask for, each in the format its name
 // gives, with the heading given (whether the run was dry comes from the

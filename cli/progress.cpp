@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/messages.h"
 #include "platform/console.h"
 
 namespace mobu {
@@ -16,8 +17,8 @@ std::wstring Padded(std::size_t value, std::size_t width) {
 
 }  // namespace
 
-ConsoleProgress::ConsoleProgress(std::size_t all, bool terminal)
-    : all_(all), terminal_(terminal), start_(std::chrono::steady_clock::now()) {}
+ConsoleProgress::ConsoleProgress(std::size_t all, bool terminal, bool dry_run)
+    : all_(all), terminal_(terminal), dry_run_(dry_run), start_(std::chrono::steady_clock::now()) {}
 
 void ConsoleProgress::Started(std::size_t index, const Boring& boring) {
   in_hand_.insert(index);
@@ -34,7 +35,7 @@ void ConsoleProgress::Finished(std::size_t index, const Boring& boring, const Ru
     return;
   }
   const std::size_t width = std::to_wstring(all_).size();
-  std::wstring line = L"[" + Padded(done_, width) + L"/" + std::to_wstring(all_) + L"] " +
+  std::wstring line = (dry_run_ ? kDryRunPrefix : L"") + L"[" + Padded(done_, width) + L"/" + std::to_wstring(all_) + L"] " +
                       ResultText(report.outcome) + L"  " + boring.source + L" → " + boring.destination;
   if (!report.findings.empty()) line += L"（指摘 " + std::to_wstring(report.findings.size()) + L"）";
   WriteStandardError(line + L"\n");
@@ -45,7 +46,7 @@ void ConsoleProgress::Redraw() {
   const auto elapsed = std::chrono::duration_cast<seconds>(std::chrono::steady_clock::now() - start_);
   const std::size_t percent = all_ ? done_ * 100 / all_ : 100;
   const std::size_t filled = all_ ? done_ * kBarWidth / all_ : kBarWidth;
-  std::wstring line = L"\r" + Padded(done_, std::to_wstring(all_).size()) + L"/" +
+  std::wstring line = L"\r" + (dry_run_ ? kDryRunPrefix : L"") + Padded(done_, std::to_wstring(all_).size()) + L"/" +
                       std::to_wstring(all_) + L" " + Padded(percent, 3) + L"% [" +
                       std::wstring(filled, L'#') + std::wstring(kBarWidth - filled, L' ') + L"] 経過 " +
                       ElapsedText(elapsed);
@@ -67,7 +68,7 @@ void ConsoleProgress::Summarise(const BatchOutcome& outcome) {
   counts_.interrupted = outcome.interrupted;
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::steady_clock::now() - start_);
-  WriteStandardError(SummaryText(counts_, all_, elapsed) + L"\n");
+  WriteStandardError(SummaryText(counts_, all_, elapsed, dry_run_) + L"\n");
 }
 
 }  // namespace mobu

@@ -1,7 +1,8 @@
 #pragma once
 // The progress of a batch on standard error: on a terminal one line redrawn
 // in place (done and all, percent, a bar, time gone and left, the boring in
-// hand); otherwise one line for each boring as it ends. Then a summary.
+// hand); otherwise one line for each boring as it ends. Then a summary. Each
+// line of a dry batch says that it is one.
 #include <chrono>
 #include <cstddef>
 #include <set>
@@ -14,7 +15,7 @@ namespace mobu {
 
 class ConsoleProgress : public BatchProgress {
  public:
-  ConsoleProgress(std::size_t all, bool terminal);
+  ConsoleProgress(std::size_t all, bool terminal, bool dry_run);
 
   void Started(std::size_t index, const Boring& boring) override;
   void Finished(std::size_t index, const Boring& boring, const RunReport& report) override;
@@ -26,6 +27,7 @@ class ConsoleProgress : public BatchProgress {
 
   std::size_t all_;
   bool terminal_;
+  bool dry_run_;
   std::size_t done_ = 0;
   BatchCounts counts_;  // of the borings done
   std::chrono::steady_clock::time_point start_;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/answer.h"
 #include "common/folder_setting.h"
 #include "common/messages.h"
 #include "common/view.h"
@@ -31,8 +32,13 @@ class ConsoleView : public View {
                      MessageIcon) override {
     WriteStandardError(L"[" + title + L"] " + text + L"\n");
     if (buttons == MessageButtons::kOk) return Answer::kOk;
-    WriteStandardError((yes_ ? kYesAnswer : kNoAnswer) + L"\n");
-    return yes_ ? Answer::kYes : Answer::kNo;
+    if (yes_) {
+      WriteStandardError(kYesAnswer + L"\n");
+      return Answer::kYes;
+    }
+    if (StandardInputIsTerminal()) return AskOnTerminal();
+    WriteStandardError(kNoAnswer + L"\n" + kYesOptionHint + L"\n");
+    return Answer::kNo;
   }
   void SetBusyPointer(bool) override {}
   void ProcessPendingEvents() override {}
@@ -73,7 +79,8 @@ int RunSingle(const Options& options) {
     outcome = RunConversion(fs, settings, view, reporting);
   }
   if (outcome == RunOutcome::kCompleted) {
-    WriteStandardOutput(kCompletedMessage + L"\n");
+    WriteStandardOutput(options.dry_run ? kDryRunPrefix + kCompletedMessage + kNothingWrittenNote + L"\n"
+                                        : kCompletedMessage + L"\n");
     WriteStandardError(view.left_out);
   }
   // Only a page shows the boring log.

@@ -68,6 +68,34 @@ inline const std::wstring kJobsLimitedMessage =
 // given follows.
 inline const std::wstring kJobsNotANumberMessage = L"--jobs には 1 以上の整数を指定してください: ";
 inline const std::wstring kJobsTooLargeMessage = L"--jobs の数が大きすぎます（上限は 64）: ";
+inline const std::wstring kJobsWithoutBatchMessage = L"--jobs は --batch と一緒にだけ指定できます。";
+// The command line of mobu-convert read wrong: one line says what is wrong
+// (the argument concerned follows where there is one), the next what to do.
+inline const std::wstring kUnknownOptionMessage = L"そのようなオプションはありません: ";
+inline const std::wstring kTooManyFoldersMessage =
+    L"フォルダの指定が多すぎます（変換元と変換先の 2 つだけです）: ";
+inline const std::wstring kMissingFoldersMessage = L"変換元と変換先のフォルダを指定してください。";
+inline const std::wstring kMissingValueMessage = L"オプションのあとに指定がありません: ";
+inline const std::wstring kReportNameMessage =
+    L"レポートのファイル名は .json、.html、.htm のどれかで終わるようにしてください: ";
+inline const std::wstring kBadArgumentsMessage = L"指定のしかたが正しくありません。";
+// A report file that could not be written at the end of a run; the file follows.
+inline const std::wstring kReportNotWrittenMessage = L"レポートを書き込めません: ";
+inline const std::wstring kUsageHintMessage = L"使い方は mobu-convert -h で確かめてください。";
+// The folder question answered No because no one can be asked (standard
+// input is no terminal): what gives the answer Yes.
+inline const std::wstring kYesOptionHint = L"--yes を付けると作成します。";
+// The folder question asked on a terminal, until one of the answers is typed.
+inline const std::wstring kAnswerPrompt = L"はい か いいえ を入力してください（y/n）: ";
+
+// A dry run's console lines: each begins so, and the completion line and
+// the summary end saying that nothing was written.
+inline const std::wstring kDryRunPrefix = L"試行：";
+inline const std::wstring kNothingWrittenNote = L"ディスクは変更していません。";
+// The summary of a batch: the names added to the shared tables, or those a
+// dry run would add; their number follows.
+inline const std::wstring kAddedNamesLabel = L"共有の表に追加した名前 ";
+inline const std::wstring kWouldAddNamesLabel = L"共有の表に追加される名前 ";
 
 // The window's system menu, the batch window and the kept reports.
 inline const std::wstring kBatchMenuItem = L"一括変換(&B)...";

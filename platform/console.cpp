@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "platform/codec.h"
@@ -51,6 +52,51 @@ bool StandardErrorIsTerminal() {
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 #else
   return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+bool StandardInputIsTerminal() {
+#ifdef _WIN32
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+#else
+  return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+std::optional<std::wstring> ReadStandardInputLine() {
+#ifdef _WIN32
+  HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    // The console gives the characters as typed, whatever its code page.
+    std::wstring line;
+    for (;;) {
+      wchar_t c = 0;
+      DWORD read = 0;
+      if (!ReadConsoleW(handle, &c, 1, &read, nullptr) || read == 0) {
+        if (line.empty()) return std::nullopt;
+        return line;
+      }
+      if (c == L'\n') return line;
+      if (c != L'\r') line += c;
+    }
+  }
+#endif
+  std::string bytes;
+  if (!std::getline(std::cin, bytes)) return std::nullopt;
+  if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+#ifdef _WIN32
+  UINT code_page = GetConsoleCP();
+  if (code_page == 0) code_page = GetACP();
+  const int size = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring line(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) {
+    MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), line.data(), size);
+  }
+  return line;
+#else
+  return FromUtf8(bytes);
 #endif
 }
 

@@ -6,7 +6,7 @@
 # tables and settings files under sample/; and README.txt, made from
 # packaging/README.txt. The guide's pictures (the files of docs/ that a page of
 # the guide refers to) go with it. The version is the one of the version
-# resource in app/mobu.rc.
+# resource, in common/version.h.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,19 +28,20 @@ import os, re, sys, time, zipfile
 
 stripped = sys.argv[1]
 
-# FILEVERSION 1,0,0,0 and "FileVersion" "1.00" must tell the same version.
-rc = open("app/mobu.rc", encoding="utf-8").read()
-numbers = re.search(r"^\s*FILEVERSION\s+(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*$", rc, re.M)
-text = re.search(r'VALUE\s+"FileVersion"\s*,\s*"([^"]*)"', rc)
+# The version numbers and the version text of common/version.h (which the
+# version resource takes) must tell the same version.
+header = open("common/version.h", encoding="utf-8").read()
+numbers = re.search(r"^#define\s+MOBU_VERSION_NUMBERS\s+(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*$", header, re.M)
+text = re.search(r'^#define\s+MOBU_VERSION_TEXT\s+"([^"]*)"', header, re.M)
 if not numbers or not text:
-    sys.exit("app/mobu.rc: no FILEVERSION or no \"FileVersion\" value")
+    sys.exit("common/version.h: no MOBU_VERSION_NUMBERS or no MOBU_VERSION_TEXT")
 version = text.group(1).strip()
 parts = version.split(".")
 if not all(p.isdigit() for p in parts) or len(parts) > 4:
-    sys.exit(f"app/mobu.rc: the FileVersion {version!r} is not a version number")
+    sys.exit(f"common/version.h: the version {version!r} is not a version number")
 fixed = [int(n) for n in numbers.groups()]
 if [int(p) for p in parts] + [0] * (4 - len(parts)) != fixed:
-    sys.exit(f"app/mobu.rc: FileVersion {version!r} and FILEVERSION "
+    sys.exit(f"common/version.h: MOBU_VERSION_TEXT {version!r} and MOBU_VERSION_NUMBERS "
              f"{','.join(map(str, fixed))} tell different versions")
 
 # README.txt: UTF-8 with a byte order mark and CRLF line ends, which every

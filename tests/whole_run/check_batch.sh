@@ -166,11 +166,24 @@ snapshot() {
 }
 snapshot >"$scratch/before"
 dry=0 real=0
-run --batch --jobs 2 --dry-run --report "$(host_path "$scratch/dry.json")" 'D:\ARCH' 'D:\OUT' >/dev/null 2>&1 || dry=$?
+run --batch --jobs 2 --dry-run --report "$(host_path "$scratch/dry.json")" 'D:\ARCH' 'D:\OUT' \
+  >"$scratch/dry.out" 2>"$scratch/dry.err" || dry=$?
 snapshot >"$scratch/after"
 cmp -s "$scratch/before" "$scratch/after" || { fail "the dry batch changed the disk:"; diff "$scratch/before" "$scratch/after" | head; }
 run --batch --jobs 1 --report "$(host_path "$scratch/real.json")" 'D:\ARCH' 'D:\OUT' >/dev/null 2>&1 || real=$?
 [ $dry -eq $real ] || fail "dry batch exit status $dry, real $real"
+# Every line of the dry batch says that it wrote nothing.
+[ ! -s "$scratch/dry.out" ] || fail "the dry batch printed on standard output"
+as_text <"$scratch/dry.err" | tr -d '\r' | python3 -c '
+import re, sys
+lines = sys.stdin.read().splitlines()
+line = r"試行：\[\d/3\] 完了  D:\\ARCH\\SITE\d\\B-\d(\\GANBAN)? → D:\\OUT\\SITE\d\\B-\d（指摘 \d+）"
+summary = (r"試行：完了 3、失敗 0、中止 0（全 3 本、\d+:\d\d）。共有の表に追加される名前 \d+、指摘 \d+。"
+           r"ディスクは変更していません。")
+if len(lines) != 4 or not all(re.fullmatch(line, l) for l in lines[:3]) or not re.fullmatch(summary, lines[3]):
+    print("the dry batch printed:", *lines, sep="\n  ")
+    sys.exit(1)
+' || failed=1
 python3 - "$scratch/dry.json" "$scratch/real.json" <<'PY' || failed=1
 import json, sys
 dry, real = (json.load(open(p, encoding="utf-8")) for p in sys.argv[1:3])

@@ -4,7 +4,8 @@
 # made or removed, no folder's time of change moved: the table locks make no
 # file) and reports what the real run then writes and adds; over a boring
 # that fails (L2.txt read-only) it stops with the real run's message and
-# status, and changes nothing either.
+# status, and changes nothing either. Its completion line says that it was
+# a trial that wrote nothing.
 #   check_dry_run.sh native build/mobu-convert
 #   check_dry_run.sh wine   build-win64/mobu-convert.exe
 set -euo pipefail
@@ -22,7 +23,7 @@ snapshot() {
     find . -type f -print0 | sort -z | xargs -0 sha256sum)
 }
 failed=0
-converts_alike() {  # what: the dry run's output and status match the real run's
+converts_alike() {  # what: the dry run's status and messages match the real run's
   local what=$1; shift
   snapshot >"$scratch/before"
   local dry=0 real=0
@@ -31,7 +32,13 @@ converts_alike() {  # what: the dry run's output and status match the real run's
   cmp -s "$scratch/before" "$scratch/after" || { echo "$what: the dry run changed the disk:"; diff "$scratch/before" "$scratch/after" | head; failed=1; }
   run "$@" --report "$(host_path "$scratch/real.json")" >"$scratch/real.out" 2>"$scratch/real.err" || real=$?
   [ $dry -eq $real ] || { echo "$what: dry run exit status $dry, real run $real"; failed=1; }
-  cmp -s "$scratch/dry.out" "$scratch/real.out" || { echo "$what: standard output differs"; failed=1; }
+  # Its completion line, where the real run completes, says it was a trial.
+  local want_out=''
+  [ ! -s "$scratch/real.out" ] || want_out='試行：変換が正常に終了しました。ディスクは変更していません。'
+  [ "$(as_text <"$scratch/real.out" | tr -d '\r')" = "${want_out:+変換が正常に終了しました。}" ] ||
+    { echo "$what: the real run's standard output:"; as_text <"$scratch/real.out"; failed=1; }
+  [ "$(as_text <"$scratch/dry.out" | tr -d '\r')" = "$want_out" ] ||
+    { echo "$what: standard output:"; as_text <"$scratch/dry.out"; failed=1; }
   cmp -s "$scratch/dry.err" "$scratch/real.err" || { echo "$what: standard error differs"; failed=1; }
   python3 - "$scratch/dry.json" "$scratch/real.json" "$what" <<'PY' || failed=1
 import json, sys

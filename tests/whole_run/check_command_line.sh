@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The command line of the headless converter: each wrong command line is told
+# in two Japanese lines (what is wrong, where to read how it goes) with exit
+# status 64 and nothing converted; --version prints the product and its
+# version; without --yes and without a terminal the folder question is
+# answered No with the hint of --yes; a destination typed with a trailing
+# "\" is refused in the box the window shows (titled with the source).
+#   check_command_line.sh native build/mobu-convert
+#   check_command_line.sh wine   build-win64/mobu-convert.exe
+set -euo pipefail
+mode=$1 converter=$2
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+source "$here/example_converter.sh"
+example_converter "$mode" "$converter"
+
+failed=0
+hint='使い方は mobu-convert -h で確かめてください。'
+# what, status wanted, standard output wanted, standard error wanted, then
+# the arguments.
+expect() {
+  local what=$1 want=$2 out=$3 err=$4; shift 4
+  local got=0
+  run "$@" </dev/null >"$scratch/out" 2>"$scratch/err" || got=$?
+  [ $got -eq "$want" ] || { echo "$what: exit status $got, not $want"; failed=1; }
+  [ "$(as_text <"$scratch/out" | tr -d '\r')" = "$out" ] ||
+    { echo "$what: standard output:"; as_text <"$scratch/out"; failed=1; }
+  [ "$(as_text <"$scratch/err" | tr -d '\r')" = "$err" ] ||
+    { echo "$what: standard error:"; as_text <"$scratch/err"; failed=1; }
+}
+usage() {  # what, the line saying what is wrong, then the arguments
+  local what=$1 problem=$2; shift 2
+  expect "$what" 64 '' "$problem"$'\n'"$hint" "$@"
+}
+
+usage "no folder" '変換元と変換先のフォルダを指定してください。'
+usage "one folder" '変換元と変換先のフォルダを指定してください。' 'D:\GANBAN'
+usage "three folders" 'フォルダの指定が多すぎます（変換元と変換先の 2 つだけです）: D:\X' 'D:\GANBAN' 'D:\OUT' 'D:\X'
+usage "an unknown option" 'そのようなオプションはありません: --yse' --yse 'D:\GANBAN' 'D:\OUT'
+usage "an unknown option, no folder" 'そのようなオプションはありません: -y' -y
+usage "--jobs 0" '--jobs には 1 以上の整数を指定してください: 0' --batch --jobs 0 'D:\GANBAN' 'D:\OUT'
+usage "--jobs two" '--jobs には 1 以上の整数を指定してください: two' --batch --jobs two 'D:\GANBAN' 'D:\OUT'
+usage "--jobs beyond counting" '--jobs の数が大きすぎます（上限は 64）: 99999999999999999999999' \
+  --batch --jobs 99999999999999999999999 'D:\GANBAN' 'D:\OUT'
+usage "--jobs without --batch" '--jobs は --batch と一緒にだけ指定できます。' --jobs 2 'D:\GANBAN' 'D:\OUT'
+usage "--jobs without its number" 'オプションのあとに指定がありません: --jobs' --batch 'D:\GANBAN' 'D:\OUT' --jobs
+usage "a report of no format" \
+  'レポートのファイル名は .json、.html、.htm のどれかで終わるようにしてください: report.txt' \
+  --report report.txt 'D:\GANBAN' 'D:\OUT'
+usage "--report without its file" 'オプションのあとに指定がありません: --report' 'D:\GANBAN' 'D:\OUT' --report
+usage "--report followed by an option" 'オプションのあとに指定がありません: --report' --report --yes 'D:\GANBAN' 'D:\OUT'
+[ ! -e "$d/OUT" ] || { echo "a refused command line made a folder"; failed=1; }
+
+expect "--version" 0 'StravoTR Mobu 1.00' '' --version
+run -h >"$scratch/help" 2>&1 || { echo "-h: exit status not 0"; failed=1; }
+as_text <"$scratch/help" | grep -q -- '--report' || { echo "-h: no help"; failed=1; }
+
+# No terminal to ask: the answer No, and what would have made the folder.
+expect "the folder question without a terminal" 1 '' \
+  $'[StravoTR Mobu] ﾌｫﾙﾀﾞがありません。新規作成しますか？\nいいえ\n--yes を付けると作成します。' \
+  'D:\GANBAN' 'D:\DATA\SITE1\B-1'
+[ ! -e "$d/DATA" ] || { echo "the answer No made a folder"; failed=1; }
+expect "a trailing separator on the destination" 1 '' \
+  '[D:\GANBAN\] 最後のﾌｫﾙﾀﾞに「￥」は要りません。' --yes 'D:\GANBAN' 'D:\DATA\SITE1\B-1\'
+
+[ $failed -eq 0 ] && echo "every wrong command line was told in Japanese with status 64"
+exit $failed
