@@ -6,7 +6,7 @@
 # exactly once. With BORINGS above 1 the runs are batches of that many
 # borings on two threads, which add to the tables at once; with OVERLAP=1 a
 # second batch whose root lies inside the first one's runs beside it, so that
-# both convert the boring R1 into the same folder at once, and both are
+# both convert the archive's first boring into the same folder at once, and both are
 # killed. Not part of the test command (it takes minutes).
 #   [OVERLAP=1] scripts/interrupt-runs.sh [TRIALS] [NAMES] [CONVERTER] [BORINGS]
 #   (default 200 100 build/mobu-convert 1)
@@ -51,7 +51,7 @@ for trial in $(seq 1 "$trials"); do
   MOBU_ROOT=$root "$converter" $(arguments) >/dev/null 2>&1 &
   pids=$!
   if [ "$overlap" != 0 ]; then
-    # D:\ARCH\R1\GANBAN goes to D:\OUT\R1 in both batches.
+    # The archive's first boring goes to the same folder in both batches.
     MOBU_ROOT=$root "$converter" --batch 'D:\ARCH\R1' 'D:\OUT\R1' >/dev/null 2>&1 &
     pids="$pids $!"
   fi
