@@ -40,11 +40,11 @@ std::wstring AsChecked(const std::wstring& folder) {
 }
 
 RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring& boring,
-                  TableCache& tables) {
+                  BatchShare share) {
   if (!boring.refusal.empty()) return RefusedReport(boring, boring.refusal);
   RunReport report;
   BatchView view(boring);
-  report.outcome = RunConversion(fs, settings, view, &report, &tables);
+  report.outcome = RunConversion(fs, settings, view, &report, share);
   return report;
 }
 
@@ -57,6 +57,7 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
   std::mutex mutex;  // the next boring, and the progress
   std::size_t next = 0;
   TableCache tables;
+  BoringOrder order(borings.size());
   auto work = [&](std::size_t worker) {
     FileSystem& fs = file_systems(worker);
     for (;;) {
@@ -67,7 +68,9 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
         index = next++;
         progress.Started(index, borings[index]);
       }
-      RunReport report = Convert(fs, settings, borings[index], tables);
+      const TableTurn turn(order, index);
+      RunReport report = Convert(fs, settings, borings[index], {&tables, &turn});
+      order.End(index);
       std::lock_guard<std::mutex> hold(mutex);
       progress.Finished(index, borings[index], report);
       if (keeps == BatchKeeps::kOutcomes) {

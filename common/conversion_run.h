@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "common/run_report.h"
 #include "common/table_cache.h"
+#include "common/table_turn.h"
 #include "common/view.h"
 #include "platform/file_system.h"
 
@@ -19,6 +20,13 @@ namespace mobu {
 struct StartupSettings {
   // The PATDAT folder, from line 2 of Patdat32.ini, ending with "\".
   std::wstring patdat_folder;
+};
+
+// What a run of a batch shares with the others: what they read of the
+// reference tables, and its place in the order in which they add to them.
+struct BatchShare {
+  TableCache* tables = nullptr;
+  const TableTurn* turn = nullptr;
 };
 
 struct ConversionRun {
@@ -35,6 +43,8 @@ struct ConversionRun {
   RunReport* const report;
   // What earlier runs read of the reference tables; nothing for a run alone.
   TableCache* tables = nullptr;
+  // The run's place among the runs of its batch; nothing for a run alone.
+  const TableTurn* turn = nullptr;
   // The folder that Patdat.ini names, read again by each layer table builder
   // as it starts (it holds L8.txt, L9.txt and L22.txt).
   std::wstring patdat_ini_folder;

@@ -42,6 +42,7 @@ struct AddedRecord {
   std::wstring table;  // as named in the PATDAT folder
   std::wstring code;
   std::wstring name;   // without blanks at its ends
+  bool operator==(const AddedRecord&) const = default;
 };
 
 enum class Severity { kWarning, kInfo };

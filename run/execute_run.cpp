@@ -266,11 +266,12 @@ namespace {
 
 // The run itself; with a report, on the file system and the view that tell it.
 RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunReport* report,
-               ReportingFileSystem* reporting, TableCache* tables) {
+               ReportingFileSystem* reporting, BatchShare share) {
   view.SetMessageLine(kWorkingMessage);
   view.ProcessPendingEvents();
   ConversionRun run(fs, view, settings, report);
-  run.tables = tables;
+  run.tables = share.tables;
+  run.turn = share.turn;
   if (report) {
     report->source = view.PathText(PathBox::kSource);
     report->destination = view.PathText(PathBox::kDestination);
@@ -297,11 +298,11 @@ RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunR
 }  // namespace
 
 RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view,
-                         RunReport* report, TableCache* tables) {
-  if (!report) return Run(fs, settings, view, nullptr, nullptr, tables);
+                         RunReport* report, BatchShare share) {
+  if (!report) return Run(fs, settings, view, nullptr, nullptr, share);
   ReportingFileSystem reporting_fs(fs, *report);
   ReportingView reporting_view(view, *report);
-  report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs, tables);
+  report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs, share);
   reporting_fs.MeasureFiles();
   return report->outcome;
 }

@@ -17,10 +17,11 @@ namespace mobu {
 // it; a failing step stops the run with a message naming the file, and no
 // later step runs. Every error is reported so: none escapes.
 // With a report, the run tells it everything it does (and the sizes of the
-// files it wrote, once it ends). With a cache, the reference tables that
-// earlier runs read and that have not changed since are not read again.
+// files it wrote, once it ends). In a batch, the reference tables that
+// earlier runs read and that have not changed since are not read again, and
+// names are added to them in the order of the borings.
 RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view,
-                         RunReport* report = nullptr, TableCache* tables = nullptr);
+                         RunReport* report = nullptr, BatchShare share = {});
 
 // The lines of the message that reports a failed run: "変換中にエラーが発生
 // しました。", the file concerned, what went wrong. An error that names no

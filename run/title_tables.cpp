@@ -10,6 +10,7 @@
 #include "common/record_reader.h"
 #include "common/strings.h"
 #include "common/table_lock.h"
+#include "common/table_turn.h"
 #include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
@@ -57,26 +58,73 @@ std::optional<std::wstring> FindNameOfCode(RecordReader& table, double code) {
   return std::nullopt;
 }
 
+// The lock of a table, or nothing when the table is missing.
+std::unique_ptr<FileLock> LockPresentTable(FileSystem& fs, const std::wstring& path) {
+  try {
+    return LockTable(fs, path);
+  } catch (const FileError& error) {
+    if (error.reason() == FailureReason::kMissing) return nullptr;
+    throw;
+  }
+}
+
 // The records of a table, read under its lock; nothing when it is missing or
 // empty. An empty table is deleted here: under the lock, so that a record
 // another run appends in that moment is never deleted with it.
 std::optional<RecordReader> OpenTitleTable(FileSystem& fs, const std::wstring& path) {
-  std::unique_ptr<FileLock> lock;
-  try {
-    lock = LockTable(fs, path);
-  } catch (const FileError& error) {
-    if (error.reason() == FailureReason::kMissing) return std::nullopt;
-    throw;
-  }
+  auto lock = LockPresentTable(fs, path);
+  if (!lock) return std::nullopt;
   return RecordReader::Open(fs, path);
+}
+
+// What a title table holds for a name: its code when an entry has the name,
+// and the highest code (codes below -999 never count).
+struct TitleScan {
+  std::optional<std::wstring> code;
+  double highest = kNoHighestCode;
+  bool any_record = false;
+};
+
+TitleScan ScanTitleTable(const std::wstring& path, const std::string& bytes, const TitleTable& table,
+                         const std::wstring& wanted) {
+  TitleScan scan;
+  TextInput input(path, bytes);
+  while (!input.AtEnd()) {
+    input.BeginRecord();
+    scan.any_record = true;
+    Field code = input.ReadField();
+    Field table_name = input.ReadField();
+    scan.highest = std::max(scan.highest, NumericValue(code.text));
+    if ((table.trim_table_names ? TrimBlanks(table_name.text) : table_name.text) == wanted) {
+      // A matching entry without a code still counts as found: nothing is added.
+      scan.code = code.text.empty() ? std::wstring(table.no_code) : code.text;
+      return scan;
+    }
+  }
+  return scan;
+}
+
+// The code of a name already in the table, read under its lock; nothing when
+// the table is missing or lacks the name.
+std::optional<std::wstring> FindTitleCode(FileSystem& fs, const std::wstring& path,
+                                          const TitleTable& table, const std::wstring& wanted) {
+  auto lock = LockPresentTable(fs, path);
+  if (!lock) return std::nullopt;
+  return ScanTitleTable(path, fs.ReadFile(path), table, wanted).code;
 }
 
 }  // namespace
 
 std::wstring LookupTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& code) {
+  const bool in_turn = InTurn(run.turn);
   std::optional<RecordReader> reader = OpenTitleTable(run.fs, TablePath(run, table));
+  std::optional<std::wstring> name =
+      reader ? FindNameOfCode(*reader, NumericValue(code)) : std::nullopt;
+  if (!name && !in_turn) {
+    run.turn->Await();
+    return LookupTitleName(run, table, code);
+  }
   if (!reader) return Unnamed(run, table, code, true);
-  std::optional<std::wstring> name = FindNameOfCode(*reader, NumericValue(code));
   if (!name) return Unnamed(run, table, code, false);
   if (table.name_bytes == 0) return *name;
   // Trimmed, blank-filled and cut to the table's width in bytes.
@@ -89,31 +137,22 @@ std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, cons
   const std::wstring wanted = TrimBlanks(name);
   // A missing table holds no name: only a name to add makes it.
   if (wanted.empty() && !ExistingFileLength(run.fs, path)) return table.no_code;
+  if (!wanted.empty() && !InTurn(run.turn)) {
+    // Before its turn a run only finds names; one it would add waits for the
+    // runs before it, which may add it first.
+    if (auto found = FindTitleCode(run.fs, path, table, wanted)) return *found;
+    run.turn->Await();
+  }
   // Held from the read to the append, so that two runs never give one code
   // to two names or add one name twice. A missing table is made empty first:
   // the name is added to it.
   auto lock = LockTable(run.fs, path, MissingTable::kCreated);
   const std::string bytes = run.fs.ReadFile(path);
-  TextInput input(path, bytes);
-
-  // A name found returns at once; a new code follows the highest of the
-  // whole table (codes below -999 never count).
-  double highest = kNoHighestCode;
-  bool any_record = false;
-  while (!input.AtEnd()) {
-    input.BeginRecord();
-    any_record = true;
-    Field code = input.ReadField();
-    Field table_name = input.ReadField();
-    highest = std::max(highest, NumericValue(code.text));
-    if ((table.trim_table_names ? TrimBlanks(table_name.text) : table_name.text) == wanted) {
-      // A matching entry without a code still counts as found: nothing is added.
-      return code.text.empty() ? std::wstring(table.no_code) : code.text;
-    }
-  }
+  const TitleScan scan = ScanTitleTable(path, bytes, table, wanted);
+  if (scan.code) return *scan.code;
 
   // An empty table starts its numbering at 1.
-  double last = any_record ? highest : 0;
+  double last = scan.any_record ? scan.highest : 0;
   if (wanted.empty()) return table.no_code;
   if (last >= kLastCode) {
     run.Found([&] {

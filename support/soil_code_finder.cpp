@@ -8,6 +8,7 @@
 
 #include "common/strings.h"
 #include "common/table_lock.h"
+#include "common/table_turn.h"
 #include "platform/codec.h"
 #include "platform/file_system.h"
 #include "platform/number_text.h"
@@ -267,8 +268,12 @@ const std::wstring kAddedListKind = L"added soil list";
 }  // namespace
 
 KishituLists::KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport* report,
-                           TableCache* tables)
-    : fs_(fs), patdat_folder_(std::move(patdat_folder)), report_(report), tables_(tables) {}
+                           TableCache* tables, const TableTurn* turn)
+    : fs_(fs),
+      patdat_folder_(std::move(patdat_folder)),
+      report_(report),
+      tables_(tables),
+      turn_(turn) {}
 
 // The list as an earlier run left it in the cache, when the file is still as
 // that run wrote it; otherwise read now. Only ever under the lists' lock.
@@ -292,6 +297,7 @@ KishituLists::~KishituLists() = default;
 KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
   const std::wstring wanted = TrimBlanks(name);
   if (wanted.empty()) return {};
+  const bool in_turn = InTurn(turn_);
 
   // The two lists are one unit: another run must not add between our read
   // and our write, or a name could be added twice or a code given twice.
@@ -303,6 +309,13 @@ KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
   // A name found only as part of a longer one is no match: only a record
   // that holds the whole name counts, and the first such record wins.
   if (const std::wstring* found = main_->CodeOf(wanted)) return {KishituStatus::kFound, *found};
+  if (!in_turn) {
+    // Before its turn a run only finds names (so it has added none yet); one
+    // it would add waits, without the lists, for the runs before it.
+    LetGo();
+    turn_->Await();
+    return FindCode(name, number);
+  }
 
   if (!added_) added_ = Open<AddedList>(patdat_folder_ + L"XKISHITU.TXT", kAddedListKind);
   if (const SoilRecord* found = added_->RecordOf(wanted)) {
@@ -334,7 +347,12 @@ void KishituLists::Save() {
   Tell(added_to_added_);
   if (main_) main_->Save(fs_);
   Tell(added_to_main_);
-  // Both lists now as on disk: kept for the next run, still under the lock.
+  LetGo();
+}
+
+// Both lists as on disk: kept for the next run, still under the lock, which
+// then goes.
+void KishituLists::LetGo() {
   Keep(std::move(added_), kAddedListKind);
   Keep(std::move(main_), kMainListKind);
   lock_.reset();

@@ -9,6 +9,7 @@
 
 #include "common/run_report.h"
 #include "common/table_cache.h"
+#include "common/table_turn.h"
 #include "platform/file_system.h"
 
 namespace mobu {
@@ -45,9 +46,10 @@ class KishituLists {
  public:
   // With a report, Save tells it every record it added to either list. With
   // a cache, the lists an earlier run left there serve while their files are
-  // as that run wrote them, and Save leaves them there for the next.
+  // as that run wrote them, and Save leaves them there for the next. With a
+  // turn, a name not in the lists is added only in the run's turn.
   KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport* report = nullptr,
-               TableCache* tables = nullptr);
+               TableCache* tables = nullptr, const TableTurn* turn = nullptr);
   ~KishituLists();
   KishituLists(const KishituLists&) = delete;
   KishituLists& operator=(const KishituLists&) = delete;
@@ -59,6 +61,7 @@ class KishituLists {
 
  private:
   void Tell(std::vector<AddedRecord>& saved);
+  void LetGo();
   template <typename List>
   std::unique_ptr<List> Open(const std::wstring& path, const std::wstring& kind);
   template <typename List>
@@ -69,6 +72,7 @@ class KishituLists {
   std::wstring patdat_folder_;
   RunReport* report_;
   TableCache* tables_;
+  const TableTurn* turn_;
   // Records added in memory, for the report once Save has written them.
   std::vector<AddedRecord> added_to_main_;
   std::vector<AddedRecord> added_to_added_;

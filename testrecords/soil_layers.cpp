@@ -68,7 +68,7 @@ std::wstring ComposeSoilName(const SoilCodeTables& tables, const RecordFields& f
 }
 
 void ConvertSoilLayers(ConversionRun& run) {
-  KishituLists lists(run.fs, run.patdat_folder(), run.report, run.tables);
+  KishituLists lists(run.fs, run.patdat_folder(), run.report, run.tables, run.turn);
   long line = 0;
   RecordStep step{L"D10B.TXT", 20, L"X1.txt",
                   [&](RecordFields& fields, const OutputLine&) {

@@ -75,32 +75,34 @@ TEST(BatchRunTest, OneJobConvertsEachBoringAsTheWindowWouldOneAfterTheOther) {
   EXPECT_EQ(outcome.runs[1].source, L"D:\\ARCH\\S0\\B2\\GANBAN\\");
 }
 
-TEST(BatchRunTest, FourJobsShareTheTablesWholeAndWriteWhatOneJobWritesApartFromTheNewCodes) {
+// However many borings go at once, new names get their codes in the order
+// of the borings, as with one job: every table and every file the same, byte
+// for byte, each boring's report naming what it added. Each count is tried a
+// few times, since which boring reaches a table first varies from one try to
+// the next.
+TEST(BatchRunTest, AnyNumberOfJobsWritesByteForByteWhatOneJobWrites) {
   auto one = Archive(kBorings);
-  RunOn(*one, 1);
-  auto four = Archive(kBorings);
-  ASSERT_TRUE(AllCompleted(RunOn(*four, 4)));
-
-  const auto files = Files(*four);
-  const auto soil = NamesByCode(files.at(L"D:\\PATDAT\\KISHITU.TXT"), "KISHITU.TXT");
-  const auto added_soil = NamesByCode(files.at(L"D:\\PATDAT\\XKISHITU.TXT"), "XKISHITU.TXT");
-  const auto methods = NamesByCode(files.at(L"D:\\PATDAT\\L2.txt"), "L2.txt");
+  const BatchOutcome one_outcome = RunOn(*one, 1);
+  const auto one_files = Files(*one);
+  const auto soil = NamesByCode(one_files.at(L"D:\\PATDAT\\KISHITU.TXT"), "KISHITU.TXT");
+  const auto methods = NamesByCode(one_files.at(L"D:\\PATDAT\\L2.txt"), "L2.txt");
   // 砂 and one description all add, one each adds (the eight admixtures).
   EXPECT_EQ(soil.size(), 1u + 1 + kBorings);
-  EXPECT_EQ(added_soil.size(), 1u + 1 + kBorings);
   EXPECT_EQ(methods.size(), 1u + kBorings);
 
-  // Apart from the codes of new names, each boring writes what it writes
-  // with one job; those codes are the ones the tables give the names.
-  const auto one_files = Files(*one);
-  for (const auto& [path, bytes] : files) {
-    ASSERT_TRUE(one_files.count(path)) << ToUtf8(path);
-    const std::wstring name = FileNamePart(path);
-    if (path.find(L"\\OUT\\") == std::wstring::npos || name == L"X1.txt" || name == L"titl02.txt") continue;
-    EXPECT_EQ(bytes, one_files.at(path)) << ToUtf8(path);
+  for (const std::size_t jobs : {2, 4, 8}) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      auto many = Archive(kBorings);
+      const BatchOutcome outcome = RunOn(*many, jobs);
+      ASSERT_TRUE(AllCompleted(outcome));
+      EXPECT_EQ(Files(*many), one_files) << jobs << " jobs";
+      for (std::size_t i = 0; i < outcome.runs.size(); ++i) {
+        EXPECT_EQ(outcome.runs[i].added, one_outcome.runs[i].added) << jobs << " jobs, boring " << i;
+      }
+    }
   }
-  for (const auto& boring : FindBorings(*four, L"D:\\ARCH", L"D:\\OUT")) {
-    test::ExpectCodesOfTheTables(*four, boring.destination + L"\\");
+  for (const auto& boring : FindBorings(*one, L"D:\\ARCH", L"D:\\OUT")) {
+    test::ExpectCodesOfTheTables(*one, boring.destination + L"\\");
   }
 }
 
