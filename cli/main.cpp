@@ -9,7 +9,9 @@
 #include "cli/batch_command.h"
 #include "cli/options.h"
 #include "cli/single_run.h"
+#include "common/messages.h"
 #include "platform/codec.h"
+#include "platform/file_system.h"
 
 namespace mobu {
 namespace {
@@ -18,6 +20,9 @@ int Convert(const std::vector<std::string>& arguments) {
   auto parsed = ParseOptions(arguments);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const Options& options = std::get<Options>(parsed);
+  if (auto problem = ReportFileProblem(options, NativeFileSystem())) {
+    return Usage(*problem, kReportPlaceHint);
+  }
   return options.batch ? RunBatchCommand(options) : RunSingle(options);
 }
 

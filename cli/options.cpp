@@ -94,10 +94,66 @@ void CheckOptions(const Options& options) {
   }
 }
 
+// A report file's name as the system takes it: UTF-16 on Windows.
+std::filesystem::path HostPath(const std::string& path) {
+#ifdef _WIN32
+  return std::filesystem::path(FromUtf8(path));
+#else
+  return std::filesystem::path(path);
+#endif
+}
+
+// A host path as the file system takes it.
+std::wstring PathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return path.wstring();
+#else
+  return FromUtf8(path.string());
+#endif
+}
+
+// Whether the file can be written: opened for appending, which leaves a file
+// that exists as it is; one made for the test is taken away again.
+bool CanWrite(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) return false;
+  const bool existed = std::filesystem::exists(file, error);
+  if (!std::ofstream(file, std::ios::app | std::ios::binary)) return false;
+  if (!existed) std::filesystem::remove(file, error);
+  return true;
+}
+
+// Whether the folder is the source folder or lies below it, by identity.
+bool LiesInSource(FileSystem& fs, const std::filesystem::path& folder, const std::wstring& source) {
+  const std::vector<FolderId> source_lineage = fs.FolderLineage(source);
+  if (source_lineage.empty()) return false;  // the run refuses a missing source itself
+  const std::vector<FolderId> lineage = fs.FolderLineage(PathText(folder));
+  return std::find(lineage.begin(), lineage.end(), source_lineage.front()) != lineage.end();
+}
+
 }  // namespace
 
-int Usage(const std::wstring& problem) {
-  WriteStandardError(problem + L"\n" + kUsageHintMessage + L"\n");
+std::optional<std::wstring> ReportFileProblem(const Options& options, FileSystem& fs) {
+  for (const auto& path : options.reports) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(HostPath(path), error);
+    if (error || !std::filesystem::is_directory(file.parent_path(), error)) {
+      return kReportFolderMissingMessage + FromUtf8(path);
+    }
+    if (!CanWrite(file)) return kReportNotWrittenMessage + FromUtf8(path);
+    try {
+      if (LiesInSource(fs, file.parent_path(), options.source)) {
+        return kReportInSourceMessage + FromUtf8(path);
+      }
+    } catch (const FileError&) {
+      // A folder whose identity cannot be told is left to the run.
+    }
+  }
+  return std::nullopt;
+}
+
+int Usage(const std::wstring& problem, const std::wstring& advice) {
+  WriteStandardError(problem + L"\n" + advice + L"\n");
   return kExitUsage;
 }
 
@@ -167,11 +223,7 @@ bool WriteReports(const Options& options, const std::vector<RunReport>& runs,
   for (const auto& path : options.reports) {
     const std::string text = FormatOf(path) == ReportFormat::kHtml ? ReportHtml(runs, heading)
                                                                    : ReportJson(runs, heading);
-#ifdef _WIN32
-    std::ofstream out(std::filesystem::path(FromUtf8(path)), std::ios::binary);
-#else
-    std::ofstream out(path, std::ios::binary);
-#endif
+    std::ofstream out(HostPath(path), std::ios::binary);
     out << text;
     if (!out.flush()) {
       WriteStandardError(kReportNotWrittenMessage + FromUtf8(path) + L"\n");

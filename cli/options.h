@@ -2,11 +2,14 @@
 // The command line of mobu-convert, and what both of its forms share: the
 // exit statuses and the writing of report files.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/run_report.h"
+#include "platform/file_system.h"
 #include "report/report_heading.h"
 
 namespace mobu {
@@ -33,7 +36,13 @@ struct Options {
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& arguments);
 // Says what is wrong with the command line, and where to read how it goes;
 // gives the exit status of wrong arguments.
-int Usage(const std::wstring& problem);
+int Usage(const std::wstring& problem, const std::wstring& advice = kUsageHintMessage);
+
+// What is wrong with a report file asked for, found before the run touches
+// anything: its folder is missing, the file cannot be written, or it lies in
+// the folder converted from (for a batch, anywhere below the archive's root),
+// whatever the spelling. Nothing when every one can be written.
+std::optional<std::wstring> ReportFileProblem(const Options& options, FileSystem& fs);
 
 // Writes the report files the options ask for, each in the format its name
 // gives, with the heading given (whether the run was dry comes from the

@@ -82,6 +82,11 @@ inline const std::wstring kBadArgumentsMessage = L"指定のしかたが正し�
 // A report file that could not be written at the end of a run; the file follows.
 inline const std::wstring kReportNotWrittenMessage = L"レポートを書き込めません: ";
 inline const std::wstring kUsageHintMessage = L"使い方は mobu-convert -h で確かめてください。";
+// A report file refused before the run: its folder is missing, it cannot be
+// written, or it would go into the folder converted from; the file follows.
+inline const std::wstring kReportFolderMissingMessage = L"レポートを書くフォルダがありません: ";
+inline const std::wstring kReportInSourceMessage = L"レポートは変換元のフォルダの中には書けません: ";
+inline const std::wstring kReportPlaceHint = L"レポートは、変換元の外の書き込めるフォルダに指定してください。";
 // The folder question answered No because no one can be asked (standard
 // input is no terminal): what gives the answer Yes.
 inline const std::wstring kYesOptionHint = L"--yes を付けると作成します。";

@@ -4,7 +4,9 @@
 # status 64 and nothing converted; --version prints the product and its
 # version; without --yes and without a terminal the folder question is
 # answered No with the hint of --yes; a destination typed with a trailing
-# "\" is refused in the box the window shows (titled with the source).
+# "\" is refused in the box the window shows (titled with the source); a
+# report file that cannot be written where asked is refused before anything
+# is touched.
 #   check_command_line.sh native build/mobu-convert
 #   check_command_line.sh wine   build-win64/mobu-convert.exe
 set -euo pipefail
@@ -50,6 +52,45 @@ usage "a report of no format" \
 usage "--report without its file" 'オプションのあとに指定がありません: --report' 'D:\GANBAN' 'D:\OUT' --report
 usage "--report followed by an option" 'オプションのあとに指定がありません: --report' --report --yes 'D:\GANBAN' 'D:\OUT'
 [ ! -e "$d/OUT" ] || { echo "a refused command line made a folder"; failed=1; }
+
+# A report file that cannot be written where it is asked for is refused
+# before anything is converted: every folder and file of the drives as before.
+disk() { (cd "$scratch/root" && find . -printf '%y %p\n' && find . -type f -exec sha256sum {} +) | sort; }
+place='レポートは、変換元の外の書き込めるフォルダに指定してください。'
+report_refused() {  # what, the line saying what is wrong, then the arguments
+  local what=$1 problem=$2; shift 2
+  disk >"$scratch/disk-before"
+  expect "$what" 64 '' "$problem"$'\n'"$place" "$@"
+  disk | diff -q "$scratch/disk-before" - >/dev/null || { echo "$what: the disk changed"; failed=1; }
+}
+mkdir -p "$scratch/taken.json"
+for args in "--yes|D:\GANBAN|D:\OUT" "--batch|D:\|D:\OUT"; do
+  IFS='|' read -r option source dest <<<"$args"
+  missing=$(host_path "$scratch/none")/r.json
+  report_refused "$option: a report in a missing folder" "レポートを書くフォルダがありません: $missing" \
+    "$option" --report "$missing" "$source" "$dest"
+  taken=$(host_path "$scratch/taken.json")
+  report_refused "$option: a report that is a folder" "レポートを書き込めません: $taken" \
+    "$option" --report "$taken" "$source" "$dest"
+  # In the source folder, spelt through ".." and, under Wine, through drive D:.
+  inside=$(host_path "$d/GANBAN/../GANBAN")/r.html
+  [ "$mode" != wine ] || inside='D:\GANBAN\r.html'
+  report_refused "$option: a report in the source folder" "レポートは変換元のフォルダの中には書けません: $inside" \
+    "$option" --report "$(host_path "$scratch/ok.json")" --report "$inside" "$source" "$dest"
+done
+if [ "$mode" = native ] && [ "$(id -u)" -eq 0 ]; then
+  # A folder the user may not write to (root writes anywhere: run as nobody).
+  mkdir -p "$scratch/locked"
+  chmod 555 "$scratch/locked"
+  chmod 755 "$scratch"
+  disk >"$scratch/disk-before"
+  got=0
+  setpriv --reuid=65534 --regid=65534 --clear-groups env MOBU_ROOT="$scratch/root" "$converter" \
+    --yes --report "$scratch/locked/r.json" 'D:\GANBAN' 'D:\OUT' >/dev/null 2>"$scratch/err" || got=$?
+  [ $got -eq 64 ] && [ "$(cat "$scratch/err")" = "レポートを書き込めません: $scratch/locked/r.json"$'\n'"$place" ] ||
+    { echo "a report in a folder the user cannot write: status $got"; cat "$scratch/err"; failed=1; }
+  disk | diff -q "$scratch/disk-before" - >/dev/null || { echo "a report in a locked folder: the disk changed"; failed=1; }
+fi
 
 expect "--version" 0 'StravoTR Mobu 1.00' '' --version
 run -h >"$scratch/help" 2>&1 || { echo "-h: exit status not 0"; failed=1; }
