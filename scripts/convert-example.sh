@@ -9,10 +9,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh native
-echo "== mobu-convert をビルドしています（build/）"
-# The build's output only when it fails: a first build prints a line a source file.
-if ! log=$(scripts/build.sh build mobu-convert 2>&1); then
-  echo "$log" >&2
+echo "== mobu-convert をビルドしています（build/）。はじめてのときは数分かかります。"
+# The build's own output only when it fails (a first build prints a line a
+# source file); meanwhile a line at each tenth of Ninja's numbered steps
+# ("[12/96] Building …") shows that it goes on.
+build_progress() {
+  local line shown=-1 tenth
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    tenth=$(( BASH_REMATCH[1] * 10 / BASH_REMATCH[2] ))
+    if (( tenth > shown )); then
+      shown=$tenth
+      echo "   ビルド ${BASH_REMATCH[1]}/${BASH_REMATCH[2]}"
+    fi
+  done
+}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! scripts/build.sh build mobu-convert 2>&1 | build_progress; then
+  cat "$log" >&2
   exit 1
 fi
 
