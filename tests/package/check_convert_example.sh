@@ -2,7 +2,8 @@
 # Checks what scripts/convert-example.sh shows while it builds, without
 # building: a copy of it runs beside stand-ins for the two scripts it calls.
 # The stand-in build notes in the same output file that it has started, prints
-# 25 numbered steps as Ninja does, and fails. Expected: the line saying that a
+# CMake's step 0, a rerun of CMake and 25 numbered steps as Ninja does, and
+# fails. Expected: the line saying that a
 # first build takes minutes comes before the build starts; then a progress
 # line at each tenth of the steps, not one a step; on failure the build's own
 # output, whole and in order, on standard error, and exit status 1.
@@ -16,6 +17,8 @@ mkdir "$scratch/scripts"
 cp "$repo/scripts/convert-example.sh" "$scratch/scripts/"
 {
   echo "== building build (mobu-convert)"
+  echo "[0/2] Re-checking globbed directories..."
+  echo "[1/1] Re-running CMake..."
   for step in $(seq 1 25); do echo "[$step/25] Building CXX object CMakeFiles/step$step.o"; done
   echo "FAILED: CMakeFiles/step25.o"
   echo "ninja: build stopped: subcommand failed."
@@ -36,6 +39,7 @@ MARKS=$scratch/out BUILD_OUTPUT=$scratch/build-output \
 cat >"$scratch/expected" <<'TEXT'
 == mobu-convert をビルドしています（build/）。はじめてのときは数分かかります。
 (the build starts)
+   ビルド 1/1
    ビルド 1/25
    ビルド 3/25
    ビルド 5/25
