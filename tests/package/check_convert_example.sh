@@ -3,10 +3,10 @@
 # building: a copy of it runs beside stand-ins for the two scripts it calls.
 # The stand-in build notes in the same output file that it has started, prints
 # CMake's step 0, a rerun of CMake and 25 numbered steps as Ninja does, and
-# fails. Expected: the line saying that a
-# first build takes minutes comes before the build starts; then a progress
-# line at each tenth of the steps, not one a step; on failure the build's own
-# output, whole and in order, on standard error, and exit status 1.
+# fails. Expected: the line saying that a first build takes minutes comes
+# before the build starts; then a progress line at each tenth of each count
+# of steps, not one a step; on failure the build's own output, whole and in
+# order, on standard error, and exit status 1.
 #   check_convert_example.sh
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
