@@ -9,10 +9,32 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh native
-echo "== mobu-convert をビルドしています（build/）"
-# The build's output only when it fails: a first build prints a line a source file.
-if ! log=$(scripts/build.sh build mobu-convert 2>&1); then
-  echo "$log" >&2
+echo "== mobu-convert をビルドしています（build/）。はじめてのときは数分かかります。"
+# The build's own output only when it fails (a first build prints a line a
+# source file); meanwhile a line at each tenth of Ninja's numbered steps
+# ("[12/70] Building …") shows that it goes on. CMake's look at its globbed
+# folders comes first as a step 0 of its own ("[0/2] Re-checking …"), and a
+# rerun of CMake as a short build before the real one: a new count of steps
+# starts the tenths again.
+build_progress() {
+  local line step steps counted=0 shown=-1 tenth
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    step=${BASH_REMATCH[1]} steps=${BASH_REMATCH[2]}
+    (( step > 0 )) || continue
+    (( steps == counted )) || { counted=$steps; shown=-1; }
+    tenth=$(( step * 10 / steps ))
+    if (( tenth > shown )); then
+      shown=$tenth
+      echo "   ビルド $step/$steps"
+    fi
+  done
+}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! scripts/build.sh build mobu-convert 2>&1 | build_progress; then
+  cat "$log" >&2
   exit 1
 fi
 

@@ -2,7 +2,8 @@
 # Runs every test: installs what is missing, builds all three builds, then the
 # tests natively, under the sanitizers (build-asan/, build-tsan/), a short run of every fuzz
 # target (build-fuzz/), the Windows build's tests under Wine, the user guide
-# (docs/guide.html) and the Windows package (dist/).
+# (docs/guide.html), what scripts/convert-example.sh shows while it builds and
+# the Windows package (dist/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,6 +42,9 @@ scripts/check-windows-imports.sh build-win32 build-win64
 
 echo "== the user guide"
 tests/package/check_guide.sh
+
+echo "== what the first command shows while it builds"
+tests/package/check_convert_example.sh
 
 echo "== the Windows package"
 package=$(scripts/package.sh)
