@@ -45,9 +45,6 @@ struct ConversionRun {
   TableCache* tables = nullptr;
   // The run's place among the runs of its batch; nothing for a run alone.
   const TableTurn* turn = nullptr;
-  // The folder that Patdat.ini names, read again by each layer table builder
-  // as it starts (it holds L8.txt, L9.txt and L22.txt).
-  std::wstring patdat_ini_folder;
 
   // The names the renaming step gave to copies of source files, in the
   // destination folder.
@@ -58,14 +55,6 @@ struct ConversionRun {
   std::wstring destination_folder;
   // The first four components of the source path, each followed by "\".
   std::wstring source_base_folder;
-  // Destination components 3, 4 and 5 (empty where the path has fewer), for
-  // the count file.
-  std::wstring destination_component3;
-  std::wstring destination_component4;
-  std::wstring destination_component5;
-  // Fields 5 and 6 of the old count file.
-  std::wstring count_value5;
-  std::wstring count_value6;
 
   // The soil description code tables and KonnyuTable, filled for this run.
   SoilCodeTables code_tables;

@@ -21,15 +21,15 @@ std::wstring ReadFolderSetting(FileSystem& fs, const std::wstring& file_name) {
   return field ? TrimLeftBlanks(TrimRightBlanks(field->text)) : std::wstring();
 }
 
-bool ReadLayerTableFolder(ConversionRun& run, const std::wstring& output) {
+std::optional<std::wstring> ReadLayerTableFolder(ConversionRun& run, const std::wstring& output) {
   const std::wstring setting = L"Patdat.ini";
-  run.patdat_ini_folder = ReadFolderSetting(run.fs, setting);
-  if (!run.patdat_ini_folder.empty()) return true;
+  std::wstring folder = ReadFolderSetting(run.fs, setting);
+  if (!folder.empty()) return folder;
   const bool present = HoldsDataReadOnly(run.fs, QPRTrim(SysDir(run.fs)) + L"\\" + setting);
   run.LeftOutForSetting(output, setting,
                         present ? kPatdatIniWithoutFolderReason : kNoPatdatIniReason,
                         kPatdatIniAdvice);
-  return false;
+  return std::nullopt;
 }
 
 PatdatSetting ReadPatdatStartup(FileSystem& fs) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "common/conversion_run.h"
@@ -12,10 +13,10 @@ namespace mobu {
 // A file that exists but cannot be read throws FileError.
 std::wstring ReadFolderSetting(FileSystem& fs, const std::wstring& file_name);
 
-// Reads the folder of the layer tables from Patdat.ini into the run, for the
-// builder of the output. When it names none, the output is not written: the
-// run tells why, and false is returned.
-bool ReadLayerTableFolder(ConversionRun& run, const std::wstring& output);
+// The folder of the layer tables that Patdat.ini names, for the builder of
+// the output. When it names none, the output is not written: the run tells
+// why, and nothing is returned.
+std::optional<std::wstring> ReadLayerTableFolder(ConversionRun& run, const std::wstring& output);
 
 // The PATDAT folder as the start-up reads it from Patdat32.ini, or, when
 // there is none, the message that ends the start-up: that no folder is set,

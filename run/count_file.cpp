@@ -20,21 +20,32 @@ const std::wstring kCountFile = L"CNT.TXT";
 
 std::wstring CountFilePath(const ConversionRun& run) { return run.destination_folder + kCountFile; }
 
+// The path's text between its separators number - 1 and number (the first is
+// the drive); empty where the path has fewer.
+std::wstring PathComponent(const std::wstring& path, int number) {
+  std::size_t start = 0;
+  for (int k = 1; k < number; ++k) {
+    start = path.find(L'\\', start);
+    if (start == std::wstring::npos) return std::wstring();
+    ++start;
+  }
+  return path.substr(start, path.find(L'\\', start) - start);
+}
+
 }  // namespace
 
-void ReadCountFile(ConversionRun& run) {
-  run.count_value5.clear();
-  run.count_value6.clear();
+CountValues ReadCountFile(ConversionRun& run) {
+  CountValues values;
   const std::wstring path = CountFilePath(run);
-  if (!HoldsData(run.fs, path)) return;
+  if (!HoldsData(run.fs, path)) return values;
 
   TextInput input = TextInput::Open(run.fs, path);
   // A file of fewer fields leaves the rest empty.
   std::wstring fields[7];
   int read = 0;
   while (read < 6 && input.TryReadFieldInto(fields[read + 1])) ++read;
-  run.count_value5 = fields[5];
-  run.count_value6 = fields[6];
+  values.value5 = fields[5];
+  values.value6 = fields[6];
   if (read < 6) {
     run.Found([&] {
       return Finding{Severity::kWarning, kCountFile, std::max(read + 1, 5), std::nullopt,
@@ -43,31 +54,32 @@ void ReadCountFile(ConversionRun& run) {
     });
   }
 
-  if (NumericValue(run.count_value5) > kHighestCountValue5) {
+  if (NumericValue(values.value5) > kHighestCountValue5) {
     run.Found([&] {
       return Finding{Severity::kWarning, kCountFile, 5, std::nullopt,
-                     L"元の CNT.TXT の 5 番目の値「" + run.count_value5 + L"」は " +
+                     L"元の CNT.TXT の 5 番目の値「" + values.value5 + L"」は " +
                          WithoutLeadingBlank(DoubleText(kHighestCountValue5)) +
                          L" を超えるため、「2」に置き換えました。"};
     });
-    run.count_value5 = L"2";
+    values.value5 = L"2";
   }
+  return values;
 }
 
-void WriteCountFile(ConversionRun& run) {
+void WriteCountFile(ConversionRun& run, const CountValues& values) {
   TextOutput output = TextOutput::Create(run.fs, CountFilePath(run));
   // Line 1 holds the first two characters of the path component.
-  const std::wstring& component3 = run.destination_component3;
+  const std::wstring component3 = PathComponent(run.destination_folder, 3);
   const std::wstring line1 = LeftChars(component3, 2);
   if (component3.size() > 2) {
     OutputLine(run, kCountFile, 1).TellCut(std::nullopt, component3, line1, 2, L"文字");
   }
   output.WriteLine(line1);
-  output.WriteLine(run.destination_component4);
-  output.WriteLine(run.destination_component5);
+  output.WriteLine(PathComponent(run.destination_folder, 4));
+  output.WriteLine(PathComponent(run.destination_folder, 5));
   output.WriteLine(L"");
-  output.WriteLine(run.count_value5);
-  output.WriteLine(run.count_value6);
+  output.WriteLine(values.value5);
+  output.WriteLine(values.value6);
   for (int line = 7; line <= 10; ++line) output.WriteLine(L"");
   output.Close();
 }

@@ -146,8 +146,7 @@ std::optional<std::wstring> ReadFolderAtDestination(ConversionRun& run,
 // The conversion steps, in their fixed order, on the copies in the destination.
 void ConvertCopies(ConversionRun& run) {
   CopySourceFiles(run);
-  ReadCountFile(run);
-  WriteCountFile(run);
+  WriteCountFile(run, ReadCountFile(run));
   ConvertTitleFiles(run);
   RenameSourceFiles(run);
   BuildD10B(run);
@@ -221,9 +220,6 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
     Refuse(view, kDestinationBusyMessage, run.destination_folder);
     return RunOutcome::kRefused;
   }
-  run.destination_component3 = destination[3];
-  run.destination_component4 = destination[4];
-  run.destination_component5 = destination[5];
   run.source_base_folder = base_folder;
 
   run.code_tables = LoadSoilCodeTables(run.fs, run.source_base_folder);

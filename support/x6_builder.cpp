@@ -297,16 +297,17 @@ void BuildX6(ConversionRun& run) {
     return;
   }
 
-  if (!ReadLayerTableFolder(run, kX6)) return;
+  const std::optional<std::wstring> layer_tables = ReadLayerTableFolder(run, kX6);
+  if (!layer_tables) return;
 
   // The reference tables, kept from run to run while they do not change.
   auto read_table = [&run](const std::wstring& path, const wchar_t* kind, auto read) {
     return run.Table<std::vector<std::wstring>>(path, kind, [&] { return read(run.fs, path); });
   };
   sources[0].property_texts =
-      read_table(run.patdat_ini_folder + L"L9.txt", L"position properties", ReadPropertyTexts);
+      read_table(*layer_tables + L"L9.txt", L"position properties", ReadPropertyTexts);
   sources[1].property_texts =
-      read_table(run.patdat_ini_folder + L"L22.txt", L"position properties", ReadPropertyTexts);
+      read_table(*layer_tables + L"L22.txt", L"position properties", ReadPropertyTexts);
   TableContext table{NameTable(fs, run.patdat_folder() + L"L23.txt", 4, 2, run.tables),
                      read_table(run.patdat_folder() + L"L100.txt", L"numbered properties",
                                 ReadNumberedProperties),

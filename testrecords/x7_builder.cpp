@@ -170,9 +170,10 @@ void BuildX7(ConversionRun& run) {
     run.Skipped(L"X7.txt", L"N7.txt");
     return;
   }
-  if (!ReadLayerTableFolder(run, L"X7.txt")) return;
+  const std::optional<std::wstring> layer_tables = ReadLayerTableFolder(run, L"X7.txt");
+  if (!layer_tables) return;
 
-  const std::wstring known_path = run.patdat_ini_folder + L"L8.txt";
+  const std::wstring known_path = *layer_tables + L"L8.txt";
   const auto known = run.Table<std::vector<ClassEntry>>(
       known_path, L"classes", [&] { return ReadKnownClasses(run.fs, known_path); });
   std::vector<IntervalRecord> records = ReadIntervals(run.fs, path);

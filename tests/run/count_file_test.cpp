@@ -7,6 +7,7 @@
 #include <string>
 
 #include "memory_file_system.h"
+#include "platform/codec.h"
 #include "test_run.h"
 
 namespace mobu {
@@ -26,18 +27,9 @@ class CountFileTest : public ::testing::Test {
  protected:
   CountFileTest() : fs_(L"D"), run_(fs_, L"D:\\PATDAT\\", kFolder) {
     fs_.PutFolder(kFolder);
-    run_->destination_component3 = L"K17";
-    run_->destination_component4 = L"SITE1";
-    run_->destination_component5 = L"B-1";
-    // Whatever an earlier run left must not survive.
-    run_->count_value5 = L"old5";
-    run_->count_value6 = L"old6";
   }
 
-  void Rewrite() {
-    ReadCountFile(*run_);
-    WriteCountFile(*run_);
-  }
+  void Rewrite() { WriteCountFile(*run_, ReadCountFile(*run_)); }
 
   test::MemoryFileSystem fs_;
   test::TestRun run_;
@@ -77,27 +69,26 @@ TEST_F(CountFileTest, KeepsFieldsFiveAndSixOfTheOldFile) {
 }
 
 struct PathCase {
-  const wchar_t* component3;
-  const wchar_t* component4;
-  const wchar_t* component5;
+  const wchar_t* destination;
   std::string first_three_lines;
 };
 
-TEST_F(CountFileTest, TheFirstLinesComeFromTheDestinationPath) {
+TEST_F(CountFileTest, TheFirstLinesComeFromComponentsThreeToFiveOfTheDestinationPath) {
   const PathCase cases[] = {
-      {L"K17", L"SITE1", L"B-1", Lines({"K1", "SITE1", "B-1"})},
-      {L"K", L"S", L"", Lines({"K", "S", ""})},
-      {L"", L"", L"", Lines({"", "", ""})},  // D:\DATA\ has no third component
+      {L"D:\\DATA\\K17\\SITE1\\B-1\\", Lines({"K1", "SITE1", "B-1"})},
+      {L"D:\\DATA\\K\\S\\", Lines({"K", "S", ""})},
+      {L"D:\\DATA\\", Lines({"", "", ""})},  // no third component
+      {L"D:\\A\\B\\C\\D\\E\\", Lines({"B", "C", "D"})},
       // Characters, not bytes: 東京都 keeps 東京.
-      {L"東京都", L"ＡＢＣ", L"x", Lines({"\x93\x8c\x8b\x9e", "\x82\x60\x82\x61\x82\x62", "x"})},
+      {L"D:\\DATA\\東京都\\ＡＢＣ\\x\\", Lines({"\x93\x8c\x8b\x9e", "\x82\x60\x82\x61\x82\x62", "x"})},
   };
-  fs_.PutFile(kCountFile, Lines({"a", "b", "c", "d", "3", "4"}));
   for (const auto& c : cases) {
-    run_->destination_component3 = c.component3;
-    run_->destination_component4 = c.component4;
-    run_->destination_component5 = c.component5;
+    SCOPED_TRACE(ToUtf8(c.destination));
+    fs_.PutFolder(c.destination);
+    fs_.PutFile(std::wstring(c.destination) + L"CNT.TXT", Lines({"a", "b", "c", "d", "3", "4"}));
+    run_->destination_folder = c.destination;
     Rewrite();
-    EXPECT_EQ(fs_.Content(kCountFile),
+    EXPECT_EQ(fs_.Content(std::wstring(c.destination) + L"CNT.TXT"),
               c.first_three_lines + Lines({"", "3", "4", "", "", "", ""}));
   }
 }

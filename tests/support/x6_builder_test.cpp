@@ -70,7 +70,6 @@ class X6Test : public ::testing::Test {
  protected:
   X6Test() : fs_(L"CD"), run_(fs_, L"D:\\PAT\\", L"D:\\OUT\\") {
     fs_.PutFolder(L"D:\\OUT");
-    run_->patdat_ini_folder = L"stale";
     PutTables();
   }
 
@@ -114,7 +113,6 @@ TEST_F(X6Test, MergesBothFilesByDepthWithSharedPropertyColumns) {
                       {{2, L" 2", L"gA砂"}, {3, L" 3", L"dBgB"}}),
                   Row(L"  3,シルト,99,,   3.00,   0.00,  0,  0", {}),
                   Row(L"  4,砂,2,粘土,   5.00,   1.00,  0,  0", {{4, L" 4", L"dC,含水比"}})}));
-  EXPECT_EQ(run_->patdat_ini_folder, L"D:\\LT\\");
   EXPECT_TRUE(fs_.Content(kD40));  // the sources stay
   EXPECT_TRUE(fs_.Content(kG40));
 }
@@ -343,7 +341,6 @@ TEST_F(X6Test, WithoutAPatdatIniFolderNothingIsWritten) {
     EXPECT_TRUE(fs_.Content(kD40));
     EXPECT_EQ(fs_.Content(kG40), "");  // the presence test's empty file stays
     EXPECT_EQ(fs_.Content(kPatdatIni).has_value(), ini != nullptr);
-    EXPECT_EQ(run_->patdat_ini_folder, L"");
   }
 }
 

@@ -54,7 +54,6 @@ class X7Test : public ::testing::Test {
  protected:
   X7Test() : fs_(L"CD"), run_(fs_, L"D:\\PATDAT\\", L"D:\\OUT\\") {
     fs_.PutFolder(L"D:\\OUT");
-    run_->patdat_ini_folder = L"stale";
     fs_.PutFile(kPatdatIni, "[PATDAT]\r\nD:\\LT\\\r\n");
     fs_.PutFile(kL8, test::Lines({L"5,シルト,x", L"10,砂,x", L"20,粘土,x", L"30,礫,x", L"123,玉石,x",
                            L"12,腐植土,x"}));
@@ -78,7 +77,6 @@ TEST_F(X7Test, ClassesGetColumnsInCodeOrder) {
                   Row(L"  3,礫    ,  ,,   3.05,   0.00,   ,   ", 1, L"20", L"粘土", L"茶      ",
                       L"密      "),
                   Row(L"  4,x     ,  ,,   0.10,   0.30,   ,20")}));
-  EXPECT_EQ(run_->patdat_ini_folder, L"D:\\LT\\");
   EXPECT_TRUE(fs_.Content(kN7));
 }
 
@@ -193,7 +191,6 @@ TEST_F(X7Test, WithoutDataOrSettingNothingIsWritten) {
     BuildX7(*run_);
     EXPECT_FALSE(fs_.Content(kX7));
     EXPECT_EQ(fs_.Content(kN7), "1,a,5,1,2,,\r\n");
-    EXPECT_EQ(run_->patdat_ini_folder, L"");
   }
 }
 
