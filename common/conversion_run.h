@@ -53,8 +53,6 @@ struct ConversionRun {
   // Normalised, each ending with "\".
   std::wstring source_folder;
   std::wstring destination_folder;
-  // The first four components of the source path, each followed by "\".
-  std::wstring source_base_folder;
 
   // The soil description code tables and KonnyuTable, filled for this run.
   SoilCodeTables code_tables;

@@ -220,9 +220,7 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
     Refuse(view, kDestinationBusyMessage, run.destination_folder);
     return RunOutcome::kRefused;
   }
-  run.source_base_folder = base_folder;
-
-  run.code_tables = LoadSoilCodeTables(run.fs, run.source_base_folder);
+  run.code_tables = LoadSoilCodeTables(run.fs, base_folder);
   run.konnyu_table = LoadKonnyuTable(run.fs, run.patdat_folder());
 
   view.SetBusyPointer(true);
