@@ -152,4 +152,30 @@ inline const std::wstring kEarlierFileFinding =
     L" は今回の変換で書いたものではなく、変換の前からこのフォルダにあったもの"
     L"（以前の変換の残り）です。そのまま読んで変換しました。";
 
+// Boring exchange XML files (ボーリング交換用データ): why a file is refused,
+// and the findings of its import.
+inline std::wstring XmlNotWellFormedMessage(long line, long column) {
+  return L"XML として読めません（" + std::to_wstring(line) + L" 行 " + std::to_wstring(column) +
+         L" 桁目）。";
+}
+inline const std::wstring kXmlNotBoringMessage =
+    L"ボーリング交換用データではありません（最上位の要素が「ボーリング情報」ではありません）。";
+inline std::wstring XmlVersionMessage(const std::wstring& version) {
+  return L"この版のボーリング交換用データは読めません（DTD_version " +
+         (version.empty() ? std::wstring(L"がありません") : L"\"" + version + L"\"") +
+         L"）。読める版は 1.10、2.00、2.01、2.10、3.00、4.00 です。";
+}
+inline std::wstring XmlEncodingFinding(const std::wstring& declared, const std::wstring& read) {
+  return (declared.empty() ? std::wstring(L"文字コードの宣言がありませんが")
+                           : L"文字コードは " + declared + L" と宣言されていますが") +
+         L"、中身は " + read + L" なので " + read + L" として読みました。";
+}
+inline std::wstring SoilNameNormalisedFinding(const std::wstring& from, const std::wstring& to) {
+  return L"土質名「" + from + L"」を「" + to + L"」と読み替えました。";
+}
+inline std::wstring NewSoilNameFinding(const std::wstring& name, long long code) {
+  return L"土質名「" + name + L"」は組み込みの土質名にないため、新しい土質名としてコード " +
+         std::to_wstring(code) + L" を付けました（G10A.TXT）。";
+}
+
 }  // namespace mobu

@@ -1,0 +1,150 @@
+#include "import/boring_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "import/import_refusal.h"
+#include "test_support.h"
+
+namespace mobu {
+namespace {
+
+std::string DataFile(const std::string& name) {
+  return test::ReadHostFile(std::filesystem::path(MOBU_IMPORT_TEST_DATA) / name);
+}
+
+struct SampleCase {
+  const char* file;
+  std::wstring version;
+  bool penetration_in_mm;
+  std::size_t layers;
+  BoringLayer first_layer, last_layer;
+  std::size_t tests;
+  PenetrationTest first_test, last_test;
+  std::size_t notes;
+  ObservationNote first_note;
+};
+
+void ExpectLayer(const BoringLayer& layer, const BoringLayer& wanted) {
+  EXPECT_EQ(layer.depth, wanted.depth);
+  EXPECT_EQ(layer.name, wanted.name);
+}
+
+void ExpectTest(const PenetrationTest& test, const PenetrationTest& wanted) {
+  EXPECT_EQ(test.depth, wanted.depth);
+  EXPECT_EQ(test.blows, wanted.blows);
+  EXPECT_EQ(test.penetration, wanted.penetration);
+}
+
+// The Ministry's worked example of each version, read by the element names
+// of that version.
+TEST(BoringXml, TheMinistrysExampleOfEachVersion) {
+  const SampleCase cases[] = {
+      {"samples/BED0110.XML", L"1.10", false, 9, {L"1.80", L"埋土", 100}, {L"30.15", L"礫"}, 15,
+       {L"0.35", L"3", L"45"}, {L"14.50", L"50", L"15"}, 9,
+       {L"0.00", L"含水量少ない。 \\n 木片混入。"}},
+      {"samples/BED0210.XML", L"2.10", false, 10, {L"1.80", L"埋土", 98}, {L"32.15", L"軟岩"}, 15,
+       {L"1.15", L"3", L"45"}, {L"15.15", L"50", L"15"}, 9,
+       {L"0.00", L"含水量少ない。\\n木片混入。"}},
+      {"samples/BED0300.XML", L"3.00", false, 10, {L"1.80", L"埋土", 104}, {L"32.15", L"軟岩"},
+       15, {L"1.15", L"3", L"45"}, {L"15.15", L"50", L"15"}, 9,
+       {L"0.00", L"含水量少ない。\\n木片混入。"}},
+      {"samples/BED0400.XML", L"4.00", true, 10, {L"1.80", L"　埋土（砂）", 103},
+       {L"32.15", L"軟岩"}, 15, {L"1.15", L"3", L"450"}, {L"15.15", L"50", L"150"}, 9,
+       {L"0.00", L"含水量少ない。\\n木片混入。"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    BoringFile file = ReadBoringFile(DataFile(c.file));
+    const BoringXml& boring = file.boring;
+    EXPECT_EQ(file.decoded.read, XmlEncoding::kCp932);
+    EXPECT_TRUE(file.decoded.declaration_agrees);
+    EXPECT_EQ(boring.version, c.version);
+    EXPECT_EQ(boring.penetration_in_mm, c.penetration_in_mm);
+    ASSERT_EQ(boring.layers.size(), c.layers);
+    ExpectLayer(boring.layers.front(), c.first_layer);
+    EXPECT_EQ(boring.layers.front().line, c.first_layer.line);
+    ExpectLayer(boring.layers.back(), c.last_layer);
+    ASSERT_EQ(boring.tests.size(), c.tests);
+    ExpectTest(boring.tests.front(), c.first_test);
+    ExpectTest(boring.tests.back(), c.last_test);
+    ASSERT_EQ(boring.notes.size(), c.notes);
+    EXPECT_EQ(boring.notes.front().depth, c.first_note.depth);
+    EXPECT_EQ(boring.notes.front().text, c.first_note.text);
+    const BoringPosition& at = boring.position;
+    EXPECT_EQ(at.latitude_degrees + L"/" + at.latitude_minutes + L"/" + at.latitude_seconds,
+              L"34/59/53.2000");
+    EXPECT_EQ(at.longitude_degrees + L"/" + at.longitude_minutes + L"/" + at.longitude_seconds,
+              L"135/49/58.2000");
+  }
+}
+
+// A real file that declares Shift_JIS and holds UTF-8.
+TEST(BoringXml, ARealFileDeclaringShiftJisInUtf8) {
+  BoringFile file = ReadBoringFile(DataFile("real/BOREHOLE_FUKUI_18000230651914090-BED0001.xml"));
+  EXPECT_EQ(file.decoded.read, XmlEncoding::kUtf8);
+  EXPECT_FALSE(file.decoded.declaration_agrees);
+  EXPECT_EQ(file.boring.version, L"3.00");
+  EXPECT_FALSE(file.boring.layers.empty());
+}
+
+std::string Boring(const std::string& root, const std::string& attributes,
+                   const std::string& inside) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + attributes + ">" + inside +
+         "</" + root + ">";
+}
+
+TEST(BoringXml, OtherVersionNamesAndMissingElements) {
+  // 2.00 and 2.01 use the names of 2.10; a missing element is empty; only the
+  // direct children of コア情報 count, in document order.
+  BoringXml boring = ReadBoringFile(Boring("ボーリング情報", " DTD_version=\" 2.01 \"",
+                                           "<コア情報>"
+                                           "<土質岩種区分><土質岩種区分_下端深度>2.5</土質岩種区分_下端深度></土質岩種区分>"
+                                           "<標準貫入試験><標準貫入試験_開始深度>1</標準貫入試験_開始深度></標準貫入試験>"
+                                           "<土質岩種区分><土質岩種区分_土質岩種区分1>砂</土質岩種区分_土質岩種区分1></土質岩種区分>"
+                                           "<フリー情報><観察記事/></フリー情報>"
+                                           "</コア情報>"))
+                         .boring;
+  EXPECT_EQ(boring.version, L"2.01");
+  ASSERT_EQ(boring.layers.size(), 2u);
+  ExpectLayer(boring.layers[0], {L"2.5", L""});
+  ExpectLayer(boring.layers[1], {L"", L"砂"});
+  ASSERT_EQ(boring.tests.size(), 1u);
+  ExpectTest(boring.tests[0], {L"1", L"", L""});
+  EXPECT_TRUE(boring.notes.empty());
+  EXPECT_EQ(boring.position.latitude_degrees, L"");
+}
+
+struct RefusalCase {
+  const char* what;
+  std::string bytes;
+  std::wstring message;
+};
+
+TEST(BoringXml, FilesThatAreRefused) {
+  const RefusalCase cases[] = {
+      {"not well-formed", "<ボーリング情報 DTD_version=\"3.00\">\n<コア情報>\n</ボーリング情報>",
+       L"XML として読めません（3 行 11 桁目）。"},
+      {"another root", Boring("地質情報", " DTD_version=\"3.00\"", ""),
+       L"ボーリング交換用データではありません（最上位の要素が「ボーリング情報」ではありません）。"},
+      {"an unknown version", Boring("ボーリング情報", " DTD_version=\"5.00\"", ""),
+       L"この版のボーリング交換用データは読めません（DTD_version \"5.00\"）。読める版は 1.10、2.00、"
+       L"2.01、2.10、3.00、4.00 です。"},
+      {"no version", Boring("ボーリング情報", "", ""),
+       L"この版のボーリング交換用データは読めません（DTD_version がありません）。読める版は 1.10、"
+       L"2.00、2.01、2.10、3.00、4.00 です。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      ReadBoringFile(c.bytes);
+      ADD_FAILURE() << "read without complaint";
+    } catch (const ImportRefused& refusal) {
+      EXPECT_EQ(refusal.text(), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mobu
