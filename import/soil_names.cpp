@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "common/messages.h"
-#include "platform/codec.h"
+#include "import/cp932_text.h"
 
 namespace mobu {
 namespace {
@@ -87,8 +87,6 @@ wchar_t Cp932LookAlike(wchar_t c) {
   }
 }
 
-bool IsSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
 void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to) {
   for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
@@ -133,15 +131,10 @@ std::wstring NormaliseSoilName(std::wstring_view name) {
       continue;
     } else if (c >= 0x21 && c <= 0x7E) {
       out += static_cast<wchar_t>(c - 0x21 + 0xFF01);
-    } else if (IsSurrogate(c)) {
-      // A character beyond the basic plane (two units on Windows) or half of one.
-      bool pair = c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
-                  name[i + 1] <= 0xDFFF;
-      if (pair) ++i;
-      out += L'？';
+    } else if (wchar_t look_alike = Cp932LookAlike(c); look_alike != c) {
+      out += look_alike;
     } else {
-      c = Cp932LookAlike(c);
-      out += Cp932RoundTrips(std::wstring_view(&c, 1)) ? c : L'？';
+      AppendHeldByCp932(out, name, i);
     }
   }
   ReplaceAll(out, L"混じり", L"混り");
