@@ -178,21 +178,27 @@ inline std::wstring NewSoilNameFinding(const std::wstring& name, long long code)
          std::to_wstring(code) + L" を付けました（G10A.TXT）。";
 }
 
-inline std::wstring SkippedForDepthFinding(const std::wstring& what, const std::wstring& depth) {
-  return what + L"の深度が数値でない（「" + depth + L"」）ため、読み込みませんでした。";
+inline std::wstring SkippedLayerFinding(const std::wstring& depth) {
+  return L"層の下端深度が数値でない（「" + depth + L"」）ため、この層は読み込みませんでした。";
 }
-inline const std::wstring kSkippedLayer = L"層の下端";
-inline const std::wstring kSkippedTest = L"標準貫入試験の開始";
-inline const std::wstring kSkippedNote = L"観察記事の上端";
+inline std::wstring SkippedTestFinding(const std::wstring& depth) {
+  return L"標準貫入試験の開始深度が数値でない（「" + depth +
+         L"」）ため、この試験は読み込みませんでした。";
+}
+inline std::wstring SkippedNoteFinding(const std::wstring& depth) {
+  return L"観察記事の上端深度が数値でない（「" + depth + L"」）ため、この記事は読み込みませんでした。";
+}
 inline const std::wstring kPositionNotCarriedFinding =
     L"緯度・経度が読めない（6 つの値のどれかが数値でないか、度・分が整数でない）ため、TITL2.TXT "
     L"は作らず、緯度・経度は変換先に写しませんでした。";
-inline std::wstring DatumFinding(const std::wstring& code, const std::wstring& name) {
+// The datum by its code as the file writes it, and as a number (leading
+// zeros gone); only JGD2011 (2) is not told.
+inline std::wstring DatumFinding(const std::wstring& code, const std::wstring& number) {
+  std::wstring name = number == L"0"   ? L"日本測地系"
+                      : number == L"1" ? L"世界測地系（JGD2000）"
+                                       : L"不明";
   return L"測地系は" + name + L"（コード「" + code +
          L"」）です。緯度・経度は換算せず、書かれているまま写しました。";
 }
-inline const std::wstring kTokyoDatum = L"日本測地系";
-inline const std::wstring kJgd2000Datum = L"世界測地系（JGD2000）";
-inline const std::wstring kUnknownDatum = L"不明";
 
 }  // namespace mobu

@@ -25,7 +25,8 @@ constexpr LayerNames k110Layers{L"地質区分", L"地質区分_深度", L"地�
 constexpr LayerNames k2Layers{L"土質岩種区分", L"土質岩種区分_下端深度",
                               L"土質岩種区分_土質岩種区分1"};
 constexpr LayerNames k300Layers{L"岩石土区分", L"岩石土区分_下端深度", L"岩石土区分_岩石土名"};
-constexpr LayerNames k400Layers{L"工学的地質区分名現場土質名", L"工学的地質区分名現場土質名_下端深度",
+constexpr LayerNames k400Layers{L"工学的地質区分名現場土質名",
+                                L"工学的地質区分名現場土質名_下端深度",
                                 L"工学的地質区分名現場土質名_工学的地質区分名現場土質名"};
 
 constexpr std::array<Version, 6> kVersions = {{
@@ -65,9 +66,8 @@ auto Records(const XmlElement* parent, std::wstring_view name, Make make) {
 BoringPosition ReadPosition(const XmlElement* title) {
   const XmlElement* place = title ? title->Child(L"経度緯度情報") : nullptr;
   if (!place) return {};
-  return {place->ChildText(L"緯度_度"), place->ChildText(L"緯度_分"),
-          place->ChildText(L"緯度_秒"), place->ChildText(L"経度_度"),
-          place->ChildText(L"経度_分"), place->ChildText(L"経度_秒"),
+  return {place->ChildText(L"緯度_度"), place->ChildText(L"緯度_分"), place->ChildText(L"緯度_秒"),
+          place->ChildText(L"経度_度"), place->ChildText(L"経度_分"), place->ChildText(L"経度_秒"),
           place->ChildText(L"測地系")};
 }
 

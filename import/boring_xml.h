@@ -16,7 +16,7 @@ namespace mobu {
 struct BoringLayer {
   std::wstring depth;  // the bottom depth, the only layer depth the format has
   std::wstring name;
-  long line = 0;       // of the layer's element in the file
+  long line = 0;  // of the layer's element in the file
 };
 
 struct PenetrationTest {
@@ -39,7 +39,7 @@ struct BoringPosition {
 };
 
 struct BoringXml {
-  std::wstring version;  // DTD_version as the file gives it
+  std::wstring version;            // DTD_version as the file gives it
   bool penetration_in_mm = false;  // from 4.00 on; centimetres before
   std::vector<BoringLayer> layers;
   std::vector<PenetrationTest> tests;

@@ -76,19 +76,28 @@ bool IsBlank(wchar_t c) {
 // The characters that Shift-JIS lacks but has a look-alike for.
 wchar_t Cp932LookAlike(wchar_t c) {
   switch (c) {
-    case 0x301C: return 0xFF5E;
-    case 0x2212: return 0xFF0D;
-    case 0x2016: return 0x2225;
-    case 0x00A2: return 0xFFE0;
-    case 0x00A3: return 0xFFE1;
-    case 0x00AC: return 0xFFE2;
-    case 0x2014: return 0x2015;
-    default: return c;
+    case 0x301C:
+      return 0xFF5E;
+    case 0x2212:
+      return 0xFF0D;
+    case 0x2016:
+      return 0x2225;
+    case 0x00A2:
+      return 0xFFE0;
+    case 0x00A3:
+      return 0xFFE1;
+    case 0x00AC:
+      return 0xFFE2;
+    case 0x2014:
+      return 0x2015;
+    default:
+      return c;
   }
 }
 
 void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to) {
-  for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
+  for (std::size_t at = text.find(from); at != std::wstring::npos;
+       at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
 }
@@ -143,8 +152,6 @@ std::wstring NormaliseSoilName(std::wstring_view name) {
   return out;
 }
 
-
-
 SoilNameReader::SoilNameReader(const SoilCodeTables& built_in)
     : mains_(built_in.soil_names),
       qualities_(built_in.quality_modifiers),
@@ -158,7 +165,8 @@ std::optional<SoilCodes> SoilNameReader::Decompose(std::wstring_view part,
                                                    bool needs_main) const {
   std::optional<SoilCodes> best;
   std::size_t best_main = 0;
-  auto try_with = [&](const CodeEntry* admixture, const CodeEntry* quality, std::wstring_view main) {
+  auto try_with = [&](const CodeEntry* admixture, const CodeEntry* quality,
+                      std::wstring_view main) {
     const CodeEntry* entry = main.empty() ? nullptr : Named(mains, main);
     bool fits = entry || (main.empty() && !needs_main && (admixture || quality));
     if (!fits || (best && main.size() <= best_main)) return;

@@ -31,8 +31,8 @@ struct SoilCodes {
 
 struct SoilNameReading {
   std::wstring normalised;
-  SoilCodes first;   // fields 9 to 11
-  SoilCodes second;  // fields 12 to 14: empty unless the name is an alternation
+  SoilCodes first;                   // fields 9 to 11
+  SoilCodes second;                  // fields 12 to 14: empty unless the name is an alternation
   std::vector<CodeEntry> new_names;  // main names given a code by this name
 };
 
@@ -50,7 +50,7 @@ class SoilNameReader {
 
  private:
   std::optional<SoilCodes> Decompose(std::wstring_view part, const std::vector<CodeEntry>& mains,
-                                 bool needs_main) const;
+                                     bool needs_main) const;
   std::optional<SoilCodes> ReadKnown(std::wstring_view part, bool new_names_too) const;
   SoilCodes ReadPart(std::wstring_view part, std::vector<CodeEntry>& added);
   long long NewMainCode(const std::wstring& name, std::vector<CodeEntry>& added);

@@ -37,10 +37,10 @@ class Import {
   }
 
   // The depth as a number; a record without one is told and left out.
-  std::optional<std::wstring> Depth(const std::wstring& depth, const std::wstring& what,
-                                    long line) {
+  std::optional<std::wstring> Depth(const std::wstring& depth,
+                                    std::wstring (*skipped)(const std::wstring&), long line) {
     std::optional<std::wstring> number = ImportedNumber(depth);
-    if (!number) Tell(Severity::kWarning, line, SkippedForDepthFinding(what, depth));
+    if (!number) Tell(Severity::kWarning, line, skipped(depth));
     return number;
   }
 
@@ -57,11 +57,11 @@ class Import {
 
 // One record a layer: the bottom depth in field 2, the codes of its soil
 // name in fields 9 to 14 (field 1 and the rest have no meaning given).
-std::vector<std::vector<std::wstring>> LayerRecords(const BoringXml& boring,
-                                                    SoilNameReader& names, Import& import) {
+std::vector<std::vector<std::wstring>> LayerRecords(const BoringXml& boring, SoilNameReader& names,
+                                                    Import& import) {
   std::vector<std::vector<std::wstring>> records;
   for (const auto& layer : boring.layers) {
-    std::optional<std::wstring> depth = import.Depth(layer.depth, kSkippedLayer, layer.line);
+    std::optional<std::wstring> depth = import.Depth(layer.depth, SkippedLayerFinding, layer.line);
     if (!depth) continue;
     SoilNameReading reading = names.Read(layer.name);
     import.Told(SoilNameFindings(import.xml_name(), layer.line, layer.name, reading));
@@ -88,7 +88,7 @@ std::wstring NumberOrEmpty(const std::wstring& text) {
 std::vector<std::wstring> TestLines(const BoringXml& boring, Import& import) {
   std::vector<std::wstring> lines;
   for (const auto& test : boring.tests) {
-    std::optional<std::wstring> depth = import.Depth(test.depth, kSkippedTest, test.line);
+    std::optional<std::wstring> depth = import.Depth(test.depth, SkippedTestFinding, test.line);
     if (!depth) continue;
     std::vector<std::wstring> fields(kTestFields);
     fields[1] = TwoDecimals(*depth);
@@ -139,7 +139,7 @@ std::vector<std::wstring> NoteLines(const BoringXml& boring, Import& import) {
   for (const auto& note : boring.notes) {
     std::wstring text = NoteText(note.text);
     if (text.empty()) continue;
-    std::optional<std::wstring> depth = import.Depth(note.depth, kSkippedNote, note.line);
+    std::optional<std::wstring> depth = import.Depth(note.depth, SkippedNoteFinding, note.line);
     if (!depth) continue;
     lines.push_back(L"," + TwoDecimals(*depth) + L",\"" + text + L"\"");
   }
@@ -171,16 +171,13 @@ std::vector<std::wstring> PositionLines(const BoringPosition& at, Import& import
 void TellDatum(const std::wstring& datum, Import& import) {
   std::optional<std::wstring> code = ImportedNumber(datum);
   std::wstring shortest = code ? ShortestNumber(*code) : std::wstring();
-  if (shortest == L"2") return;
-  const std::wstring& name = shortest == L"0"   ? kTokyoDatum
-                             : shortest == L"1" ? kJgd2000Datum
-                                                : kUnknownDatum;
-  import.Tell(Severity::kInfo, 1, DatumFinding(datum, name));
+  if (shortest != L"2") import.Tell(Severity::kInfo, 1, DatumFinding(datum, shortest));
 }
 
 std::vector<std::wstring> MainNameLines(const std::vector<CodeEntry>& names) {
   std::vector<std::wstring> lines;
-  for (const auto& entry : names) lines.push_back(std::to_wstring(entry.code) + L",," + entry.name + L",");
+  for (const auto& entry : names)
+    lines.push_back(std::to_wstring(entry.code) + L",," + entry.name + L",");
   return lines;
 }
 

@@ -169,10 +169,14 @@ XmlText DecodeXmlBytes(std::string_view bytes) {
 
 std::wstring EncodingName(XmlEncoding encoding) {
   switch (encoding) {
-    case XmlEncoding::kUtf8: return L"UTF-8";
-    case XmlEncoding::kUtf16Le: return L"UTF-16LE";
-    case XmlEncoding::kUtf16Be: return L"UTF-16BE";
-    case XmlEncoding::kCp932: return L"Shift_JIS";
+    case XmlEncoding::kUtf8:
+      return L"UTF-8";
+    case XmlEncoding::kUtf16Le:
+      return L"UTF-16LE";
+    case XmlEncoding::kUtf16Be:
+      return L"UTF-16BE";
+    case XmlEncoding::kCp932:
+      return L"Shift_JIS";
   }
   return {};
 }

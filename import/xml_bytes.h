@@ -11,9 +11,9 @@ namespace mobu {
 enum class XmlEncoding { kUtf8, kUtf16Le, kUtf16Be, kCp932 };
 
 struct XmlText {
-  std::wstring text;       // without the byte-order mark
-  XmlEncoding read;        // what the bytes were read as
-  std::wstring declared;   // the declaration's encoding name; empty when none
+  std::wstring text;      // without the byte-order mark
+  XmlEncoding read;       // what the bytes were read as
+  std::wstring declared;  // the declaration's encoding name; empty when none
   // Whether the declared name stands for the encoding read (no declaration
   // means UTF-8 or UTF-16, as XML itself says; plain ASCII reads the same in
   // every encoding but UTF-16).

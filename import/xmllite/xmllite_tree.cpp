@@ -2,9 +2,9 @@
 // since XP SP3), loaded at run time so that the program imports only the
 // DLLs every Windows has at start-up. The text is handed over as UTF-16 with
 // that encoding forced, so the declaration's encoding is not looked at.
-#include <windows.h>
 #include <objidl.h>
 #include <shlwapi.h>
+#include <windows.h>
 #include <xmllite.h>
 
 #include <algorithm>
@@ -134,8 +134,8 @@ XmlElement ReadXmlTree(std::wstring_view original) {
   Held<IXmlReaderInput> input;
   Check(xmllite.create_input(stream.get(), nullptr, L"UTF-16", FALSE, nullptr, input.out()));
   Held<IXmlReader> reader;
-  Check(xmllite.create_reader(__uuidof(IXmlReader), reinterpret_cast<void**>(reader.out()),
-                              nullptr));
+  Check(
+      xmllite.create_reader(__uuidof(IXmlReader), reinterpret_cast<void**>(reader.out()), nullptr));
   // The document type is read (real files have one) but no DTD or other
   // external entity is fetched.
   Check(reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Parse));

@@ -58,8 +58,8 @@ void ExpectFindings(const std::vector<Finding>& findings,
 // The Ministry's 4.00 example, file by file, as the rules of the import
 // give it.
 TEST(SourceFiles, TheMinistrys400Example) {
-  Built built(test::ReadHostFile(std::filesystem::path(MOBU_IMPORT_TEST_DATA) /
-                                 "samples/BED0400.XML"));
+  Built built(
+      test::ReadHostFile(std::filesystem::path(MOBU_IMPORT_TEST_DATA) / "samples/BED0400.XML"));
   const std::vector<std::wstring> layers = {
       L",1.80,,,,,,,,,1001,,,,,,,,,",  L",3.00,,,,,,,,20,300,,,,,,,,,",
       L",7.40,,,,,,,4,,300,,,,,,,,,",  L",10.60,,,,,,,,20,300,,,,,,,,,",
@@ -84,15 +84,15 @@ TEST(SourceFiles, TheMinistrys400Example) {
                          L",7.15,8,30,,,,,,", L",8.15,26,30,,,,,,", L",9.15,24,30,,,,,,",
                          L",10.15,27,30,,,,,,", L",11.15,33,30,,,,,,", L",12.15,44,30,,,,,,",
                          L",13.15,50,20,,,,,,", L",14.15,50,13,,,,,,", L",15.15,50,15,,,,,,"}));
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\N12.TXT"),
-            test::Lines({L",0.00,\"含水量少ない。 木片混入。\"",
-                         L",1.80,\"含水量多い。 腐植物混入。\"",
-                         L",3.00,\"含水量多い。 腐植物混入。 部分的に砂を挟む。\"",
-                         L",7.40,\"含水量多い。 所々、腐植物混入。\"",
-                         L",10.60,\"含水量中位。 部分的に凝固している。\"",
-                         L",22.45,\"含水量中位。 部分的にシルトを挟む。\"",
-                         L",23.70,\"含水量中位。 部分的に砂を挟む。\"", L",24.55,\"砂岩\"",
-                         L",27.95,\"シルト岩\""}));
+  EXPECT_EQ(
+      built.File(L"C:\\IMPORT\\GANBAN\\N12.TXT"),
+      test::Lines({L",0.00,\"含水量少ない。 木片混入。\"", L",1.80,\"含水量多い。 腐植物混入。\"",
+                   L",3.00,\"含水量多い。 腐植物混入。 部分的に砂を挟む。\"",
+                   L",7.40,\"含水量多い。 所々、腐植物混入。\"",
+                   L",10.60,\"含水量中位。 部分的に凝固している。\"",
+                   L",22.45,\"含水量中位。 部分的にシルトを挟む。\"",
+                   L",23.70,\"含水量中位。 部分的に砂を挟む。\"", L",24.55,\"砂岩\"",
+                   L",27.95,\"シルト岩\""}));
   EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\TITL2.TXT"),
             test::Lines({L"", L"", L"", L"", L"34", L"59", L"53.20", L"135", L"49", L"58.20"}));
   std::vector<DirEntry> folder = built.fs.FindFiles(L"C:\\IMPORT\\GANBAN\\*.*");
@@ -111,20 +111,20 @@ TEST(SourceFiles, TheMinistrys400Example) {
         L"を付けました（G10A.TXT）。"}});
 }
 
-std::string Boring(const std::string& version, const std::string& title,
-                   const std::string& core) {
+std::string Boring(const std::string& version, const std::string& title, const std::string& core) {
   return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<ボーリング情報 DTD_version=\"" +
          version + "\">\n<標題情報>" + title + "</標題情報>\n<コア情報>\n" + core +
          "</コア情報>\n</ボーリング情報>";
 }
 
 std::string Layer(const std::string& depth, const std::string& name) {
-  return "<岩石土区分><岩石土区分_下端深度>" + depth + "</岩石土区分_下端深度><岩石土区分_岩石土名>" +
-         name + "</岩石土区分_岩石土名></岩石土区分>\n";
+  return "<岩石土区分><岩石土区分_下端深度>" + depth +
+         "</岩石土区分_下端深度><岩石土区分_岩石土名>" + name +
+         "</岩石土区分_岩石土名></岩石土区分>\n";
 }
 
 std::string Spt(const std::string& depth, const std::string& blows,
-                 const std::string& penetration) {
+                const std::string& penetration) {
   return "<標準貫入試験><標準貫入試験_開始深度>" + depth + "</標準貫入試験_開始深度>" +
          "<標準貫入試験_合計打撃回数>" + blows + "</標準貫入試験_合計打撃回数>" +
          "<標準貫入試験_合計貫入量>" + penetration + "</標準貫入試験_合計貫入量></標準貫入試験>\n";
@@ -154,10 +154,9 @@ std::string Position(const std::string& latitude, const std::string& longitude,
 TEST(SourceFiles, RecordsNumbersAndNotes) {
   Built built(Boring("3.00", Position("35/5/1.456", "136/10/0.5", "0"),
                      Layer("１．５", "礫混じり砂") + Layer("-", "砂") + Layer(" 3 ", "") +
-                         Spt("1.0", "50", "0") + Spt("2", "30", "27.5") +
-                         Spt("3.15", "-", "") + Spt("", "10", "30") +
-                         Note("0.5", "\"a\"\tb\r\n\r\nc\\nd\x7F  ") + Note("x", "深度なし") +
-                         Note("1", "　") + Note("2", "\xF0\xA0\xAE\x9F")));
+                         Spt("1.0", "50", "0") + Spt("2", "30", "27.5") + Spt("3.15", "-", "") +
+                         Spt("", "10", "30") + Note("0.5", "\"a\"\tb\r\n\r\nc\\nd\x7F  ") +
+                         Note("x", "深度なし") + Note("1", "　") + Note("2", "\xF0\xA0\xAE\x9F")));
   EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\D10A.TXT"),
             test::Lines({L",1.50,,,,,,,2,,300,,,,,,,,,", L",3.00,,,,,,,,,,,,,,,,,,"}));
   EXPECT_FALSE(built.Has(L"C:\\IMPORT\\G10A.TXT"));  // no new main name
@@ -170,15 +169,18 @@ TEST(SourceFiles, RecordsNumbersAndNotes) {
   ExpectFindings(
       built.findings,
       {{Severity::kInfo, 1,
-        L"文字コードは Shift_JIS と宣言されていますが、中身は UTF-8 なので UTF-8 として読みました。"},
+        L"文字コードは Shift_JIS と宣言されていますが、中身は UTF-8 なので UTF-8 "
+        L"として読みました。"},
        {Severity::kInfo, 5, L"土質名「礫混じり砂」を「礫混り砂」と読み替えました。"},
-       {Severity::kWarning, 6, L"層の下端の深度が数値でない（「-」）ため、読み込みませんでした。"},
+       {Severity::kWarning, 6,
+        L"層の下端深度が数値でない（「-」）ため、この層は読み込みませんでした。"},
        {Severity::kWarning, 11,
-        L"標準貫入試験の開始の深度が数値でない（「」）ため、読み込みませんでした。"},
+        L"標準貫入試験の開始深度が数値でない（「」）ため、この試験は読み込みませんでした。"},
        {Severity::kWarning, 15,
-        L"観察記事の上端の深度が数値でない（「x」）ため、読み込みませんでした。"},
+        L"観察記事の上端深度が数値でない（「x」）ため、この記事は読み込みませんでした。"},
        {Severity::kInfo, 1,
-        L"測地系は日本測地系（コード「0」）です。緯度・経度は換算せず、書かれているまま写しました。"}});
+        L"測地系は日本測地系（コード「0」）です。緯度・経度は換算せず、書かれているまま"
+        L"写しました。"}});
 }
 
 TEST(SourceFiles, APositionThatDoesNotReadAndABoringWithoutRecords) {
@@ -193,11 +195,32 @@ TEST(SourceFiles, APositionThatDoesNotReadAndABoringWithoutRecords) {
     EXPECT_TRUE(built.fs.FindFiles(L"C:\\IMPORT\\GANBAN\\*.*").empty());
     EXPECT_FALSE(built.Has(L"C:\\IMPORT\\G10A.TXT"));
     ExpectFindings(built.findings,
-                   {{Severity::kInfo, 1, L"文字コードは Shift_JIS と宣言されていますが、中身は UTF-8 "
-                                         L"なので UTF-8 として読みました。"},
+                   {{Severity::kInfo, 1,
+                     L"文字コードは Shift_JIS と宣言されていますが、中身は UTF-8 "
+                     L"なので UTF-8 として読みました。"},
                     {Severity::kInfo, 1,
                      L"緯度・経度が読めない（6 つの値のどれかが数値でないか、度・分が整数でない）"
                      L"ため、TITL2.TXT は作らず、緯度・経度は変換先に写しませんでした。"}});
+  }
+}
+
+// The position is carried as given; a datum other than JGD2011 is told.
+TEST(SourceFiles, TheDatumOfThePosition) {
+  const std::pair<std::string, std::wstring> cases[] = {
+      {"02", L""},
+      {"2", L""},
+      {"01",
+       L"測地系は世界測地系（JGD2000）（コード「01」）です。緯度・経度は換算せず、書かれているまま"
+       L"写しました。"},
+      {"", L"測地系は不明（コード「」）です。緯度・経度は換算せず、書かれているまま写しました。"},
+  };
+  for (const auto& [datum, told] : cases) {
+    SCOPED_TRACE(datum);
+    Built built(Boring("3.00", Position("35/5/1", "136/10/0", datum), ""));
+    EXPECT_TRUE(built.Has(L"C:\\IMPORT\\GANBAN\\TITL2.TXT"));
+    // After the encoding's finding.
+    ASSERT_EQ(built.findings.size(), told.empty() ? 1u : 2u);
+    if (!told.empty()) EXPECT_EQ(built.findings.back().text, told);
   }
 }
 
