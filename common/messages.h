@@ -201,4 +201,14 @@ inline std::wstring DatumFinding(const std::wstring& code, const std::wstring& n
          L"」）です。緯度・経度は換算せず、書かれているまま写しました。";
 }
 
+// Data of the file that the target files have no place for, by kind (the
+// element's name), and the observation notes without text.
+inline std::wstring NotCarriedFinding(const std::wstring& kind, long count) {
+  return L"「" + kind + L"」（" + std::to_wstring(count) +
+         L" 件）は変換先のファイルに入れる場所がないため、写しませんでした。";
+}
+inline std::wstring EmptyNotesFinding(long count) {
+  return L"記事のない観察記事（" + std::to_wstring(count) + L" 件）は写しませんでした。";
+}
+
 }  // namespace mobu

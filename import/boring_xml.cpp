@@ -1,6 +1,8 @@
 #include "import/boring_xml.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 #include "common/messages.h"
@@ -71,6 +73,71 @@ BoringPosition ReadPosition(const XmlElement* title) {
           place->ChildText(L"測地系")};
 }
 
+bool HoldsText(const XmlElement& element) {
+  if (element.text.find_first_not_of(L" \t\r\n\u3000") != std::wstring::npos) return true;
+  return std::any_of(element.children.begin(), element.children.end(), HoldsText);
+}
+
+// The elements below a parent that the import does not read, by name; an
+// element that holds nothing is no data left out.
+class LeftOut {
+ public:
+  void Children(const XmlElement* parent, std::initializer_list<std::wstring_view> read) {
+    if (!parent) return;
+    for (const auto& child : parent->children) {
+      if (std::find(read.begin(), read.end(), child.name) == read.end()) Count(child);
+    }
+  }
+  // The children of each record of that name.
+  void RecordChildren(const XmlElement* parent, std::wstring_view record,
+                      std::initializer_list<std::wstring_view> read) {
+    if (!parent) return;
+    for (const auto& child : parent->children) {
+      if (child.name == record) Children(&child, read);
+    }
+  }
+  // In the order of their first lines, as a reader of the file meets them.
+  std::vector<NotCarried> kinds() && {
+    std::stable_sort(kinds_.begin(), kinds_.end(), [](const NotCarried& a, const NotCarried& b) {
+      return a.first_line < b.first_line;
+    });
+    return std::move(kinds_);
+  }
+
+ private:
+  void Count(const XmlElement& element) {
+    if (!HoldsText(element)) return;
+    auto kind = std::find_if(kinds_.begin(), kinds_.end(),
+                             [&](const NotCarried& k) { return k.name == element.name; });
+    if (kind == kinds_.end()) {
+      kinds_.push_back({element.name, 1, element.line});
+    } else {
+      ++kind->count;
+    }
+  }
+
+  std::vector<NotCarried> kinds_;
+};
+
+std::vector<NotCarried> NotCarriedKinds(const XmlElement& root, const LayerNames& layer) {
+  LeftOut left_out;
+  left_out.Children(root.Child(L"基礎情報"), {});
+  const XmlElement* title = root.Child(L"標題情報");
+  left_out.Children(title, {L"経度緯度情報"});
+  // The datum is told on its own.
+  left_out.RecordChildren(title, L"経度緯度情報",
+                          {L"緯度_度", L"緯度_分", L"緯度_秒", L"経度_度", L"経度_分", L"経度_秒",
+                           L"測地系"});
+  const XmlElement* core = root.Child(L"コア情報");
+  left_out.Children(core, {layer.layer, L"標準貫入試験", L"観察記事"});
+  left_out.RecordChildren(core, layer.layer, {layer.depth, layer.name});
+  left_out.RecordChildren(core, L"標準貫入試験",
+                          {L"標準貫入試験_開始深度", L"標準貫入試験_合計打撃回数",
+                           L"標準貫入試験_合計貫入量"});
+  left_out.RecordChildren(core, L"観察記事", {L"観察記事_上端深度", L"観察記事_記事"});
+  return std::move(left_out).kinds();
+}
+
 }  // namespace
 
 BoringXml ReadBoring(const XmlElement& root) {
@@ -95,6 +162,7 @@ BoringXml ReadBoring(const XmlElement& root) {
                            e.line};
   });
   boring.position = ReadPosition(root.Child(L"標題情報"));
+  boring.not_carried = NotCarriedKinds(root, names);
   return boring;
 }
 

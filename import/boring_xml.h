@@ -38,6 +38,14 @@ struct BoringPosition {
   std::wstring datum;  // the code of 測地系
 };
 
+// A kind of data the target files have no place for (an element name), how
+// many elements of it hold something, and the line of the first.
+struct NotCarried {
+  std::wstring name;
+  long count = 0;
+  long first_line = 0;
+};
+
 struct BoringXml {
   std::wstring version;            // DTD_version as the file gives it
   bool penetration_in_mm = false;  // from 4.00 on; centimetres before
@@ -45,6 +53,7 @@ struct BoringXml {
   std::vector<PenetrationTest> tests;
   std::vector<ObservationNote> notes;
   BoringPosition position;
+  std::vector<NotCarried> not_carried;  // by the line of their first element
 };
 
 // The boring of a document's root. Throws ImportRefused when the root is not

@@ -136,13 +136,18 @@ std::wstring NoteText(std::wstring_view text) {
 
 std::vector<std::wstring> NoteLines(const BoringXml& boring, Import& import) {
   std::vector<std::wstring> lines;
+  long empty = 0, first_empty = 0;
   for (const auto& note : boring.notes) {
     std::wstring text = NoteText(note.text);
-    if (text.empty()) continue;
+    if (text.empty()) {
+      if (empty++ == 0) first_empty = note.line;
+      continue;
+    }
     std::optional<std::wstring> depth = import.Depth(note.depth, SkippedNoteFinding, note.line);
     if (!depth) continue;
     lines.push_back(L"," + TwoDecimals(*depth) + L",\"" + text + L"\"");
   }
+  if (empty > 0) import.Tell(Severity::kInfo, first_empty, EmptyNotesFinding(empty));
   return lines;
 }
 
@@ -213,6 +218,9 @@ ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& bu
   source.files.titl2 = Built(PositionLines(boring.position, import));
   if (source.files.titl2) TellDatum(boring.position.datum, import);
   source.files.g10a = Built(MainNameLines(names.new_names()));
+  for (const auto& kind : boring.not_carried) {
+    import.Tell(Severity::kInfo, kind.first_line, NotCarriedFinding(kind.name, kind.count));
+  }
   return source;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "import/import_refusal.h"
 #include "test_support.h"
@@ -114,6 +115,40 @@ TEST(BoringXml, OtherVersionNamesAndMissingElements) {
   ExpectTest(boring.tests[0], {L"1", L"", L""});
   EXPECT_TRUE(boring.notes.empty());
   EXPECT_EQ(boring.position.latitude_degrees, L"");
+}
+
+// Every element the import does not read is counted by name, when it holds
+// something: the layer's other fields too, the tests' increments, the notes'
+// bottom depths; the datum is not counted (it is told on its own).
+TEST(BoringXml, WhatIsNotCarriedByKind) {
+  BoringXml boring =
+      ReadBoringFile(Boring("ボーリング情報", " DTD_version=\"3.00\"",
+                            "\n<基礎情報><適用規格>A</適用規格>\n<適用規格>B</適用規格>"
+                            "<公開フラグ> </公開フラグ></基礎情報>\n"
+                            "<標題情報><調査基本情報><調査名>x</調査名></調査基本情報>\n"
+                            "<経度緯度情報><緯度_度>35</緯度_度><取得方法コード>1</取得方法コード>"
+                            "<測地系>0</測地系></経度緯度情報></標題情報>\n"
+                            "<コア情報><岩石土区分><岩石土区分_下端深度>1</岩石土区分_下端深度>\n"
+                            "<岩石土区分_岩石土記号>Sc</岩石土区分_岩石土記号></岩石土区分>\n"
+                            "<色調><色調_下端深度>1</色調_下端深度></色調>\n"
+                            "<標準貫入試験><標準貫入試験_0_10打撃回数></標準貫入試験_0_10打撃回数>"
+                            "</標準貫入試験>\n"
+                            "<色調><色調_下端深度>2</色調_下端深度></色調><孔内水位/>\n"
+                            "<観察記事><観察記事_下端深度>3</観察記事_下端深度></観察記事>"
+                            "</コア情報>"))
+          .boring;
+  std::vector<std::tuple<std::wstring, long, long>> kinds;
+  for (const auto& kind : boring.not_carried) {
+    kinds.emplace_back(kind.name, kind.count, kind.first_line);
+  }
+  EXPECT_EQ(kinds, (std::vector<std::tuple<std::wstring, long, long>>{
+                       {L"適用規格", 2, 3},
+                       {L"調査基本情報", 1, 5},
+                       {L"取得方法コード", 1, 6},
+                       {L"岩石土区分_岩石土記号", 1, 8},
+                       {L"色調", 2, 9},
+                       {L"観察記事_下端深度", 1, 12},
+                   }));
 }
 
 struct RefusalCase {

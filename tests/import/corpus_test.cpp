@@ -21,8 +21,8 @@ namespace {
 std::vector<std::filesystem::path> CorpusFiles() {
   std::vector<std::filesystem::path> files;
   for (const char* folder : {"samples", "real"}) {
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(MOBU_IMPORT_TEST_DATA) / folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(MOBU_IMPORT_TEST_DATA) / folder)) {
       files.push_back(entry.path());
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "memory_file_system.h"
@@ -97,9 +98,11 @@ TEST(SourceFiles, TheMinistrys400Example) {
             test::Lines({L"", L"", L"", L"", L"34", L"59", L"53.20", L"135", L"49", L"58.20"}));
   std::vector<DirEntry> folder = built.fs.FindFiles(L"C:\\IMPORT\\GANBAN\\*.*");
   EXPECT_EQ(folder.size(), 5u);  // nothing else: no TITL1.TXT, G10.TXT, D30.TXT, …
-  // Shift_JIS as declared, the datum JGD2011: only the soil names are told.
+  // Shift_JIS as declared, the datum JGD2011: the soil names are told, then
+  // each kind of data left out, with its count.
+  ASSERT_EQ(built.findings.size(), 5u + 72u);
   ExpectFindings(
-      built.findings,
+      std::vector<Finding>(built.findings.begin(), built.findings.begin() + 5),
       {{Severity::kInfo, 103, L"土質名「　埋土（砂）」を「埋土（砂）」と読み替えました。"},
        {Severity::kInfo, 103,
         L"土質名「埋土（砂）」は組み込みの土質名にないため、新しい土質名としてコード 1001 "
@@ -109,6 +112,23 @@ TEST(SourceFiles, TheMinistrys400Example) {
        {Severity::kInfo, 201,
         L"土質名「砂・シルト互層」は組み込みの土質名にないため、新しい土質名としてコード 1002 "
         L"を付けました（G10A.TXT）。"}});
+  auto left_out = [&](long line, const std::wstring& kind, long count) {
+    Finding wanted{Severity::kInfo, L"B-1.xml", line, std::nullopt,
+                   L"「" + kind + L"」（" + std::to_wstring(count) +
+                       L" 件）は変換先のファイルに入れる場所がないため、写しませんでした。"};
+    return std::any_of(built.findings.begin() + 5, built.findings.end(), [&](const Finding& f) {
+      return f.severity == wanted.severity && f.file == wanted.file && f.record == wanted.record &&
+             f.text == wanted.text;
+    });
+  };
+  EXPECT_TRUE(left_out(5, L"適用規格", 2));
+  EXPECT_TRUE(left_out(29, L"取得方法コード", 1));
+  EXPECT_TRUE(left_out(249, L"色調", 9));
+  EXPECT_TRUE(left_out(287, L"観察記事_下端深度", 9));
+  EXPECT_TRUE(left_out(359, L"標準貫入試験_0_100打撃回数", 15));
+  // One test has nothing in its second 100 mm.
+  EXPECT_TRUE(left_out(361, L"標準貫入試験_100_200打撃回数", 14));
+  EXPECT_TRUE(left_out(1209, L"孔内水位", 2));
 }
 
 std::string Boring(const std::string& version, const std::string& title, const std::string& core) {
@@ -178,6 +198,7 @@ TEST(SourceFiles, RecordsNumbersAndNotes) {
         L"標準貫入試験の開始深度が数値でない（「」）ため、この試験は読み込みませんでした。"},
        {Severity::kWarning, 15,
         L"観察記事の上端深度が数値でない（「x」）ため、この記事は読み込みませんでした。"},
+       {Severity::kInfo, 16, L"記事のない観察記事（1 件）は写しませんでした。"},
        {Severity::kInfo, 1,
         L"測地系は日本測地系（コード「0」）です。緯度・経度は換算せず、書かれているまま"
         L"写しました。"}});
