@@ -11,8 +11,8 @@
 namespace mobu {
 namespace {
 
-// The names of the layer element and its two fields read, which the format
-// renamed twice; the tests, notes and position kept their names throughout.
+// The names of the layer element and of its two fields read, which changed
+// from version to version; the tests, notes and position kept their names.
 struct LayerNames {
   std::wstring_view layer, depth, name;
 };

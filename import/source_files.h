@@ -36,7 +36,10 @@ ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& bu
                                 const std::wstring& xml_name);
 
 // Writes the files built: the folder's and the base folder's (both paths end
-// with "\"), in Shift-JIS, each line ended with CR LF.
+// with "\"), in Shift-JIS, each line ended with CR LF. The conversion takes
+// the first four components of its source path as the base folder, so a
+// folder that is to be converted lies four levels down (D:\A\B\C\GANBAN
+// with D:\A\B\C\ as its base).
 void WriteSourceFiles(FileSystem& fs, const std::wstring& folder, const std::wstring& base_folder,
                       const SourceFiles& files);
 
