@@ -27,9 +27,10 @@ std::optional<std::vector<std::wstring>> Built(std::vector<std::wstring> lines) 
   return lines;
 }
 
-class Import {
+// The findings of one import, each told of the XML file and a line of it.
+class ImportFindings {
  public:
-  Import(const std::wstring& xml_name, std::vector<Finding>& findings)
+  ImportFindings(const std::wstring& xml_name, std::vector<Finding>& findings)
       : xml_name_(xml_name), findings_(findings) {}
 
   void Tell(Severity severity, long line, std::wstring text) {
@@ -58,14 +59,14 @@ class Import {
 // One record a layer: the bottom depth in field 2, the codes of its soil
 // name in fields 9 to 14 (field 1 and the rest have no meaning given).
 std::vector<std::vector<std::wstring>> LayerRecords(const BoringXml& boring, SoilNameReader& names,
-                                                    Import& import) {
+                                                    ImportFindings& import) {
   std::vector<std::vector<std::wstring>> records;
   for (const auto& layer : boring.layers) {
     std::optional<std::wstring> depth = import.Depth(layer.depth, SkippedLayerFinding, layer.line);
     if (!depth) continue;
     SoilNameReading reading = names.Read(layer.name);
     import.Told(SoilNameFindings(import.xml_name(), layer.line, layer.name, reading));
-    std::vector<std::wstring> fields(kLayerFields);
+    std::vector<std::wstring> fields(kLayerFields);  // field k is fields[k - 1]
     fields[1] = TwoDecimals(*depth);
     fields[8] = reading.first.admixture;
     fields[9] = reading.first.quality;
@@ -85,7 +86,7 @@ std::wstring NumberOrEmpty(const std::wstring& text) {
 
 // Depth, blows and penetration in centimetres (the format gives
 // millimetres from 4.00 on).
-std::vector<std::wstring> TestLines(const BoringXml& boring, Import& import) {
+std::vector<std::wstring> TestLines(const BoringXml& boring, ImportFindings& import) {
   std::vector<std::wstring> lines;
   for (const auto& test : boring.tests) {
     std::optional<std::wstring> depth = import.Depth(test.depth, SkippedTestFinding, test.line);
@@ -134,7 +135,7 @@ std::wstring NoteText(std::wstring_view text) {
   return out.substr(first, last - first);
 }
 
-std::vector<std::wstring> NoteLines(const BoringXml& boring, Import& import) {
+std::vector<std::wstring> NoteLines(const BoringXml& boring, ImportFindings& import) {
   std::vector<std::wstring> lines;
   long empty = 0, first_empty = 0;
   for (const auto& note : boring.notes) {
@@ -154,7 +155,7 @@ std::vector<std::wstring> NoteLines(const BoringXml& boring, Import& import) {
 // Lines 5 to 10 hold the latitude and the longitude, each as degrees,
 // minutes and seconds; the file is built only when all six are numbers and
 // degrees and minutes are whole.
-std::vector<std::wstring> PositionLines(const BoringPosition& at, Import& import) {
+std::vector<std::wstring> PositionLines(const BoringPosition& at, ImportFindings& import) {
   const std::wstring* texts[] = {&at.latitude_degrees,  &at.latitude_minutes,
                                  &at.latitude_seconds,  &at.longitude_degrees,
                                  &at.longitude_minutes, &at.longitude_seconds};
@@ -173,7 +174,7 @@ std::vector<std::wstring> PositionLines(const BoringPosition& at, Import& import
 
 // The coordinates are carried as the file gives them, whatever their datum;
 // anything but the current one (JGD2011, code 2) is told.
-void TellDatum(const std::wstring& datum, Import& import) {
+void TellDatum(const std::wstring& datum, ImportFindings& import) {
   std::optional<std::wstring> code = ImportedNumber(datum);
   std::wstring shortest = code ? ShortestNumber(*code) : std::wstring();
   if (shortest != L"2") import.Tell(Severity::kInfo, 1, DatumFinding(datum, shortest));
@@ -199,7 +200,7 @@ void WriteLines(FileSystem& fs, const std::wstring& path,
 ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& built_in,
                                 const std::wstring& xml_name) {
   ImportedSource source;
-  Import import(xml_name, source.findings);
+  ImportFindings import(xml_name, source.findings);
   if (!file.decoded.declaration_agrees) {
     import.Tell(Severity::kInfo, 1,
                 XmlEncodingFinding(file.decoded.declared, EncodingName(file.decoded.read)));

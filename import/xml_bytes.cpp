@@ -114,7 +114,8 @@ std::wstring DeclaredEncoding(std::wstring_view text) {
   return std::wstring(declaration.substr(quote + 1, end - quote - 1));
 }
 
-std::wstring Lowered(std::wstring text) {
+// An encoding name in one spelling: lower case, "-" for "_".
+std::wstring EncodingKey(std::wstring text) {
   for (wchar_t& c : text) {
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
     if (c == L'_') c = L'-';
@@ -123,7 +124,7 @@ std::wstring Lowered(std::wstring text) {
 }
 
 bool Agrees(const XmlText& text) {
-  std::wstring declared = Lowered(text.declared);
+  std::wstring declared = EncodingKey(text.declared);
   switch (text.read) {
     case XmlEncoding::kUtf8:
       if (std::all_of(text.text.begin(), text.text.end(), [](wchar_t c) { return c < 0x80; })) {
