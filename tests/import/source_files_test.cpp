@@ -241,7 +241,9 @@ TEST(SourceFiles, TheDatumOfThePosition) {
     EXPECT_TRUE(built.Has(L"C:\\IMPORT\\GANBAN\\TITL2.TXT"));
     // After the encoding's finding.
     ASSERT_EQ(built.findings.size(), told.empty() ? 1u : 2u);
-    if (!told.empty()) EXPECT_EQ(built.findings.back().text, told);
+    if (!told.empty()) {
+      EXPECT_EQ(built.findings.back().text, told);
+    }
   }
 }
 
