@@ -4,8 +4,10 @@
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include "import/xml_tree.h"
@@ -33,7 +35,10 @@ std::wstring Text(const xmlChar* utf8) {
 XmlElement StartElement(xmlTextReaderPtr reader) {
   XmlElement element;
   element.name = Text(xmlTextReaderConstName(reader));
+  // A node keeps at most 65535 as its line; further on, the parser's own
+  // line, which may have moved on a little, is the best there is.
   element.line = xmlGetLineNo(xmlTextReaderCurrentNode(reader));
+  if (element.line >= 65535) element.line = xmlTextReaderGetParserLineNumber(reader);
   while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
     element.attributes.emplace_back(Text(xmlTextReaderConstName(reader)),
                                     Text(xmlTextReaderConstValue(reader)));
@@ -51,6 +56,9 @@ XmlElement ReadXmlTree(std::wstring_view text) {
   std::call_once(initialised, [] { xmlInitParser(); });
 
   std::string utf8 = ToUtf8(text);
+  if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    throw std::bad_alloc();  // beyond what the parser takes in one piece
+  }
   ReaderPtr reader(xmlReaderForMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                                       XML_PARSE_NONET | XML_PARSE_IGNORE_ENC),
                    &xmlFreeTextReader);

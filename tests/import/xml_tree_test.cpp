@@ -33,6 +33,17 @@ TEST(XmlTree, ElementsTheirTextAndAttributes) {
   EXPECT_EQ(core.Child(L"ない"), nullptr);
 }
 
+TEST(XmlTree, LinesPast65535) {
+  std::wstring text = L"<a>" + std::wstring(70000, L'\n') + L"<b/></a>";
+  EXPECT_EQ(ReadXmlTree(text).children.at(0).line, 70001);
+  try {
+    ReadXmlTree(text + L"<c/>");
+    ADD_FAILURE() << "two roots read";
+  } catch (const XmlNotWellFormed& fault) {
+    EXPECT_EQ(fault.line(), 70001);
+  }
+}
+
 TEST(XmlTree, TheDtdIsNeitherLoadedNorChecked) {
   // An element the DTD does not declare, in a file whose DTD is missing.
   XmlElement root = ReadXmlTree(
