@@ -157,4 +157,63 @@ inline const std::wstring kEarlierFileFinding =
     L" は今回の変換で書いたものではなく、変換の前からこのフォルダにあったもの"
     L"（以前の変換の残り）です。そのまま読んで変換しました。";
 
+// Boring exchange XML files (ボーリング交換用データ): why a file is refused,
+// and the findings of its import.
+inline std::wstring XmlNotWellFormedMessage(long line, long column) {
+  return L"XML として読めません（" + std::to_wstring(line) + L" 行 " + std::to_wstring(column) +
+         L" 桁目）。";
+}
+inline const std::wstring kXmlNotBoringMessage =
+    L"ボーリング交換用データではありません（最上位の要素が「ボーリング情報」ではありません）。";
+inline std::wstring XmlVersionMessage(const std::wstring& version) {
+  return L"この版のボーリング交換用データは読めません（DTD_version " +
+         (version.empty() ? std::wstring(L"がありません") : L"\"" + version + L"\"") +
+         L"）。読める版は 1.10、2.00、2.01、2.10、3.00、4.00 です。";
+}
+inline std::wstring XmlEncodingFinding(const std::wstring& declared, const std::wstring& read) {
+  return (declared.empty() ? std::wstring(L"文字コードの宣言がありませんが")
+                           : L"文字コードは " + declared + L" と宣言されていますが") +
+         L"、中身は " + read + L" なので " + read + L" として読みました。";
+}
+inline std::wstring SoilNameNormalisedFinding(const std::wstring& from, const std::wstring& to) {
+  return L"土質名「" + from + L"」を「" + to + L"」と読み替えました。";
+}
+inline std::wstring NewSoilNameFinding(const std::wstring& name, long long code) {
+  return L"土質名「" + name + L"」は組み込みの土質名にないため、新しい土質名としてコード " +
+         std::to_wstring(code) + L" を付けました（G10A.TXT）。";
+}
+
+inline std::wstring SkippedLayerFinding(const std::wstring& depth) {
+  return L"層の下端深度が数値でない（「" + depth + L"」）ため、この層は読み込みませんでした。";
+}
+inline std::wstring SkippedTestFinding(const std::wstring& depth) {
+  return L"標準貫入試験の開始深度が数値でない（「" + depth +
+         L"」）ため、この試験は読み込みませんでした。";
+}
+inline std::wstring SkippedNoteFinding(const std::wstring& depth) {
+  return L"観察記事の上端深度が数値でない（「" + depth + L"」）ため、この記事は読み込みませんでした。";
+}
+inline const std::wstring kPositionNotCarriedFinding =
+    L"緯度・経度が読めない（6 つの値のどれかが数値でないか、度・分が整数でない）ため、TITL2.TXT "
+    L"は作らず、緯度・経度は変換先に写しませんでした。";
+// The datum by its code as the file writes it, and as a number (leading
+// zeros gone); only JGD2011 (2) is not told.
+inline std::wstring DatumFinding(const std::wstring& code, const std::wstring& number) {
+  std::wstring name = number == L"0"   ? L"日本測地系"
+                      : number == L"1" ? L"世界測地系（JGD2000）"
+                                       : L"不明";
+  return L"測地系は" + name + L"（コード「" + code +
+         L"」）です。緯度・経度は換算せず、書かれているまま写しました。";
+}
+
+// Data of the file that the target files have no place for, by kind (the
+// element's name), and the observation notes without text.
+inline std::wstring NotCarriedFinding(const std::wstring& kind, long count) {
+  return L"「" + kind + L"」（" + std::to_wstring(count) +
+         L" 件）は変換先のファイルに入れる場所がないため、写しませんでした。";
+}
+inline std::wstring EmptyNotesFinding(long count) {
+  return L"記事のない観察記事（" + std::to_wstring(count) + L" 件）は写しませんでした。";
+}
+
 }  // namespace mobu

@@ -5,7 +5,7 @@
 #   install-deps.sh win32    only what the 32-bit Windows build and its package need (scripts/package.sh)
 set -euo pipefail
 
-native=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 libcli11-dev nlohmann-json3-dev)
+native=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 libcli11-dev nlohmann-json3-dev libxml2-dev)
 windows=(mingw-w64 googletest)
 rest=(libbenchmark-dev clang libclang-rt-14-dev chromium
       wine wine64 xvfb xauth xdotool imagemagick fonts-ipafont-gothic fonts-wine locales)

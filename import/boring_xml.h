@@ -1,0 +1,73 @@
+#pragma once
+// What the import takes from a boring exchange file: the layers, the
+// standard penetration tests, the observation notes and the position, as the
+// texts the file holds (numbers are read when the source files are built).
+// The element names differ from version to version; everything else is read
+// alike.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/xml_bytes.h"
+#include "import/xml_tree.h"
+
+namespace mobu {
+
+struct BoringLayer {
+  std::wstring depth;  // the bottom depth, the only layer depth the format has
+  std::wstring name;
+  long line = 0;  // of the layer's element in the file
+};
+
+struct PenetrationTest {
+  std::wstring depth;        // where the test starts
+  std::wstring blows;        // in all
+  std::wstring penetration;  // in all, in the file's unit
+  long line = 0;
+};
+
+struct ObservationNote {
+  std::wstring depth;  // the top depth
+  std::wstring text;
+  long line = 0;
+};
+
+struct BoringPosition {
+  std::wstring latitude_degrees, latitude_minutes, latitude_seconds;
+  std::wstring longitude_degrees, longitude_minutes, longitude_seconds;
+  std::wstring datum;  // the code of 測地系
+};
+
+// A kind of data the target files have no place for (an element name), how
+// many elements of it hold something, and the line of the first.
+struct NotCarried {
+  std::wstring name;
+  long count = 0;
+  long first_line = 0;
+};
+
+struct BoringXml {
+  std::wstring version;            // DTD_version as the file gives it
+  bool penetration_in_mm = false;  // from 4.00 on; centimetres before
+  std::vector<BoringLayer> layers;
+  std::vector<PenetrationTest> tests;
+  std::vector<ObservationNote> notes;
+  BoringPosition position;
+  std::vector<NotCarried> not_carried;  // by the line of their first element
+};
+
+// The boring of a document's root. Throws ImportRefused when the root is not
+// a boring or its version is not one the import reads.
+BoringXml ReadBoring(const XmlElement& root);
+
+// The boring of a file's bytes, decoded whatever the declaration says (the
+// encoding read is given too). Throws ImportRefused for a document that is
+// not well-formed (with the parser's line and column), that is no boring, or
+// whose version is not read.
+struct BoringFile {
+  XmlText decoded;  // its text is dropped once read
+  BoringXml boring;
+};
+BoringFile ReadBoringFile(std::string_view bytes);
+
+}  // namespace mobu

@@ -1,0 +1,117 @@
+// The XML tree read by libxml2's reader, from the text as UTF-8 with the
+// declaration's encoding ignored (the text is decoded already).
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlreader.h>
+
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+
+#include "import/xml_tree.h"
+#include "platform/codec.h"
+
+namespace mobu {
+namespace {
+
+struct Position {
+  long line = 0;
+  long column = 0;
+};
+
+// Keeps the first error; libxml2 would print every one.
+void KeepFirstError(void* context, xmlErrorPtr error) {
+  auto& first = *static_cast<std::optional<Position>*>(context);
+  if (first || !error || error->level < XML_ERR_ERROR) return;
+  first = Position{error->line, error->int2};
+}
+
+std::wstring Text(const xmlChar* utf8) {
+  return utf8 ? FromUtf8(reinterpret_cast<const char*>(utf8)) : std::wstring();
+}
+
+XmlElement StartElement(xmlTextReaderPtr reader) {
+  XmlElement element;
+  element.name = Text(xmlTextReaderConstName(reader));
+  // A node keeps at most 65535 as its line; further on, the parser's own
+  // line, which may have moved on a little, is the best there is.
+  element.line = xmlGetLineNo(xmlTextReaderCurrentNode(reader));
+  if (element.line >= 65535) element.line = xmlTextReaderGetParserLineNumber(reader);
+  while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
+    element.attributes.emplace_back(Text(xmlTextReaderConstName(reader)),
+                                    Text(xmlTextReaderConstValue(reader)));
+  }
+  xmlTextReaderMoveToElement(reader);
+  return element;
+}
+
+using ReaderPtr = std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)>;
+
+}  // namespace
+
+XmlElement ReadXmlTree(std::wstring_view text) {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { xmlInitParser(); });
+
+  std::string utf8 = ToUtf8(text);
+  if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    throw std::bad_alloc();  // beyond what the parser takes in one piece
+  }
+  ReaderPtr reader(xmlReaderForMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
+                                      XML_PARSE_NONET | XML_PARSE_IGNORE_ENC),
+                   &xmlFreeTextReader);
+  if (!reader) throw std::bad_alloc();
+  std::optional<Position> error;
+  xmlTextReaderSetStructuredErrorHandler(reader.get(), KeepFirstError, &error);
+
+  // The elements open, outermost first; each is moved into its parent when
+  // it ends.
+  std::vector<XmlElement> open;
+  std::optional<XmlElement> root;
+  auto finish = [&](XmlElement element) {
+    if (open.empty()) {
+      root = std::move(element);
+    } else {
+      open.back().children.push_back(std::move(element));
+    }
+  };
+  int status;
+  while ((status = xmlTextReaderRead(reader.get())) == 1) {
+    switch (xmlTextReaderNodeType(reader.get())) {
+      case XML_READER_TYPE_ELEMENT: {
+        XmlElement element = StartElement(reader.get());
+        if (xmlTextReaderIsEmptyElement(reader.get())) {
+          finish(std::move(element));
+        } else {
+          open.push_back(std::move(element));
+        }
+        break;
+      }
+      case XML_READER_TYPE_END_ELEMENT: {
+        if (open.empty()) break;
+        XmlElement element = std::move(open.back());
+        open.pop_back();
+        finish(std::move(element));
+        break;
+      }
+      case XML_READER_TYPE_TEXT:
+      case XML_READER_TYPE_CDATA:
+      case XML_READER_TYPE_WHITESPACE:
+      case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+        if (!open.empty()) open.back().text += Text(xmlTextReaderConstValue(reader.get()));
+        break;
+      default:
+        break;
+    }
+  }
+  if (status != 0 || error || !root) {
+    Position at = error.value_or(Position{xmlTextReaderGetParserLineNumber(reader.get()),
+                                          xmlTextReaderGetParserColumnNumber(reader.get())});
+    throw XmlNotWellFormed(at.line, at.column);
+  }
+  return std::move(*root);
+}
+
+}  // namespace mobu

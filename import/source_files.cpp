@@ -1,0 +1,238 @@
+#include "import/source_files.h"
+
+#include "common/messages.h"
+#include "import/cp932_text.h"
+#include "import/import_numbers.h"
+#include "import/soil_names.h"
+#include "platform/text_output.h"
+
+namespace mobu {
+namespace {
+
+constexpr int kLayerFields = 20;
+constexpr int kTestFields = 10;
+
+std::wstring Record(const std::vector<std::wstring>& fields) {
+  std::wstring line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += L',';
+    line += fields[i];
+  }
+  return line;
+}
+
+// Files with no line are not built.
+std::optional<std::vector<std::wstring>> Built(std::vector<std::wstring> lines) {
+  if (lines.empty()) return std::nullopt;
+  return lines;
+}
+
+// The findings of one import, each told of the XML file and a line of it.
+class ImportFindings {
+ public:
+  ImportFindings(const std::wstring& xml_name, std::vector<Finding>& findings)
+      : xml_name_(xml_name), findings_(findings) {}
+
+  void Tell(Severity severity, long line, std::wstring text) {
+    findings_.push_back({severity, xml_name_, line, std::nullopt, std::move(text)});
+  }
+
+  // The depth as a number; a record without one is told and left out.
+  std::optional<std::wstring> Depth(const std::wstring& depth,
+                                    std::wstring (*skipped)(const std::wstring&), long line) {
+    std::optional<std::wstring> number = ImportedNumber(depth);
+    if (!number) Tell(Severity::kWarning, line, skipped(depth));
+    return number;
+  }
+
+  void Told(std::vector<Finding> findings) {
+    for (auto& finding : findings) findings_.push_back(std::move(finding));
+  }
+
+  const std::wstring& xml_name() const { return xml_name_; }
+
+ private:
+  const std::wstring& xml_name_;
+  std::vector<Finding>& findings_;
+};
+
+// One record a layer: the bottom depth in field 2, the codes of its soil
+// name in fields 9 to 14 (field 1 and the rest have no meaning given).
+std::vector<std::vector<std::wstring>> LayerRecords(const BoringXml& boring, SoilNameReader& names,
+                                                    ImportFindings& import) {
+  std::vector<std::vector<std::wstring>> records;
+  for (const auto& layer : boring.layers) {
+    std::optional<std::wstring> depth = import.Depth(layer.depth, SkippedLayerFinding, layer.line);
+    if (!depth) continue;
+    SoilNameReading reading = names.Read(layer.name);
+    import.Told(SoilNameFindings(import.xml_name(), layer.line, layer.name, reading));
+    std::vector<std::wstring> fields(kLayerFields);  // field k is fields[k - 1]
+    fields[1] = TwoDecimals(*depth);
+    fields[8] = reading.first.admixture;
+    fields[9] = reading.first.quality;
+    fields[10] = reading.first.main;
+    fields[11] = reading.second.admixture;
+    fields[12] = reading.second.quality;
+    fields[13] = reading.second.main;
+    records.push_back(std::move(fields));
+  }
+  return records;
+}
+
+std::wstring NumberOrEmpty(const std::wstring& text) {
+  std::optional<std::wstring> number = ImportedNumber(text);
+  return number ? ShortestNumber(*number) : std::wstring();
+}
+
+// Depth, blows and penetration in centimetres (the format gives
+// millimetres from 4.00 on).
+std::vector<std::wstring> TestLines(const BoringXml& boring, ImportFindings& import) {
+  std::vector<std::wstring> lines;
+  for (const auto& test : boring.tests) {
+    std::optional<std::wstring> depth = import.Depth(test.depth, SkippedTestFinding, test.line);
+    if (!depth) continue;
+    std::vector<std::wstring> fields(kTestFields);
+    fields[1] = TwoDecimals(*depth);
+    fields[2] = NumberOrEmpty(test.blows);
+    std::optional<std::wstring> penetration = ImportedNumber(test.penetration);
+    if (penetration) {
+      fields[3] = boring.penetration_in_mm ? TenthOf(*penetration) : ShortestNumber(*penetration);
+    }
+    lines.push_back(Record(fields));
+  }
+  return lines;
+}
+
+bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; }
+
+bool IsTrimmedBlank(wchar_t c) { return c == L' ' || c == 0x3000; }
+
+// A note as one quoted field on one line: line breaks (also the two
+// characters "\n" that many files write for one) become a blank, control
+// characters go, a double quote becomes ” so that the field ends where it
+// should.
+std::wstring NoteText(std::wstring_view text) {
+  std::wstring out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    wchar_t c = text[i];
+    if (c == L'\\' && i + 1 < text.size() && text[i + 1] == L'n') {
+      out += L' ';
+      ++i;
+    } else if (IsLineBreak(c)) {
+      while (i + 1 < text.size() && IsLineBreak(text[i + 1])) ++i;
+      out += L' ';
+    } else if (c < 0x20 || c == 0x7F) {
+      continue;
+    } else if (c == L'"') {
+      out += L'”';
+    } else {
+      AppendHeldByCp932(out, text, i);
+    }
+  }
+  std::size_t first = 0, last = out.size();
+  while (first < last && IsTrimmedBlank(out[first])) ++first;
+  while (last > first && IsTrimmedBlank(out[last - 1])) --last;
+  return out.substr(first, last - first);
+}
+
+std::vector<std::wstring> NoteLines(const BoringXml& boring, ImportFindings& import) {
+  std::vector<std::wstring> lines;
+  long empty = 0, first_empty = 0;
+  for (const auto& note : boring.notes) {
+    std::wstring text = NoteText(note.text);
+    if (text.empty()) {
+      if (empty++ == 0) first_empty = note.line;
+      continue;
+    }
+    std::optional<std::wstring> depth = import.Depth(note.depth, SkippedNoteFinding, note.line);
+    if (!depth) continue;
+    lines.push_back(L"," + TwoDecimals(*depth) + L",\"" + text + L"\"");
+  }
+  if (empty > 0) import.Tell(Severity::kInfo, first_empty, EmptyNotesFinding(empty));
+  return lines;
+}
+
+// Lines 5 to 10 hold the latitude and the longitude, each as degrees,
+// minutes and seconds; the file is built only when all six are numbers and
+// degrees and minutes are whole.
+std::vector<std::wstring> PositionLines(const BoringPosition& at, ImportFindings& import) {
+  const std::wstring* texts[] = {&at.latitude_degrees,  &at.latitude_minutes,
+                                 &at.latitude_seconds,  &at.longitude_degrees,
+                                 &at.longitude_minutes, &at.longitude_seconds};
+  std::vector<std::wstring> lines(4);
+  for (std::size_t i = 0; i < 6; ++i) {
+    std::optional<std::wstring> number = ImportedNumber(*texts[i]);
+    bool seconds = i % 3 == 2;
+    if (!number || (!seconds && !IsWhole(*number))) {
+      import.Tell(Severity::kInfo, 1, kPositionNotCarriedFinding);
+      return {};
+    }
+    lines.push_back(seconds ? TwoDecimals(*number) : ShortestNumber(*number));
+  }
+  return lines;
+}
+
+// The coordinates are carried as the file gives them, whatever their datum;
+// anything but the current one (JGD2011, code 2) is told.
+void TellDatum(const std::wstring& datum, ImportFindings& import) {
+  std::optional<std::wstring> code = ImportedNumber(datum);
+  std::wstring shortest = code ? ShortestNumber(*code) : std::wstring();
+  if (shortest != L"2") import.Tell(Severity::kInfo, 1, DatumFinding(datum, shortest));
+}
+
+std::vector<std::wstring> MainNameLines(const std::vector<CodeEntry>& names) {
+  std::vector<std::wstring> lines;
+  for (const auto& entry : names)
+    lines.push_back(std::to_wstring(entry.code) + L",," + entry.name + L",");
+  return lines;
+}
+
+void WriteLines(FileSystem& fs, const std::wstring& path,
+                const std::optional<std::vector<std::wstring>>& lines) {
+  if (!lines) return;
+  TextOutput output = TextOutput::Create(fs, path);
+  for (const auto& line : *lines) output.WriteLine(line);
+  output.Close();
+}
+
+}  // namespace
+
+ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& built_in,
+                                const std::wstring& xml_name) {
+  ImportedSource source;
+  ImportFindings import(xml_name, source.findings);
+  if (!file.decoded.declaration_agrees) {
+    import.Tell(Severity::kInfo, 1,
+                XmlEncodingFinding(file.decoded.declared, EncodingName(file.decoded.read)));
+  }
+  const BoringXml& boring = file.boring;
+  SoilNameReader names(built_in);
+  std::vector<std::wstring> d10a, d10b;
+  for (const auto& fields : LayerRecords(boring, names, import)) {
+    d10a.push_back(Record(fields));
+    d10b.insert(d10b.end(), fields.begin(), fields.end());
+  }
+  source.files.d10a = Built(std::move(d10a));
+  source.files.d10b = Built(std::move(d10b));
+  source.files.n5 = Built(TestLines(boring, import));
+  source.files.n12 = Built(NoteLines(boring, import));
+  source.files.titl2 = Built(PositionLines(boring.position, import));
+  if (source.files.titl2) TellDatum(boring.position.datum, import);
+  source.files.g10a = Built(MainNameLines(names.new_names()));
+  for (const auto& kind : boring.not_carried) {
+    import.Tell(Severity::kInfo, kind.first_line, NotCarriedFinding(kind.name, kind.count));
+  }
+  return source;
+}
+
+void WriteSourceFiles(FileSystem& fs, const std::wstring& folder, const std::wstring& base_folder,
+                      const SourceFiles& files) {
+  WriteLines(fs, folder + L"D10A.TXT", files.d10a);
+  WriteLines(fs, folder + L"D10B.TXT", files.d10b);
+  WriteLines(fs, folder + L"N5.TXT", files.n5);
+  WriteLines(fs, folder + L"N12.TXT", files.n12);
+  WriteLines(fs, folder + L"TITL2.TXT", files.titl2);
+  WriteLines(fs, base_folder + L"G10A.TXT", files.g10a);
+}
+
+}  // namespace mobu

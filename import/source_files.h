@@ -1,0 +1,46 @@
+#pragma once
+// The source folder that the import builds from a boring exchange file: the
+// files of the boring-log system whose fields the conversion gives a meaning
+// to, and nothing else. Layers go to D10A.TXT (and D10B.TXT, as the
+// conversion would rebuild it), standard penetration tests to N5.TXT,
+// observation notes to N12.TXT, the position to TITL2.TXT, and the main soil
+// names the code tables lack to the base folder's G10A.TXT. A file with no
+// record is not built.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/code_tables.h"
+#include "common/run_report.h"
+#include "import/boring_xml.h"
+#include "platform/file_system.h"
+
+namespace mobu {
+
+// Each file's lines; a file that is not built has none.
+struct SourceFiles {
+  std::optional<std::vector<std::wstring>> d10a, d10b, n5, n12, titl2;
+  std::optional<std::vector<std::wstring>> g10a;  // in the base folder
+};
+
+struct ImportedSource {
+  SourceFiles files;
+  // What the import changed or left out, told of the XML file (its name as
+  // given) and the line of the element concerned.
+  std::vector<Finding> findings;
+};
+
+// The built-in code tables are those without any G10A.TXT: the boring's own
+// main names are numbered from 1001.
+ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& built_in,
+                                const std::wstring& xml_name);
+
+// Writes the files built: the folder's and the base folder's (both paths end
+// with "\"), in Shift-JIS, each line ended with CR LF. The conversion takes
+// the first four components of its source path as the base folder, so a
+// folder that is to be converted lies four levels down (D:\A\B\C\GANBAN
+// with D:\A\B\C\ as its base).
+void WriteSourceFiles(FileSystem& fs, const std::wstring& folder, const std::wstring& base_folder,
+                      const SourceFiles& files);
+
+}  // namespace mobu

@@ -1,0 +1,48 @@
+#pragma once
+// A well-formed XML document as a tree of elements, read by a well-kept XML
+// library (libxml2 on Linux, the system's XmlLite on Windows) from text that
+// is already decoded. No DTD is loaded or checked and no external entity is
+// fetched: the import reads only the elements it names, and real files often
+// break their DTD elsewhere.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace mobu {
+
+struct XmlElement {
+  std::wstring name;
+  std::vector<std::pair<std::wstring, std::wstring>> attributes;
+  // The character content of the element itself (text and CDATA, entities
+  // and character references resolved), not that of its children.
+  std::wstring text;
+  std::vector<XmlElement> children;
+  long line = 0;  // where the element starts, from 1
+
+  // The first child of that name; nothing when there is none.
+  const XmlElement* Child(std::wstring_view child_name) const;
+  // The text of the first child of that name; empty when there is none.
+  std::wstring ChildText(std::wstring_view child_name) const;
+  // The value of an attribute; empty when there is none.
+  std::wstring Attribute(std::wstring_view attribute_name) const;
+};
+
+// A document that is not well-formed, where the parser found it out.
+class XmlNotWellFormed : public std::runtime_error {
+ public:
+  XmlNotWellFormed(long line, long column)
+      : std::runtime_error("XML not well-formed"), line_(line), column_(column) {}
+  long line() const { return line_; }
+  long column() const { return column_; }
+
+ private:
+  long line_;
+  long column_;
+};
+
+// The root element of the document. Throws XmlNotWellFormed.
+XmlElement ReadXmlTree(std::wstring_view text);
+
+}  // namespace mobu

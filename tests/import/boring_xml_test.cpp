@@ -1,0 +1,185 @@
+#include "import/boring_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+
+#include "import/import_refusal.h"
+#include "test_support.h"
+
+namespace mobu {
+namespace {
+
+std::string DataFile(const std::string& name) {
+  return test::ReadHostFile(std::filesystem::path(MOBU_IMPORT_TEST_DATA) / name);
+}
+
+struct SampleCase {
+  const char* file;
+  std::wstring version;
+  bool penetration_in_mm;
+  std::size_t layers;
+  BoringLayer first_layer, last_layer;
+  std::size_t tests;
+  PenetrationTest first_test, last_test;
+  std::size_t notes;
+  ObservationNote first_note;
+};
+
+void ExpectLayer(const BoringLayer& layer, const BoringLayer& wanted) {
+  EXPECT_EQ(layer.depth, wanted.depth);
+  EXPECT_EQ(layer.name, wanted.name);
+}
+
+void ExpectTest(const PenetrationTest& test, const PenetrationTest& wanted) {
+  EXPECT_EQ(test.depth, wanted.depth);
+  EXPECT_EQ(test.blows, wanted.blows);
+  EXPECT_EQ(test.penetration, wanted.penetration);
+}
+
+// The Ministry's worked example of each version, read by the element names
+// of that version.
+TEST(BoringXml, TheMinistrysExampleOfEachVersion) {
+  const SampleCase cases[] = {
+      {"samples/BED0110.XML", L"1.10", false, 9, {L"1.80", L"埋土", 100}, {L"30.15", L"礫"}, 15,
+       {L"0.35", L"3", L"45"}, {L"14.50", L"50", L"15"}, 9,
+       {L"0.00", L"含水量少ない。 \\n 木片混入。"}},
+      {"samples/BED0210.XML", L"2.10", false, 10, {L"1.80", L"埋土", 98}, {L"32.15", L"軟岩"}, 15,
+       {L"1.15", L"3", L"45"}, {L"15.15", L"50", L"15"}, 9,
+       {L"0.00", L"含水量少ない。\\n木片混入。"}},
+      {"samples/BED0300.XML", L"3.00", false, 10, {L"1.80", L"埋土", 104}, {L"32.15", L"軟岩"},
+       15, {L"1.15", L"3", L"45"}, {L"15.15", L"50", L"15"}, 9,
+       {L"0.00", L"含水量少ない。\\n木片混入。"}},
+      {"samples/BED0400.XML", L"4.00", true, 10, {L"1.80", L"　埋土（砂）", 103},
+       {L"32.15", L"軟岩"}, 15, {L"1.15", L"3", L"450"}, {L"15.15", L"50", L"150"}, 9,
+       {L"0.00", L"含水量少ない。\\n木片混入。"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    BoringFile file = ReadBoringFile(DataFile(c.file));
+    const BoringXml& boring = file.boring;
+    EXPECT_EQ(file.decoded.read, XmlEncoding::kCp932);
+    EXPECT_TRUE(file.decoded.declaration_agrees);
+    EXPECT_EQ(boring.version, c.version);
+    EXPECT_EQ(boring.penetration_in_mm, c.penetration_in_mm);
+    ASSERT_EQ(boring.layers.size(), c.layers);
+    ExpectLayer(boring.layers.front(), c.first_layer);
+    EXPECT_EQ(boring.layers.front().line, c.first_layer.line);
+    ExpectLayer(boring.layers.back(), c.last_layer);
+    ASSERT_EQ(boring.tests.size(), c.tests);
+    ExpectTest(boring.tests.front(), c.first_test);
+    ExpectTest(boring.tests.back(), c.last_test);
+    ASSERT_EQ(boring.notes.size(), c.notes);
+    EXPECT_EQ(boring.notes.front().depth, c.first_note.depth);
+    EXPECT_EQ(boring.notes.front().text, c.first_note.text);
+    const BoringPosition& at = boring.position;
+    EXPECT_EQ(at.latitude_degrees + L"/" + at.latitude_minutes + L"/" + at.latitude_seconds,
+              L"34/59/53.2000");
+    EXPECT_EQ(at.longitude_degrees + L"/" + at.longitude_minutes + L"/" + at.longitude_seconds,
+              L"135/49/58.2000");
+  }
+}
+
+// A real file that declares Shift_JIS and holds UTF-8.
+TEST(BoringXml, ARealFileDeclaringShiftJisInUtf8) {
+  BoringFile file = ReadBoringFile(DataFile("real/BOREHOLE_FUKUI_18000230651914090-BED0001.xml"));
+  EXPECT_EQ(file.decoded.read, XmlEncoding::kUtf8);
+  EXPECT_FALSE(file.decoded.declaration_agrees);
+  EXPECT_EQ(file.boring.version, L"3.00");
+  EXPECT_FALSE(file.boring.layers.empty());
+}
+
+std::string Boring(const std::string& root, const std::string& attributes,
+                   const std::string& inside) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + attributes + ">" + inside +
+         "</" + root + ">";
+}
+
+TEST(BoringXml, OtherVersionNamesAndMissingElements) {
+  // 2.00 and 2.01 use the names of 2.10; a missing element is empty; only the
+  // direct children of コア情報 count, in document order.
+  BoringXml boring = ReadBoringFile(Boring("ボーリング情報", " DTD_version=\" 2.01 \"",
+                                           "<コア情報>"
+                                           "<土質岩種区分><土質岩種区分_下端深度>2.5</土質岩種区分_下端深度></土質岩種区分>"
+                                           "<標準貫入試験><標準貫入試験_開始深度>1</標準貫入試験_開始深度></標準貫入試験>"
+                                           "<土質岩種区分><土質岩種区分_土質岩種区分1>砂</土質岩種区分_土質岩種区分1></土質岩種区分>"
+                                           "<フリー情報><観察記事/></フリー情報>"
+                                           "</コア情報>"))
+                         .boring;
+  EXPECT_EQ(boring.version, L"2.01");
+  ASSERT_EQ(boring.layers.size(), 2u);
+  ExpectLayer(boring.layers[0], {L"2.5", L""});
+  ExpectLayer(boring.layers[1], {L"", L"砂"});
+  ASSERT_EQ(boring.tests.size(), 1u);
+  ExpectTest(boring.tests[0], {L"1", L"", L""});
+  EXPECT_TRUE(boring.notes.empty());
+  EXPECT_EQ(boring.position.latitude_degrees, L"");
+}
+
+// Every element the import does not read is counted by name, when it holds
+// something: the layer's other fields too, the tests' increments, the notes'
+// bottom depths; the datum is not counted (it is told on its own).
+TEST(BoringXml, WhatIsNotCarriedByKind) {
+  BoringXml boring =
+      ReadBoringFile(Boring("ボーリング情報", " DTD_version=\"3.00\"",
+                            "\n<基礎情報><適用規格>A</適用規格>\n<適用規格>B</適用規格>"
+                            "<公開フラグ> </公開フラグ></基礎情報>\n"
+                            "<標題情報><調査基本情報><調査名>x</調査名></調査基本情報>\n"
+                            "<経度緯度情報><緯度_度>35</緯度_度><取得方法コード>1</取得方法コード>"
+                            "<測地系>0</測地系></経度緯度情報></標題情報>\n"
+                            "<コア情報><岩石土区分><岩石土区分_下端深度>1</岩石土区分_下端深度>\n"
+                            "<岩石土区分_岩石土記号>Sc</岩石土区分_岩石土記号></岩石土区分>\n"
+                            "<色調><色調_下端深度>1</色調_下端深度></色調>\n"
+                            "<標準貫入試験><標準貫入試験_0_10打撃回数></標準貫入試験_0_10打撃回数>"
+                            "</標準貫入試験>\n"
+                            "<色調><色調_下端深度>2</色調_下端深度></色調><孔内水位/>\n"
+                            "<観察記事><観察記事_下端深度>3</観察記事_下端深度></観察記事>"
+                            "</コア情報>"))
+          .boring;
+  std::vector<std::tuple<std::wstring, long, long>> kinds;
+  for (const auto& kind : boring.not_carried) {
+    kinds.emplace_back(kind.name, kind.count, kind.first_line);
+  }
+  EXPECT_EQ(kinds, (std::vector<std::tuple<std::wstring, long, long>>{
+                       {L"適用規格", 2, 3},
+                       {L"調査基本情報", 1, 5},
+                       {L"取得方法コード", 1, 6},
+                       {L"岩石土区分_岩石土記号", 1, 8},
+                       {L"色調", 2, 9},
+                       {L"観察記事_下端深度", 1, 12},
+                   }));
+}
+
+struct RefusalCase {
+  const char* what;
+  std::string bytes;
+  std::wstring message;
+};
+
+TEST(BoringXml, FilesThatAreRefused) {
+  const RefusalCase cases[] = {
+      {"not well-formed", "<ボーリング情報 DTD_version=\"3.00\">\n<コア情報>\n</ボーリング情報>",
+       L"XML として読めません（3 行 11 桁目）。"},
+      {"another root", Boring("地質情報", " DTD_version=\"3.00\"", ""),
+       L"ボーリング交換用データではありません（最上位の要素が「ボーリング情報」ではありません）。"},
+      {"an unknown version", Boring("ボーリング情報", " DTD_version=\"5.00\"", ""),
+       L"この版のボーリング交換用データは読めません（DTD_version \"5.00\"）。読める版は 1.10、2.00、"
+       L"2.01、2.10、3.00、4.00 です。"},
+      {"no version", Boring("ボーリング情報", "", ""),
+       L"この版のボーリング交換用データは読めません（DTD_version がありません）。読める版は 1.10、"
+       L"2.00、2.01、2.10、3.00、4.00 です。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      ReadBoringFile(c.bytes);
+      ADD_FAILURE() << "read without complaint";
+    } catch (const ImportRefused& refusal) {
+      EXPECT_EQ(refusal.text(), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mobu

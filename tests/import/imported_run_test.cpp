@@ -1,0 +1,154 @@
+// The source folder built from the Ministry's 4.00 example, converted by the
+// unchanged Execute run: what the target files must then hold, as the rules
+// of the import give it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "import/source_files.h"
+#include "memory_file_system.h"
+#include "platform/codec.h"
+#include "recording_view.h"
+#include "run/execute_run.h"
+#include "tables/soil_code_tables.h"
+#include "test_support.h"
+
+namespace mobu {
+namespace {
+
+std::vector<std::wstring> LinesOf(const std::string& bytes) {
+  std::vector<std::wstring> lines;
+  std::wstring text = DecodeCp932(bytes);
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(L"\r\n", start);
+    EXPECT_NE(end, std::wstring::npos) << "a line without CR LF";
+    if (end == std::wstring::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::wstring> Fields(const std::wstring& line) {
+  std::vector<std::wstring> fields(1);
+  for (wchar_t c : line) {
+    if (c == L',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// The last n characters of n blanks and the text.
+std::wstring Right(const std::wstring& text, std::size_t n) {
+  std::wstring padded = std::wstring(n, L' ') + text;
+  return padded.substr(padded.size() - n);
+}
+
+class ImportedRunTest : public ::testing::Test {
+ protected:
+  ImportedRunTest() : fs_(L"CD") {
+    fs_.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
+    fs_.PutFile(L"D:\\PATDAT\\KISHITU.TXT", "");
+    fs_.PutFile(L"D:\\PATDAT\\XKISHITU.TXT", "");
+    fs_.PutFolder(L"D:\\DATA");
+    // The run takes the first four components of the source path as its
+    // base folder: the built folder must lie four levels down for its
+    // G10A.TXT to be read.
+    fs_.PutFolder(L"D:\\IMPORT\\XML\\B-1\\GANBAN");
+    test::MemoryFileSystem tables_fs;
+    tables_fs.PutFolder(L"D:\\GANBAN");
+    ImportedSource source = BuildSourceFiles(
+        ReadBoringFile(test::ReadHostFile(std::filesystem::path(MOBU_IMPORT_TEST_DATA) /
+                                          "samples/BED0400.XML")),
+        LoadSoilCodeTables(tables_fs, L"D:\\"), L"BED0400.XML");
+    WriteSourceFiles(fs_, L"D:\\IMPORT\\XML\\B-1\\GANBAN\\", L"D:\\IMPORT\\XML\\B-1\\",
+                     source.files);
+    view_.source_text = L"D:\\IMPORT\\XML\\B-1\\GANBAN";
+    view_.destination_text = L"D:\\DATA\\B-1";
+    view_.answers = {Answer::kYes};  // make the destination
+    outcome_ = RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, view_);
+  }
+
+  std::vector<std::wstring> Destination(const std::wstring& name) {
+    return LinesOf(fs_.ReadFile(L"D:\\DATA\\B-1\\" + name));
+  }
+
+  test::MemoryFileSystem fs_;
+  test::RecordingView view_;
+  RunOutcome outcome_ = RunOutcome::kRefused;
+};
+
+TEST_F(ImportedRunTest, LayersGetTheirNamesAndCodes) {
+  ASSERT_EQ(outcome_, RunOutcome::kCompleted);
+  EXPECT_EQ(fs_.ReadFile(L"D:\\DATA\\B-1\\D10B.TXT"),
+            fs_.ReadFile(L"D:\\IMPORT\\XML\\B-1\\GANBAN\\D10B.TXT"));
+  // Each description's code is that of its record in KISHITU.TXT after the run.
+  std::map<std::wstring, std::wstring> codes;
+  for (const auto& line : LinesOf(fs_.ReadFile(L"D:\\PATDAT\\KISHITU.TXT"))) {
+    std::vector<std::wstring> fields = Fields(line);
+    codes.emplace(fields.at(1), fields.at(0));
+  }
+  const std::pair<const wchar_t*, const wchar_t*> layers[] = {
+      {L"1.80", L"埋土（砂）"},    {L"3.00", L"シルト質砂"},    {L"7.40", L"シルト混り砂"},
+      {L"10.60", L"シルト質砂"},   {L"22.45", L"シルト"},       {L"23.70", L"粘性土"},
+      {L"24.55", L"シルト混り砂"}, {L"27.95", L"砂・シルト互層"}, {L"30.15", L"礫"},
+      {L"32.15", L"軟岩"},
+  };
+  std::vector<std::wstring> x1 = Destination(L"X1.txt");
+  ASSERT_EQ(x1.size(), std::size(layers));
+  for (std::size_t k = 0; k < x1.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    std::vector<std::wstring> fields = Fields(x1[k]);
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[0], Right(L" " + std::to_wstring(k + 1), 3));
+    EXPECT_EQ(fields[1], Right(layers[k].first, 7));
+    EXPECT_EQ(fields[3], layers[k].second);
+    ASSERT_TRUE(codes.count(fields[3]));
+    EXPECT_EQ(fields[2], codes[fields[3]]);
+  }
+}
+
+TEST_F(ImportedRunTest, PenetrationTestsNotesAndThePosition) {
+  ASSERT_EQ(outcome_, RunOutcome::kCompleted);
+  // Depth, blows, the N-value (30 blows over the penetration in cm, the
+  // integer part), the penetration in cm; the further fields blank.
+  const std::wstring blank = L",   ,   ,   ,   ,   ,   ";
+  EXPECT_EQ(Destination(L"X5.txt"),
+            (std::vector<std::wstring>{
+                L"  1,   1.15,  3,  2, 45" + blank,  L"  2,   2.15,  4,  3, 40" + blank,
+                L"  3,   3.15, 17, 17, 30" + blank,  L"  4,   4.15, 12, 12, 30" + blank,
+                L"  5,   5.15,  3,  2, 36" + blank,  L"  6,   6.15,  0,  0, 34" + blank,
+                L"  7,   7.15,  8,  8, 30" + blank,  L"  8,   8.15, 26, 26, 30" + blank,
+                L"  9,   9.15, 24, 24, 30" + blank,  L" 10,  10.15, 27, 27, 30" + blank,
+                L" 11,  11.15, 33, 33, 30" + blank,  L" 12,  12.15, 44, 44, 30" + blank,
+                L" 13,  13.15, 50, 75, 20" + blank,  L" 14,  14.15, 50,115, 13" + blank,
+                L" 15,  15.15, 50,100, 15" + blank,
+            }));
+  EXPECT_EQ(Destination(L"X12.TXT"),
+            (std::vector<std::wstring>{
+                L"  1,   0.00,\"含水量少ない。 木片混入。\"",
+                L"  2,   1.80,\"含水量多い。 腐植物混入。\"",
+                L"  3,   3.00,\"含水量多い。 腐植物混入。 部分的に砂を挟む。\"",
+                L"  4,   7.40,\"含水量多い。 所々、腐植物混入。\"",
+                L"  5,  10.60,\"含水量中位。 部分的に凝固している。\"",
+                L"  6,  22.45,\"含水量中位。 部分的にシルトを挟む。\"",
+                L"  7,  23.70,\"含水量中位。 部分的に砂を挟む。\"",
+                L"  8,  24.55,\"砂岩\"",
+                L"  9,  27.95,\"シルト岩\"",
+            }));
+  std::vector<std::wstring> title = Destination(L"titl01.txt");
+  ASSERT_GE(title.size(), 16u);
+  const std::vector<std::wstring> wanted = {L"", L"", L"", L"    ", L"  ", L"  ", L"    ", L"  ",
+                                            L"  ", L"", L" 34", L"59", L"53.20", L"135", L"49",
+                                            L"58.20"};
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    EXPECT_EQ(title[i], i < wanted.size() ? wanted[i] : L"") << "line " << i + 1;
+  }
+}
+
+}  // namespace
+}  // namespace mobu

@@ -1,0 +1,87 @@
+#include "import/xml_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace mobu {
+namespace {
+
+TEST(XmlTree, ElementsTheirTextAndAttributes) {
+  XmlElement root = ReadXmlTree(
+      L"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
+      L"<!DOCTYPE ボーリング情報 SYSTEM \"BED0400.DTD\">\r\n"
+      L"<ボーリング情報 DTD_version=\"4.00\">\r\n"
+      L"  <コア情報>\r\n"
+      L"    <観察記事_記事>a &amp; b&#x3042;<![CDATA[<c>]]></観察記事_記事>\r\n"
+      L"    <空/>\r\n"
+      L"    <観察記事_記事>二つ目</観察記事_記事>\r\n"
+      L"  </コア情報>\r\n"
+      L"</ボーリング情報>\r\n");
+  EXPECT_EQ(root.name, L"ボーリング情報");
+  EXPECT_EQ(root.Attribute(L"DTD_version"), L"4.00");
+  EXPECT_EQ(root.Attribute(L"other"), L"");
+  EXPECT_EQ(root.line, 3);
+  ASSERT_EQ(root.children.size(), 1u);
+  const XmlElement& core = root.children[0];
+  ASSERT_EQ(core.children.size(), 3u);
+  EXPECT_EQ(core.children[0].text, L"a & bあ<c>");
+  EXPECT_EQ(core.children[0].line, 5);
+  EXPECT_EQ(core.children[1].name, L"空");
+  EXPECT_EQ(core.children[1].text, L"");
+  // The first child of a name is the one read.
+  EXPECT_EQ(core.ChildText(L"観察記事_記事"), L"a & bあ<c>");
+  EXPECT_EQ(core.ChildText(L"ない"), L"");
+  EXPECT_EQ(core.Child(L"ない"), nullptr);
+}
+
+TEST(XmlTree, LinesPast65535) {
+  std::wstring text = L"<a>" + std::wstring(70000, L'\n') + L"<b/></a>";
+  EXPECT_EQ(ReadXmlTree(text).children.at(0).line, 70001);
+  try {
+    ReadXmlTree(text + L"<c/>");
+    ADD_FAILURE() << "two roots read";
+  } catch (const XmlNotWellFormed& fault) {
+    EXPECT_EQ(fault.line(), 70001);
+  }
+}
+
+TEST(XmlTree, TheDtdIsNeitherLoadedNorChecked) {
+  // An element the DTD does not declare, in a file whose DTD is missing.
+  XmlElement root = ReadXmlTree(
+      L"<!DOCTYPE a SYSTEM \"/no/such/BED0300.DTD\"><a><フリー情報><b>x</b></フリー情報></a>");
+  EXPECT_EQ(root.children.at(0).children.at(0).text, L"x");
+}
+
+// The position is the parser's: where it found the fault out, which is
+// mostly just after the mark at fault.
+struct FaultCase {
+  const char* what;
+  std::wstring text;
+  long line;
+  long column;
+};
+
+TEST(XmlTree, ADocumentThatIsNotWellFormedIsRefusedWithItsPosition) {
+  const FaultCase cases[] = {
+      {"mismatched end tag", L"<a>\n  <b>1</c>\n</a>", 2, 11},
+      {"cut short", L"<a>\n  <b>1</b>\n  <b>", 3, 6},
+      {"bare ampersand", L"<a>\n x & y</a>", 2, 5},
+      {"undefined entity", L"<a>&nbsp;</a>", 1, 10},
+      {"two roots", L"<a/>\n<b/>", 2, 1},
+      {"text only", L"just text", 1, 1},
+      {"empty", L"", 1, 1},
+      {"a control character", L"<a>\x01</a>", 1, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      ReadXmlTree(c.text);
+      ADD_FAILURE() << "read without complaint";
+    } catch (const XmlNotWellFormed& fault) {
+      EXPECT_EQ(fault.line(), c.line);
+      EXPECT_EQ(fault.column(), c.column);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mobu
