@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <tuple>
 
+#include "common/messages.h"
+#include "common/version.h"
 #include "platform/codec.h"
 
 namespace mobu {
@@ -77,7 +81,7 @@ const SoilKind& KindOf(const std::wstring& description) {
   return kOtherSoil;
 }
 
-constexpr double kTop = 40;          // above the column: the caption and the headings
+constexpr double kTop = 54;          // above the column: the caption, the headings, the N-value ticks
 constexpr double kMetre = 28;        // pixels a metre
 constexpr double kScaleX = 50;       // the depth scale's line
 constexpr double kColumnX = 60;
@@ -88,6 +92,12 @@ constexpr double kNValueWidth = 250; // 50 at its right end
 constexpr double kWidth = 620;
 
 double Y(double depth) { return kTop + depth * kMetre; }
+
+// The boring's name, then the work's title.
+std::wstring Caption(const BoringLog& log) {
+  if (log.name.empty()) return log.caption;
+  return kBoringNameLabel + log.name + (log.caption.empty() ? L"" : L"　" + log.caption);
+}
 
 }  // namespace
 
@@ -102,10 +112,10 @@ std::wstring BoringLogSvg(const BoringLog& log) {
   std::wstring svg = L"<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"boring-log\" width=\"" +
                      Number(kWidth, 0) + L"\" height=\"" + Number(height, 0) + L"\" viewBox=\"0 0 " +
                      Number(kWidth, 0) + L" " + Number(height, 0) + L"\" font-size=\"11\">";
-  svg += L"<text x=\"10\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" + Escaped(log.caption) +
-         L"</text>";
+  svg += L"<text class=\"caption\" x=\"10\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
+         Escaped(Caption(log)) + L"</text>";
   svg += L"<text x=\"10\" y=\"34\">深度 (m)</text><text x=\"" + Number(kColumnX, 0) +
-         L"\" y=\"34\">土質</text><text x=\"" + Number(kNValueX, 0) + L"\" y=\"34\">N 値 (0–50)</text>";
+         L"\" y=\"34\">土質</text><text x=\"" + Number(kNValueX, 0) + L"\" y=\"34\">N 値</text>";
 
   // The depth scale, a mark each metre.
   svg += L"<line x1=\"" + Number(kScaleX, 0) + L"\" y1=\"" + Number(Y(0)) + L"\" x2=\"" +
@@ -134,10 +144,15 @@ std::wstring BoringLogSvg(const BoringLog& log) {
   svg += L"<rect x=\"" + Number(kNValueX, 0) + L"\" y=\"" + Number(Y(0)) + L"\" width=\"" +
          Number(kNValueWidth, 0) + L"\" height=\"" + Number(Y(deepest) - Y(0)) +
          L"\" fill=\"none\" stroke=\"#999\"/>";
-  for (int n = 10; n < 50; n += 10) {
-    double x = kNValueX + kNValueWidth * n / 50;
-    svg += L"<line x1=\"" + Number(x) + L"\" y1=\"" + Number(Y(0)) + L"\" x2=\"" + Number(x) + L"\" y2=\"" +
-           Number(Y(deepest)) + L"\" stroke=\"#ddd\"/>";
+  for (int n = 0; n <= 50; n += 10) {
+    const double x = kNValueX + kNValueWidth * n / 50;
+    if (n > 0 && n < 50) {
+      svg += L"<line x1=\"" + Number(x) + L"\" y1=\"" + Number(Y(0)) + L"\" x2=\"" + Number(x) + L"\" y2=\"" +
+             Number(Y(deepest)) + L"\" stroke=\"#ddd\"/>";
+    }
+    svg += L"<line x1=\"" + Number(x) + L"\" y1=\"" + Number(Y(0) - 4) + L"\" x2=\"" + Number(x) +
+           L"\" y2=\"" + Number(Y(0)) + L"\" stroke=\"black\"/><text class=\"n-tick\" x=\"" + Number(x) +
+           L"\" y=\"" + Number(Y(0) - 6) + L"\" text-anchor=\"middle\">" + std::to_wstring(n) + L"</text>";
   }
   std::wstring points;
   for (const auto& n : log.n_values) {
@@ -190,28 +205,59 @@ const wchar_t* HowText(FileHow how) {
   return L"書き込み";
 }
 
-// A table of rows of cells, or a line saying there is nothing.
-std::wstring Table(const std::vector<std::wstring>& headings,
-                   const std::vector<std::vector<std::wstring>>& rows, const wchar_t* none) {
+std::wstring AnswerText(Answer answer) {
+  switch (answer) {
+    case Answer::kOk: return kOkAnswer;
+    case Answer::kYes: return kYesAnswer;
+    case Answer::kNo: return kNoAnswer;
+  }
+  return kOkAnswer;
+}
+
+// A table of rows of cells given as HTML, or a line saying there is nothing.
+std::wstring HtmlTable(const std::vector<std::wstring>& headings,
+                       const std::vector<std::vector<std::wstring>>& rows, const wchar_t* none,
+                       const wchar_t* table_class = nullptr) {
   if (rows.empty()) return std::wstring(L"<p class=\"none\">") + none + L"</p>";
-  std::wstring html = L"<table><tr>";
+  std::wstring html = table_class ? L"<table class=\"" + std::wstring(table_class) + L"\"><tr>" : L"<table><tr>";
   for (const auto& heading : headings) html += L"<th>" + heading + L"</th>";
   html += L"</tr>";
   for (const auto& row : rows) {
     html += L"<tr>";
-    for (const auto& cell : row) html += L"<td>" + Escaped(cell) + L"</td>";
+    for (const auto& cell : row) html += L"<td>" + cell + L"</td>";
     html += L"</tr>";
   }
   return html + L"</table>";
 }
 
-std::wstring RunSection(const RunReport& run) {
-  std::wstring html = L"<section class=\"run\"><h2>" + Escaped(run.source) + L" → " +
-                      Escaped(run.destination) + L"</h2>";
+// A table of rows of plain texts.
+std::wstring Table(const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>> rows,
+                   const wchar_t* none, const wchar_t* table_class = nullptr) {
+  for (auto& row : rows) {
+    for (auto& cell : row) cell = Escaped(cell);
+  }
+  return HtmlTable(headings, rows, none, table_class);
+}
+
+// The place of a run's part of the page, for the overview's links.
+std::wstring RunId(std::size_t index) { return L"run-" + std::to_wstring(index + 1); }
+
+std::wstring LinkToRun(std::size_t index, const std::wstring& text) {
+  return L"<a href=\"#" + RunId(index) + L"\">" + Escaped(text) + L"</a>";
+}
+
+std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
+  std::wstring html = L"<section class=\"run\" id=\"" + RunId(index) + L"\"><h2>" + Escaped(run.source) +
+                      L" → " + Escaped(run.destination) + L"</h2>";
+  if (batch) html += L"<p class=\"back\"><a href=\"#overview\">" + kBackToOverview + L"</a></p>";
   html += L"<p class=\"outcome " + std::wstring(run.outcome == RunOutcome::kCompleted ? L"ok" : L"bad") +
           L"\">結果: " + OutcomeText(run.outcome) + L"</p>";
-  for (const auto& message : run.messages) {
-    html += L"<p class=\"message\">" + EscapedLines(message) + L"</p>";
+  for (std::size_t i = 0; i < run.messages.size(); ++i) {
+    html += L"<p class=\"message\">" + EscapedLines(run.messages[i]);
+    if (auto answer = run.answers.find(i); answer != run.answers.end()) {
+      html += L"<br><span class=\"answer\">" + kAnswerLabel + AnswerText(answer->second) + L"</span>";
+    }
+    html += L"</p>";
   }
   std::vector<std::vector<std::wstring>> rows;
   for (const auto& finding : run.findings) {
@@ -220,23 +266,97 @@ std::wstring RunSection(const RunReport& run) {
                     finding.field ? std::to_wstring(*finding.field) : std::wstring(), finding.text});
   }
   html += L"<h3>指摘（切り詰め・置き換え・省略）</h3>" +
-          Table({L"種類", L"ファイル", L"行", L"項目", L"内容"}, rows, L"ありません。");
+          Table({L"種類", L"ファイル", L"行", L"項目", L"内容"}, std::move(rows), L"ありません。", L"findings");
   rows.clear();
   for (const auto& record : run.added) rows.push_back({record.table, record.code, record.name});
-  html += L"<h3>共有の表に追加した名前</h3>" + Table({L"表", L"コード", L"名前"}, rows, L"ありません。");
+  html += L"<h3>共有の表に追加した名前</h3>" +
+          Table({kTableColumn, kCodeColumn, kNameColumn}, std::move(rows), L"ありません。");
   if (run.log) html += L"<h3>柱状図</h3><figure>" + BoringLogSvg(*run.log) + L"</figure>";
   rows.clear();
   for (const auto& file : run.files()) {
     rows.push_back({file.name, std::to_wstring(file.bytes), HowText(file.how)});
   }
-  html += L"<h3>書き込んだファイル</h3>" + Table({L"ファイル", L"バイト", L"方法"}, rows, L"ありません。");
+  html += L"<h3>書き込んだファイル</h3>" + Table({L"ファイル", L"バイト", L"方法"}, std::move(rows), L"ありません。");
   rows.clear();
   for (const auto& step : run.skipped) {
     rows.push_back({step.output, step.reason ? step.source + L"（" + *step.reason + L"）" : step.source});
   }
   html += L"<h3>元のファイルや設定がないため行わなかった変換</h3>" +
-          Table({L"出力", L"元のファイル"}, rows, L"ありません。");
+          Table({L"出力", L"元のファイル"}, std::move(rows), L"ありません。");
   return html + L"</section>";
+}
+
+// ---- the overview of a batch -------------------------------------------------------
+
+std::wstring TotalsTable(const std::vector<RunReport>& runs, const ReportHeading& heading) {
+  std::size_t completed = 0, failed = 0, refused = 0, added = 0, findings = 0;
+  for (const auto& run : runs) {
+    completed += run.outcome == RunOutcome::kCompleted;
+    failed += run.outcome == RunOutcome::kFailed;
+    refused += run.outcome == RunOutcome::kRefused;
+    added += run.added.size();
+    findings += run.findings.size();
+  }
+  const auto count = [](std::size_t n) { return std::to_wstring(n); };
+  return HtmlTable({kAllBoringsColumn, kCompletedResult, kFailedResult, kRefusedResult, kNotStartedResult,
+                    heading.dry_run ? kWouldAddNamesLabel : kAddedNamesLabel, kFindingsColumn},
+                   {{count(runs.size() + heading.not_started.size()), count(completed), count(failed),
+                     count(refused), count(heading.not_started.size()), count(added), count(findings)}},
+                   L"", L"totals");
+}
+
+// Every boring, those that failed or were refused first, each in the order
+// of the borings.
+std::wstring BoringsTable(const std::vector<RunReport>& runs) {
+  std::vector<std::size_t> order(runs.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto rank = [&](std::size_t i) {
+    switch (runs[i].outcome) {
+      case RunOutcome::kFailed: return 0;
+      case RunOutcome::kRefused: return 1;
+      case RunOutcome::kCompleted: return 2;
+    }
+    return 0;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+  std::vector<std::vector<std::wstring>> rows;
+  rows.reserve(order.size());
+  for (std::size_t i : order) {
+    const RunReport& run = runs[i];
+    rows.push_back({LinkToRun(i, run.source), ResultText(run.outcome), std::to_wstring(run.findings.size()),
+                    Escaped(run.StopReason())});
+  }
+  return HtmlTable({kFolderColumn, kResultColumn, kFindingsColumn, kMessageColumn}, rows, L"ありません。",
+                   L"borings");
+}
+
+// The names the batch added, each once, with the boring that added it first.
+std::wstring BatchAddedTable(const std::vector<RunReport>& runs) {
+  std::set<std::tuple<std::wstring, std::wstring, std::wstring>> told;
+  std::vector<std::vector<std::wstring>> rows;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    for (const auto& record : runs[i].added) {
+      if (!told.emplace(record.table, record.code, record.name).second) continue;
+      rows.push_back({Escaped(record.table), Escaped(record.code), Escaped(record.name),
+                      LinkToRun(i, runs[i].source)});
+    }
+  }
+  return HtmlTable({kTableColumn, kCodeColumn, kNameColumn, kFirstBoringColumn}, rows, L"ありません。");
+}
+
+std::wstring OverviewSection(const std::vector<RunReport>& runs, const ReportHeading& heading) {
+  return L"<section class=\"overview\" id=\"overview\"><h2>" + kOverviewHeading + L"</h2>" +
+         TotalsTable(runs, heading) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) + L"<h3>" +
+         (heading.dry_run ? kBatchWouldAddHeading : kBatchAddedHeading) + L"</h3>" + BatchAddedTable(runs) +
+         L"</section>";
+}
+
+// "StravoTR Mobu 1.00　実行日時 2026/12/13 09:35:12"
+std::wstring ProgramAndTime(const LocalTime& time) {
+  const auto two = [](int n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); };
+  return L"" MOBU_PRODUCT_NAME " " MOBU_VERSION_TEXT L"　" + kRunTimeLabel + std::to_wstring(time.year) + L"/" +
+         two(time.month) + L"/" + two(time.day) + L" " + two(time.hour) + L":" + two(time.minute) + L":" +
+         two(time.second);
 }
 
 // What stopped or refused the work as a whole, above the runs.
@@ -267,11 +387,19 @@ std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& 
       L"margin:auto}table{border-collapse:collapse;width:100%;margin:4px 0}th,td{border:1px solid "
       L"#999;padding:2px 4px;text-align:left;vertical-align:top}th{background:#eee}.outcome{font-"
       L"weight:bold;font-size:12pt}.ok{color:#1e7b34}.bad{color:#b00020}.message{background:#f6f6f6;"
-      L"padding:4px}.none{color:#666}section.run{page-break-after:always}figure{margin:0}</style>"
+      L"padding:4px}.answer{font-weight:bold}.none{color:#666}.made{color:#444}"
+      L".findings td:nth-child(-n+4),.findings th:nth-child(-n+4),.totals th,.borings td:nth-child(-n+3)"
+      L"{white-space:nowrap}"
+      // A page of a thousand borings opens at once: the browser lays out
+      // only the runs in sight (and every one when it prints).
+      L"section.run{page-break-after:always;content-visibility:auto;contain-intrinsic-size:auto 1200px}"
+      L"section.overview{page-break-after:always}figure{margin:0}</style>"
       L"</head><body><h1>変換レポート" +
-      std::wstring(heading.dry_run ? L"（試行：ディスクは変更していません）" : L"") + L"</h1>" +
-      HeadingSection(heading);
-  for (const auto& run : runs) html += RunSection(run);
+      std::wstring(heading.dry_run ? L"（試行：ディスクは変更していません）" : L"") + L"</h1><p class=\"made\">" +
+      ProgramAndTime(heading.made) + L"</p>" + HeadingSection(heading);
+  const bool overview = heading.batch && heading.refusal.empty();
+  if (overview) html += OverviewSection(runs, heading);
+  for (std::size_t i = 0; i < runs.size(); ++i) html += RunSection(runs[i], i, overview);
   html += L"</body></html>\n";
   return ToUtf8(html);
 }
