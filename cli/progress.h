@@ -1,7 +1,7 @@
 #pragma once
 // The progress of a batch on standard error: on a terminal one line redrawn
 // in place (done and all, percent, a bar, time gone and left, the boring in
-// hand); otherwise one line for each boring as it ends. Then the boring not
+// hand); otherwise one line for each boring as it ends. Then the borings not
 // completed, each with what stopped it on one line, and a summary. Each line
 // of a dry batch says that it is one.
 #include <chrono>

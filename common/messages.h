@@ -167,6 +167,10 @@ inline std::wstring PlaceInRenamedCopy(const std::wstring& source, const std::ws
   return source + L"（" + copy + L" の " + std::to_wstring(line) + L" 行目）：";
 }
 
+// A finding among others of its kind in one file, in the report page: its
+// line before its text.
+inline std::wstring AtLine(long line) { return std::to_wstring(line) + L" 行目："; }
+
 // A finding: a file of the destination folder that a step read, which the
 // run did not write (the file's name goes before it).
 inline const std::wstring kEarlierFileFinding =

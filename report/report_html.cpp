@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -117,15 +118,16 @@ std::wstring BoringLogSvg(const BoringLog& log) {
   svg += L"<text x=\"10\" y=\"34\">深度 (m)</text><text x=\"" + Number(kColumnX, 0) +
          L"\" y=\"34\">土質</text><text x=\"" + Number(kNValueX, 0) + L"\" y=\"34\">N 値</text>";
 
-  // The depth scale, a mark each metre.
-  svg += L"<line x1=\"" + Number(kScaleX, 0) + L"\" y1=\"" + Number(Y(0)) + L"\" x2=\"" +
-         Number(kScaleX, 0) + L"\" y2=\"" + Number(Y(deepest)) + L"\" stroke=\"black\"/>";
+  // The depth scale, a mark each metre: the line and the marks are one path,
+  // as a page of a thousand pictures must stay light.
+  std::wstring scale = L"M" + Number(kScaleX, 0) + L" " + Number(Y(0)) + L"V" + Number(Y(deepest));
+  std::wstring labels;
   for (int m = 0; m <= deepest; ++m) {
-    svg += L"<line x1=\"" + Number(kScaleX - 4, 0) + L"\" y1=\"" + Number(Y(m)) + L"\" x2=\"" +
-           Number(kScaleX, 0) + L"\" y2=\"" + Number(Y(m)) + L"\" stroke=\"black\"/><text x=\"" +
-           Number(kScaleX - 6, 0) + L"\" y=\"" + Number(Y(m) + 4) + L"\" text-anchor=\"end\">" +
-           std::to_wstring(m) + L"</text>";
+    scale += L"M" + Number(kScaleX - 4, 0) + L" " + Number(Y(m)) + L"h4";
+    labels += L"<text x=\"" + Number(kScaleX - 6, 0) + L"\" y=\"" + Number(Y(m) + 4) +
+              L"\" text-anchor=\"end\">" + std::to_wstring(m) + L"</text>";
   }
+  svg += L"<path d=\"" + scale + L"\" stroke=\"black\"/>" + labels;
 
   // The soil column: each layer from the one above it down to its depth.
   double top = 0;
@@ -144,30 +146,33 @@ std::wstring BoringLogSvg(const BoringLog& log) {
   svg += L"<rect x=\"" + Number(kNValueX, 0) + L"\" y=\"" + Number(Y(0)) + L"\" width=\"" +
          Number(kNValueWidth, 0) + L"\" height=\"" + Number(Y(deepest) - Y(0)) +
          L"\" fill=\"none\" stroke=\"#999\"/>";
+  // The axis marked 0, 10, ... 50 above the frame, a grid line at each
+  // inner mark.
+  std::wstring marks, grid;
   for (int n = 0; n <= 50; n += 10) {
     const double x = kNValueX + kNValueWidth * n / 50;
-    if (n > 0 && n < 50) {
-      svg += L"<line x1=\"" + Number(x) + L"\" y1=\"" + Number(Y(0)) + L"\" x2=\"" + Number(x) + L"\" y2=\"" +
-             Number(Y(deepest)) + L"\" stroke=\"#ddd\"/>";
-    }
-    svg += L"<line x1=\"" + Number(x) + L"\" y1=\"" + Number(Y(0) - 4) + L"\" x2=\"" + Number(x) +
-           L"\" y2=\"" + Number(Y(0)) + L"\" stroke=\"black\"/><text class=\"n-tick\" x=\"" + Number(x) +
-           L"\" y=\"" + Number(Y(0) - 6) + L"\" text-anchor=\"middle\">" + std::to_wstring(n) + L"</text>";
+    marks += L"M" + Number(x) + L" " + Number(Y(0) - 4) + L"v4";
+    if (n > 0 && n < 50) grid += L"M" + Number(x) + L" " + Number(Y(0)) + L"V" + Number(Y(deepest));
+    svg += L"<text class=\"n-tick\" x=\"" + Number(x) + L"\" y=\"" + Number(Y(0) - 6) +
+           L"\" text-anchor=\"middle\">" + std::to_wstring(n) + L"</text>";
   }
-  std::wstring points;
+  svg += L"<path d=\"" + grid + L"\" stroke=\"#ddd\"/><path d=\"" + marks + L"\" stroke=\"black\"/>";
+  // The points are dots of one path: a circle each would weigh on a page of
+  // a thousand pictures.
+  std::wstring points, dots;
   for (const auto& n : log.n_values) {
     const double shown = std::clamp(n.value, 0.0, 50.0);
     const double x = kNValueX + kNValueWidth * shown / 50;
     points += Number(x) + L"," + Number(Y(n.depth)) + L" ";
-    svg += L"<circle class=\"n-value\" cx=\"" + Number(x) + L"\" cy=\"" + Number(Y(n.depth)) +
-           L"\" r=\"3\" fill=\"#c0392b\"/>";
+    dots += L"M" + Number(x - 3) + L" " + Number(Y(n.depth)) + L"a3 3 0 1 0 6 0a3 3 0 1 0-6 0";
     if (n.value > 50) {
       svg += L"<text x=\"" + Number(x - 4) + L"\" y=\"" + Number(Y(n.depth) - 5) +
              L"\" text-anchor=\"end\" fill=\"#c0392b\">" + Number(n.value, 0) + L"</text>";
     }
   }
   if (!points.empty()) {
-    svg += L"<polyline points=\"" + points + L"\" fill=\"none\" stroke=\"#c0392b\"/>";
+    svg += L"<polyline points=\"" + points + L"\" fill=\"none\" stroke=\"#c0392b\"/><path class=\"n-values\" d=\"" +
+           dots + L"\" fill=\"#c0392b\"/>";
   }
 
   // The legend.
@@ -239,6 +244,41 @@ std::wstring Table(const std::vector<std::wstring>& headings, std::vector<std::v
   return HtmlTable(headings, rows, none, table_class);
 }
 
+// The findings of one kind in one file (one severity, one file, one field)
+// folded into one row: their lines, and each text after its line. A run
+// tells up to ten of a kind and then their sum, so a row says how many there
+// were and where; a page of a thousand runs stays light.
+std::vector<std::vector<std::wstring>> FindingRows(const std::vector<Finding>& findings) {
+  struct Kind {
+    const Finding* first;
+    std::vector<const Finding*> all;
+  };
+  std::vector<Kind> kinds;
+  std::map<std::tuple<Severity, std::wstring, int>, std::size_t> index;
+  for (const Finding& finding : findings) {
+    const auto [at, added] = index.try_emplace({finding.severity, finding.file, finding.field.value_or(0)}, kinds.size());
+    if (added) kinds.push_back({&finding, {}});
+    kinds[at->second].all.push_back(&finding);
+  }
+  std::vector<std::vector<std::wstring>> rows;
+  rows.reserve(kinds.size());
+  for (const Kind& kind : kinds) {
+    std::wstring lines, texts;
+    for (const Finding* finding : kind.all) {
+      if (!lines.empty()) {
+        lines += L"、";
+        texts += L"\n";
+      }
+      lines += std::to_wstring(finding->record);
+      texts += kind.all.size() > 1 ? AtLine(finding->record) + finding->text : finding->text;
+    }
+    const Finding& first = *kind.first;
+    rows.push_back({first.severity == Severity::kWarning ? L"警告" : L"情報", first.file, lines,
+                    first.field ? std::to_wstring(*first.field) : std::wstring(), texts});
+  }
+  return rows;
+}
+
 // The place of a run's part of the page, for the overview's links.
 std::wstring RunId(std::size_t index) { return L"run-" + std::to_wstring(index + 1); }
 
@@ -259,15 +299,10 @@ std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
     }
     html += L"</p>";
   }
-  std::vector<std::vector<std::wstring>> rows;
-  for (const auto& finding : run.findings) {
-    rows.push_back({finding.severity == Severity::kWarning ? L"警告" : L"情報", finding.file,
-                    std::to_wstring(finding.record),
-                    finding.field ? std::to_wstring(*finding.field) : std::wstring(), finding.text});
-  }
   html += L"<h3>指摘（切り詰め・置き換え・省略）</h3>" +
-          Table({L"種類", L"ファイル", L"行", L"項目", L"内容"}, std::move(rows), L"ありません。", L"findings");
-  rows.clear();
+          Table({L"種類", L"ファイル", L"行", L"項目", L"内容"}, FindingRows(run.findings), L"ありません。",
+                L"findings");
+  std::vector<std::vector<std::wstring>> rows;
   for (const auto& record : run.added) rows.push_back({record.table, record.code, record.name});
   html += L"<h3>共有の表に追加した名前</h3>" +
           Table({kTableColumn, kCodeColumn, kNameColumn}, std::move(rows), L"ありません。");
@@ -347,8 +382,8 @@ std::wstring BatchAddedTable(const std::vector<RunReport>& runs) {
 std::wstring OverviewSection(const std::vector<RunReport>& runs, const ReportHeading& heading) {
   return L"<section class=\"overview\" id=\"overview\"><h2>" + kOverviewHeading + L"</h2>" +
          TotalsTable(runs, heading) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) + L"<h3>" +
-         (heading.dry_run ? kBatchWouldAddHeading : kBatchAddedHeading) + L"</h3>" + BatchAddedTable(runs) +
-         L"</section>";
+         (heading.dry_run ? kBatchWouldAddHeading : kBatchAddedHeading) + L"</h3><div class=\"later\">" +
+         BatchAddedTable(runs) + L"</div></section>";
 }
 
 // "StravoTR Mobu 1.00　実行日時 2026/12/13 09:35:12"
@@ -388,11 +423,12 @@ std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& 
       L"#999;padding:2px 4px;text-align:left;vertical-align:top}th{background:#eee}.outcome{font-"
       L"weight:bold;font-size:12pt}.ok{color:#1e7b34}.bad{color:#b00020}.message{background:#f6f6f6;"
       L"padding:4px}.answer{font-weight:bold}.none{color:#666}.made{color:#444}"
-      L".findings td:nth-child(-n+4),.findings th:nth-child(-n+4),.totals th,.borings td:nth-child(-n+3)"
-      L"{white-space:nowrap}"
+      L".findings th,.findings td:nth-child(-n+2),.findings td:nth-child(4),.totals th,.borings td:nth-child(-n+3)"
+      L"{white-space:nowrap}.findings td:nth-child(5){white-space:pre-line}"
       // A page of a thousand borings opens at once: the browser lays out
       // only the runs in sight (and every one when it prints).
       L"section.run{page-break-after:always;content-visibility:auto;contain-intrinsic-size:auto 1200px}"
+      L".later{content-visibility:auto;contain-intrinsic-size:auto 2000px}"
       L"section.overview{page-break-after:always}figure{margin:0}</style>"
       L"</head><body><h1>変換レポート" +
       std::wstring(heading.dry_run ? L"（試行：ディスクは変更していません）" : L"") + L"</h1><p class=\"made\">" +

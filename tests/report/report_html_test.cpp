@@ -37,7 +37,7 @@ TEST(ReportHtmlTest, TellsWhatStoppedOrRefusedTheWorkAsAWhole) {
   EXPECT_FALSE(Holds(plain, L"始める前に"));
 }
 
-RunReport Run(const std::wstring& name, RunOutcome outcome, std::vector<std::wstring> messages = {},
+RunReport RunOf(const std::wstring& name, RunOutcome outcome, std::vector<std::wstring> messages = {},
               std::vector<AddedRecord> added = {}) {
   RunReport run;
   run.source = L"D:\\A\\" + name + L"\\GANBAN\\";
@@ -67,7 +67,7 @@ TEST(ReportHtmlTest, NamesTheProgramAndTheTimeOfTheRun) {
 // Each message shows the answer its box got; a message told without a box
 // (a boring refused before its run) shows none.
 TEST(ReportHtmlTest, ShowsEachMessageWithItsAnswer) {
-  RunReport run = Run(L"B-1", RunOutcome::kFailed, {L"質問", L"失敗\nD:\\OUT\\B-1\\G10.TXT", L"箱なし"});
+  RunReport run = RunOf(L"B-1", RunOutcome::kFailed, {L"質問", L"失敗\nD:\\OUT\\B-1\\G10.TXT", L"箱なし"});
   run.answers = {{0, Answer::kYes}, {1, Answer::kOk}};
   const std::vector<std::string> messages = Parts(ReportHtml({run}, {}), "<p class=\"message\">", "</p>");
   ASSERT_EQ(messages.size(), 3u);
@@ -83,11 +83,11 @@ TEST(ReportHtmlTest, ShowsEachMessageWithItsAnswer) {
 // order), each row linking to the boring's part of the page.
 TEST(ReportHtmlTest, ABatchOpensWithItsOverviewFailuresFirst) {
   const std::vector<RunReport> runs = {
-      Run(L"B-1", RunOutcome::kCompleted),
-      Run(L"B<2>", RunOutcome::kFailed, {L"変換中にエラーが発生しました。\nD:\\OUT\\B<2>\\G10.TXT\n3 件目のデータが足りません。"}),
-      Run(L"B-3", RunOutcome::kRefused, {L"ほかのボーリングと同じフォルダに変換されるため、変換しませんでした。"}),
-      Run(L"B-4", RunOutcome::kFailed, {L"変換中にエラーが発生しました。"}),
-      Run(L"B-5", RunOutcome::kCompleted),
+      RunOf(L"B-1", RunOutcome::kCompleted),
+      RunOf(L"B<2>", RunOutcome::kFailed, {L"変換中にエラーが発生しました。\nD:\\OUT\\B<2>\\G10.TXT\n3 件目のデータが足りません。"}),
+      RunOf(L"B-3", RunOutcome::kRefused, {L"ほかのボーリングと同じフォルダに変換されるため、変換しませんでした。"}),
+      RunOf(L"B-4", RunOutcome::kFailed, {L"変換中にエラーが発生しました。"}),
+      RunOf(L"B-5", RunOutcome::kCompleted),
   };
   const std::string page = ReportHtml(runs, ReportHeading{.not_started = {L"D:\\A\\B-6\\GANBAN\\"}, .batch = true});
   const std::size_t overview = page.find("<section class=\"overview\" id=\"overview\">");
@@ -126,8 +126,8 @@ TEST(ReportHtmlTest, ABatchOpensWithItsOverviewFailuresFirst) {
 // added it first; a dry batch's says they would be added.
 TEST(ReportHtmlTest, ABatchsOverviewListsTheNamesAddedAcrossIt) {
   const std::vector<RunReport> runs = {
-      Run(L"B-1", RunOutcome::kCompleted, {}, {{L"XKISHITU.TXT", L"1000", L"砂礫"}, {L"KISHITU.TXT", L"1000", L"砂礫"}}),
-      Run(L"B-2", RunOutcome::kCompleted, {}, {{L"L1.txt", L"61", L"<新>"}, {L"KISHITU.TXT", L"1000", L"砂礫"}}),
+      RunOf(L"B-1", RunOutcome::kCompleted, {}, {{L"XKISHITU.TXT", L"1000", L"砂礫"}, {L"KISHITU.TXT", L"1000", L"砂礫"}}),
+      RunOf(L"B-2", RunOutcome::kCompleted, {}, {{L"L1.txt", L"61", L"<新>"}, {L"KISHITU.TXT", L"1000", L"砂礫"}}),
   };
   const std::string page = ReportHtml(runs, ReportHeading{.batch = true});
   const std::size_t heading = page.find(ToUtf8(L"<h3>一括変換で共有の表に追加した名前</h3>"));
@@ -149,12 +149,40 @@ TEST(ReportHtmlTest, ABatchsOverviewListsTheNamesAddedAcrossIt) {
 // Only a batch that converted has an overview: not a single run, not a
 // refused batch.
 TEST(ReportHtmlTest, OnlyABatchThatRanHasAnOverview) {
-  const RunReport done = Run(L"B-1", RunOutcome::kCompleted);
+  const RunReport done = RunOf(L"B-1", RunOutcome::kCompleted);
   EXPECT_FALSE(Holds(ReportHtml({done}, {}), L"一括変換の概要"));
   EXPECT_FALSE(Holds(ReportHtml({done}, {}), L"概要に戻る"));
   EXPECT_FALSE(Holds(ReportHtml({}, ReportHeading{.refusal = L"変換するボーリングのフォルダがありません。", .batch = true}),
                      L"一括変換の概要"));
   EXPECT_TRUE(Holds(ReportHtml({done}, ReportHeading{.batch = true}), L"<a href=\"#overview\">概要に戻る</a>"));
+}
+
+// Findings of one kind in one file (severity, file, field) share one row:
+// their lines, and each text after its line; a finding alone keeps its row
+// as it is. Rows come in the order of each kind's first finding.
+TEST(ReportHtmlTest, FoldsTheFindingsOfOneKindInOneFile) {
+  RunReport run = RunOf(L"B-1", RunOutcome::kCompleted);
+  run.findings = {{Severity::kWarning, L"X4.txt", 4, 5, L"コード 069 はない"},
+                  {Severity::kInfo, L"X1.txt", 16, 3, L"追加した"},
+                  {Severity::kWarning, L"X4.txt", 5, 5, L"コード 064 はない"},
+                  {Severity::kWarning, L"X4.txt", 6, 4, L"別の項目"},
+                  {Severity::kInfo, L"X4.txt", 7, 5, L"別の種類"},
+                  {Severity::kWarning, L"X4.txt", 40, 5, L"ほかに 25 行（40 行目から 120 行目まで）"},
+                  {Severity::kWarning, L"CNT.TXT", 1, std::nullopt, L"<SI>"}};
+  const std::vector<std::string> tables = Parts(ReportHtml({run}, {}), "<table class=\"findings\">", "</table>");
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<std::string> rows = Parts(tables[0], "<tr>", "</tr>");
+  const std::vector<std::wstring> wanted = {
+      L"<tr><th>種類</th><th>ファイル</th><th>行</th><th>項目</th><th>内容</th>",
+      L"<tr><td>警告</td><td>X4.txt</td><td>4、5、40</td><td>5</td><td>4 行目：コード 069 はない\n5 行目：コード 064 はない\n"
+      L"40 行目：ほかに 25 行（40 行目から 120 行目まで）</td>",
+      L"<tr><td>情報</td><td>X1.txt</td><td>16</td><td>3</td><td>追加した</td>",
+      L"<tr><td>警告</td><td>X4.txt</td><td>6</td><td>4</td><td>別の項目</td>",
+      L"<tr><td>情報</td><td>X4.txt</td><td>7</td><td>5</td><td>別の種類</td>",
+      L"<tr><td>警告</td><td>CNT.TXT</td><td>1</td><td></td><td>&lt;SI&gt;</td>",
+  };
+  ASSERT_EQ(rows.size(), wanted.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], ToUtf8(wanted[i])) << i;
 }
 
 // The picture's caption names the boring, then the work; its N-value axis

@@ -5,7 +5,8 @@
 # page; the names added across the batch with the boring that added each
 # first), all agreeing with the JSON report of the same batch; the 種類
 # column of the findings holds its word on one line; and the page opens (is
-# read and laid out) in under 3 s, the time printed.
+# read and laid out) in under 3 s, the best of three openings, the times
+# printed.
 #   check_batch_report_html.sh build/mobu-convert
 set -euo pipefail
 converter=$1
@@ -55,7 +56,7 @@ frame.onload = () => {
   const tables = [...page.querySelectorAll("table.findings")].slice(0, 20);
   const kinds = tables.flatMap((t) => [...t.querySelectorAll("tr > :first-child")]);
   document.getElementById("result").textContent = JSON.stringify({
-    opened, kinds: kinds.length, wrapped: kinds.filter((cell) => lines(cell) > 1).map((cell) => cell.textContent),
+    opened, kinds: kinds.length, wrapped: kinds.filter((cell) => lines(cell) !== 1).map((cell) => cell.textContent + ":" + lines(cell)),
   });
 };
 start = performance.now();
@@ -63,9 +64,12 @@ frame.src = "report.html";
 document.body.appendChild(frame);
 </script></body></html>
 HTML
-browser --allow-file-access-from-files --dump-dom "file://$scratch/open.html" >"$scratch/open.dom"
+# The best of three openings: other work on the machine slows any one.
+for attempt in 1 2 3; do
+  browser --allow-file-access-from-files --dump-dom "file://$scratch/open.html" >"$scratch/open-$attempt.dom"
+done
 
-python3 - "$scratch/dom.html" "$scratch/report.json" "$scratch/open.dom" <<'PY'
+python3 - "$scratch/dom.html" "$scratch/report.json" "$scratch"/open-*.dom <<'PY'
 import html, json, re, sys
 dom = open(sys.argv[1], encoding="utf-8").read()
 report = json.load(open(sys.argv[2], encoding="utf-8"))
@@ -113,7 +117,7 @@ for i, row in zip(order, got):
         fail(f"the link of {run['source']} does not reach its section")
 
 # The names added across the batch, each once, with the first boring that added it.
-added = re.search(r"<h3>一括変換で共有の表に追加した名前</h3><table>(.*?)</table>", dom, re.S)
+added = re.search(r"<h3>一括変換で共有の表に追加した名前</h3><div class=\"later\"><table>(.*?)</table>", dom, re.S)
 first = {}
 for run in runs:
     for record in run["added"]:
@@ -122,12 +126,15 @@ got = [(text(a), text(b), text(c), text(d)) for a, b, c, d in rows(added.group(1
 if not first or got != [key + (source,) for key, source in first.items()]:
     fail(f"the names added across the batch: {len(got)} rows for {len(first)} names")
 
-measured = json.loads(re.search(r'<pre id="result">(.*?)</pre>', open(sys.argv[3], encoding="utf-8").read(), re.S).group(1))
-if measured["kinds"] < 100 or measured["wrapped"]:
-    fail(f"the 種類 column: {measured['kinds']} cells, wrapped: {measured['wrapped'][:5]}")
+measured = [json.loads(re.search(r'<pre id="result">(.*?)</pre>', open(path, encoding="utf-8").read(), re.S).group(1))
+            for path in sys.argv[3:]]
+for one in measured:
+    if one["kinds"] < 100 or one["wrapped"]:
+        fail(f"the 種類 column: {one['kinds']} cells, wrapped: {one['wrapped'][:5]}")
+times = [one["opened"] for one in measured]
 print(f"the report of {len(runs)} borings ({len(dom.encode()) / 1e6:.1f} MB as Chromium holds it) "
-      f"opened in {measured['opened']:.2f} s")
-if measured["opened"] >= 3:
+      f"opened in {', '.join(f'{t:.2f}' for t in times)} s")
+if min(times) >= 3:
     fail("the report took 3 s or more to open")
 for failure in failures[:20]:
     print(failure)

@@ -34,7 +34,8 @@ if not svg:
 else:
     picture = svg.group(0)
     layers = len(re.findall(r'class="layer"', picture))
-    points = len(re.findall(r'class="n-value"', picture))
+    dots = re.search(r'class="n-values" d="([^"]*)"', picture)
+    points = dots.group(1).count("M") if dots else 0
     if layers != 5: failures.append(f"{layers} layer bands, expected 5")
     if points != 4: failures.append(f"{points} N-value points, expected 4")
     if "ボーリング名：Ｂ－１　県道１２号改良工事に伴う地質調査業務" not in picture: failures.append("no caption")
