@@ -129,17 +129,25 @@ std::wstring BoringLogSvg(const BoringLog& log) {
   }
   svg += L"<path d=\"" + scale + L"\" stroke=\"black\"/>" + labels;
 
-  // The soil column: each layer from the one above it down to its depth.
+  // The soil column: each layer from the one above it down to its depth. The
+  // bands of one kind are one path, and the labels one text each.
+  std::vector<std::pair<const SoilKind*, std::wstring>> bands;  // in the order the kinds come
   double top = 0;
   for (const auto& layer : log.layers) {
     const double bottom = std::max(layer.bottom, top);
-    svg += L"<rect class=\"layer\" x=\"" + Number(kColumnX, 0) + L"\" y=\"" + Number(Y(top)) +
-           L"\" width=\"" + Number(kColumnWidth, 0) + L"\" height=\"" + Number((bottom - top) * kMetre) +
-           L"\" fill=\"" + KindOf(layer.description).colour + L"\" stroke=\"black\"/>";
+    const SoilKind* kind = &KindOf(layer.description);
+    auto band = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == kind; });
+    if (band == bands.end()) band = bands.insert(bands.end(), {kind, L""});
+    band->second += L"M" + Number(kColumnX, 0) + L" " + Number(Y(top)) + L"h" +
+                                         Number(kColumnWidth, 0) + L"V" + Number(Y(bottom)) + L"h-" +
+                                         Number(kColumnWidth, 0) + L"z";
     svg += L"<text x=\"" + Number(kLabelX, 0) + L"\" y=\"" + Number((Y(top) + Y(bottom)) / 2 + 4) +
            L"\">" + Escaped(layer.description) + (layer.code.empty() ? L"" : L" (" + Escaped(layer.code) + L")") +
            L"</text>";
     top = bottom;
+  }
+  for (const auto& [kind, path] : bands) {
+    svg += L"<path class=\"layers\" d=\"" + path + L"\" fill=\"" + kind->colour + L"\" stroke=\"black\"/>";
   }
 
   // The N-values, joined, on 0 to 50; a value above 50 at 50 with its number.

@@ -33,7 +33,7 @@ if not svg:
     failures.append("no boring log picture")
 else:
     picture = svg.group(0)
-    layers = len(re.findall(r'class="layer"', picture))
+    layers = sum(d.count("M") for d in re.findall(r'class="layers" d="([^"]*)"', picture))
     dots = re.search(r'class="n-values" d="([^"]*)"', picture)
     points = dots.group(1).count("M") if dots else 0
     if layers != 5: failures.append(f"{layers} layer bands, expected 5")
