@@ -138,9 +138,8 @@ std::wstring BoringLogSvg(const BoringLog& log) {
     const SoilKind* kind = &KindOf(layer.description);
     auto band = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == kind; });
     if (band == bands.end()) band = bands.insert(bands.end(), {kind, L""});
-    band->second += L"M" + Number(kColumnX, 0) + L" " + Number(Y(top)) + L"h" +
-                                         Number(kColumnWidth, 0) + L"V" + Number(Y(bottom)) + L"h-" +
-                                         Number(kColumnWidth, 0) + L"z";
+    band->second += L"M" + Number(kColumnX, 0) + L" " + Number(Y(top)) + L"h" + Number(kColumnWidth, 0) +
+                    L"V" + Number(Y(bottom)) + L"h-" + Number(kColumnWidth, 0) + L"z";
     svg += L"<text x=\"" + Number(kLabelX, 0) + L"\" y=\"" + Number((Y(top) + Y(bottom)) / 2 + 4) +
            L"\">" + Escaped(layer.description) + (layer.code.empty() ? L"" : L" (" + Escaped(layer.code) + L")") +
            L"</text>";
