@@ -22,16 +22,6 @@ constexpr wchar_t kBatchWindowClass[] = L"MobuBatchWindow";
 constexpr UINT kBatchChanged = WM_APP + 2;
 constexpr DWORD kBatchWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-// The message a row shows: what stopped or refused the boring, on one line.
-std::wstring RowMessage(const RunReport& report) {
-  if (report.outcome == RunOutcome::kCompleted || report.messages.empty()) return L"";
-  std::wstring text = report.messages.back();
-  for (wchar_t& c : text) {
-    if (c == L'\n') c = L' ';
-  }
-  return text;
-}
-
 int CALLBACK StartPickerAt(HWND picker, UINT message, LPARAM, LPARAM start) {
   if (message == BFFM_INITIALIZED && start) SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, start);
   return 0;
@@ -52,7 +42,7 @@ class BatchWindow::Progress : public BatchProgress {
     counts_.Count(report);
     window_.Tell(hwnd_, [&](Shared& shared) {
       shared.changed[index] = Row{ResultText(report.outcome), std::to_wstring(report.findings.size()),
-                                  RowMessage(report)};
+                                  report.StopReason()};
       ++shared.done;
     });
   }
@@ -339,7 +329,7 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
     // source root as typed when it could not be made out.
     std::optional<std::wstring> report =
         KeepPage(*fs, {}, BatchFolderName(plan.source_root.empty() ? source : plan.source_root),
-                 ReportHeading{.refusal = plan.refusal});
+                 ReportHeading{.refusal = plan.refusal, .batch = true});
     Tell(window, [&](Shared& shared) {
       shared.report = report;
       shared.ended = true;
@@ -356,7 +346,8 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
   std::optional<std::wstring> report =
       KeepPage(*fs, std::move(outcome.runs), BatchFolderName(plan.source_root),
                ReportHeading{.interrupted = outcome.interrupted,
-                             .not_started = std::move(outcome.not_started)});
+                             .not_started = std::move(outcome.not_started),
+                             .batch = true});
   Tell(window, [&](Shared& shared) {
     shared.summary = summary;
     shared.report = report;

@@ -9,16 +9,6 @@
 #include "run/boring_log.h"
 
 namespace mobu {
-namespace {
-
-ReportTime LocalNow() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
-}
-
-}  // namespace
-
 std::wstring ReportsFolder() {
   std::wstring base(MAX_PATH, L'\0');
   const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", base.data(), MAX_PATH);
@@ -40,7 +30,7 @@ std::optional<std::wstring> KeepPage(FileSystem& fs, std::vector<RunReport> runs
   if (folder.empty()) return std::nullopt;
   for (RunReport& run : runs) AddBoringLog(fs, run);
   try {
-    return KeepReport(fs, folder, LocalNow(), folder_name, ReportHtml(runs, heading));
+    return KeepReport(fs, folder, heading.made, folder_name, ReportHtml(runs, heading));
   } catch (const FileError&) {
     return std::nullopt;
   }

@@ -18,7 +18,7 @@ std::wstring ReportsFolder();
 
 // Keeps the page of the runs (a boring log picture for each completed run,
 // read through `fs`, the file system they wrote on) under the name of the
-// time now and the folder, with the heading given (a batch's). Its path;
+// heading's time and the folder, with the heading given (a batch's). Its path;
 // nothing when the page could not be written: the runs' own outcome stands
 // all the same.
 std::optional<std::wstring> KeepPage(FileSystem& fs, std::vector<RunReport> runs,

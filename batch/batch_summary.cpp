@@ -14,15 +14,6 @@ void BatchCounts::Count(const RunReport& report) {
   findings += report.findings.size();
 }
 
-std::wstring ResultText(RunOutcome outcome) {
-  switch (outcome) {
-    case RunOutcome::kCompleted: return kCompletedResult;
-    case RunOutcome::kFailed: return kFailedResult;
-    case RunOutcome::kRefused: return kRefusedResult;
-  }
-  return kFailedResult;
-}
-
 std::wstring ElapsedText(std::chrono::seconds seconds) {
   const long long total = seconds.count();
   const long long hours = total / 3600, minutes = total / 60 % 60, rest = total % 60;

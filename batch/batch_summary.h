@@ -22,9 +22,6 @@ struct BatchCounts {
   void Count(const RunReport& report);
 };
 
-// "完了", "失敗" or "中止".
-std::wstring ResultText(RunOutcome outcome);
-
 // "0:07", "12:34", "1:02:03".
 std::wstring ElapsedText(std::chrono::seconds seconds);
 

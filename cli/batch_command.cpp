@@ -23,7 +23,7 @@ namespace {
 // report's refusal.
 int Refuse(const Options& options, const std::wstring& text) {
   WriteStandardError(text + L"\n");
-  WriteReports(options, {}, ReportHeading{.refusal = text});
+  WriteReports(options, {}, ReportHeading{.refusal = text, .batch = true});
   return kExitRefused;
 }
 
@@ -97,7 +97,7 @@ int RunBatchCommand(const Options& options) {
   }
   const bool written = WriteReports(
       options, outcome.runs,
-      ReportHeading{.interrupted = outcome.interrupted, .not_started = outcome.not_started});
+      ReportHeading{.interrupted = outcome.interrupted, .not_started = outcome.not_started, .batch = true});
   return AllCompleted(outcome) && written ? kExitCompleted : kExitFailed;
 }
 

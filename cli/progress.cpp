@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/messages.h"
-#include "platform/console.h"
 
 namespace mobu {
 namespace {
@@ -17,8 +16,12 @@ std::wstring Padded(std::size_t value, std::size_t width) {
 
 }  // namespace
 
-ConsoleProgress::ConsoleProgress(std::size_t all, bool terminal, bool dry_run)
-    : all_(all), terminal_(terminal), dry_run_(dry_run), start_(std::chrono::steady_clock::now()) {}
+ConsoleProgress::ConsoleProgress(std::size_t all, bool terminal, bool dry_run, ConsoleWrite write)
+    : all_(all),
+      terminal_(terminal),
+      dry_run_(dry_run),
+      write_(std::move(write)),
+      start_(std::chrono::steady_clock::now()) {}
 
 void ConsoleProgress::Started(std::size_t index, const Boring& boring) {
   in_hand_.insert(index);
@@ -30,6 +33,9 @@ void ConsoleProgress::Finished(std::size_t index, const Boring& boring, const Ru
   in_hand_.erase(index);
   ++done_;
   counts_.Count(report);
+  if (report.outcome != RunOutcome::kCompleted) {
+    stopped_[index] = ResultText(report.outcome) + L"  " + boring.source + L"：" + report.StopReason();
+  }
   if (terminal_) {
     Redraw();
     return;
@@ -38,7 +44,7 @@ void ConsoleProgress::Finished(std::size_t index, const Boring& boring, const Ru
   std::wstring line = (dry_run_ ? kDryRunPrefix : L"") + L"[" + Padded(done_, width) + L"/" + std::to_wstring(all_) + L"] " +
                       ResultText(report.outcome) + L"  " + boring.source + L" → " + boring.destination;
   if (!report.findings.empty()) line += L"（指摘 " + std::to_wstring(report.findings.size()) + L"）";
-  WriteStandardError(line + L"\n");
+  write_(line + L"\n");
 }
 
 void ConsoleProgress::Redraw() {
@@ -59,16 +65,19 @@ void ConsoleProgress::Redraw() {
   const std::size_t length = line.size();
   if (length < drawn_) line += std::wstring(drawn_ - length, L' ');
   drawn_ = length;
-  WriteStandardError(line);
+  write_(line);
 }
 
 void ConsoleProgress::Summarise(const BatchOutcome& outcome) {
-  if (terminal_) WriteStandardError(L"\n");
+  if (terminal_) write_(L"\n");
+  // What stopped each boring, together above the summary: the progress lines
+  // give only the result, and on a terminal they are gone.
+  for (const auto& [index, line] : stopped_) write_((dry_run_ ? kDryRunPrefix : L"") + line + L"\n");
   counts_.not_started = outcome.not_started.size();
   counts_.interrupted = outcome.interrupted;
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::steady_clock::now() - start_);
-  WriteStandardError(SummaryText(counts_, all_, elapsed, dry_run_) + L"\n");
+  write_(SummaryText(counts_, all_, elapsed, dry_run_) + L"\n");
 }
 
 }  // namespace mobu

@@ -130,6 +130,27 @@ inline const std::wstring kStopAndCloseQuestion = L"一括変換を中止して�
 inline const std::wstring kNoReportMessage = L"変換レポートはまだありません。";
 inline const std::wstring kCannotOpenReportMessage = L"レポートを開けません。";
 
+// The report page: the program and the time of the run under its title; a
+// message box's answer after its text; the boring's name before the work's
+// title in the caption of the boring log picture.
+inline const std::wstring kRunTimeLabel = L"実行日時 ";
+inline const std::wstring kAnswerLabel = L"答え：";
+inline const std::wstring kOkAnswer = L"OK";
+inline const std::wstring kBoringNameLabel = L"ボーリング名：";
+// A batch's page opens with its overview: the totals, every boring (those
+// not completed first, each linked to its part of the page), then the names
+// the batch added to the shared tables and the boring that added each first.
+inline const std::wstring kOverviewHeading = L"一括変換の概要";
+inline const std::wstring kAllBoringsColumn = L"ボーリングの数";
+inline const std::wstring kBoringsHeading = L"ボーリングごとの結果（失敗と中止が先）";
+inline const std::wstring kBatchAddedHeading = L"一括変換で共有の表に追加した名前";
+inline const std::wstring kBatchWouldAddHeading = L"一括変換で共有の表に追加される名前";
+inline const std::wstring kTableColumn = L"表";
+inline const std::wstring kCodeColumn = L"コード";
+inline const std::wstring kNameColumn = L"名前";
+inline const std::wstring kFirstBoringColumn = L"最初のボーリング";
+inline const std::wstring kBackToOverview = L"概要に戻る";
+
 // An output left unwritten because Patdat.ini names no folder for the
 // layer tables: the reason, in the console line after the completion text
 // ("X6.txt は作りませんでした（Patdat.ini がありません）。") and in the
@@ -150,6 +171,10 @@ inline std::wstring PlaceInRenamedCopy(const std::wstring& source, const std::ws
                                        long line) {
   return source + L"（" + copy + L" の " + std::to_wstring(line) + L" 行目）：";
 }
+
+// A finding among others of its kind in one file, in the report page: its
+// line before its text.
+inline std::wstring AtLine(long line) { return std::to_wstring(line) + L" 行目："; }
 
 // A finding: a file of the destination folder that a step read, which the
 // run did not write (the file's name goes before it).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/messages.h"
 #include "platform/codec.h"
 
 namespace mobu {
@@ -41,6 +42,22 @@ class CheckedFile : public WritableFile {
 };
 
 }  // namespace
+
+std::wstring ResultText(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::kCompleted: return kCompletedResult;
+    case RunOutcome::kFailed: return kFailedResult;
+    case RunOutcome::kRefused: return kRefusedResult;
+  }
+  return kFailedResult;
+}
+
+std::wstring RunReport::StopReason() const {
+  if (outcome == RunOutcome::kCompleted || messages.empty()) return L"";
+  std::wstring text = messages.back();
+  std::replace(text.begin(), text.end(), L'\n', L' ');
+  return text;
+}
 
 std::size_t RunReport::Find(const std::wstring& key) const {
   return static_cast<std::size_t>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin());

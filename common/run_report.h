@@ -23,6 +23,9 @@ enum class RunOutcome {
   kFailed,     // a step failed; the steps before it stay done
 };
 
+// The result of a run in a word, as a batch shows it: "完了", "失敗" or "中止".
+std::wstring ResultText(RunOutcome outcome);
+
 enum class FileHow { kCopied, kRenamed, kWritten, kReworked };
 
 struct ReportedFile {
@@ -56,8 +59,8 @@ struct Finding {
 };
 
 // What the boring log picture of a completed run shows, taken from the files
-// the run wrote: the soil column of X1.txt, the N-values of X5.txt and the
-// first title line of titl01.txt.
+// the run wrote: the soil column of X1.txt, the N-values of X5.txt, and the
+// work's title and the boring's name of titl01.txt (its lines 1 and 2).
 struct BoringLog {
   struct Layer {
     double bottom = 0;  // metres
@@ -68,7 +71,8 @@ struct BoringLog {
     double depth = 0;
     double value = 0;
   };
-  std::wstring caption;
+  std::wstring caption;  // the work's title
+  std::wstring name;     // the boring's
   std::vector<Layer> layers;
   std::vector<NValue> n_values;
 };
@@ -79,10 +83,17 @@ class RunReport {
   std::wstring destination;
   RunOutcome outcome = RunOutcome::kRefused;
   std::vector<std::wstring> messages;
+  // The answer each message box got, by the index of its message; a message
+  // told without a box (a boring refused before its run) has none.
+  std::map<std::size_t, Answer> answers;
   std::vector<SkippedStep> skipped;
   std::vector<AddedRecord> added;
   std::vector<Finding> findings;
   std::optional<BoringLog> log;  // for a completed run
+
+  // What stopped or refused the run, on one line (the last message, its
+  // lines joined by blanks); empty for a completed run.
+  std::wstring StopReason() const;
 
   // A finding of a kind that may repeat on every line of a file (a column
   // cut): the first kRepeatsTold of each file and field are told one by one,
@@ -167,8 +178,11 @@ class ReportingView : public View {
   void SetMessageLine(const std::wstring& text) override { target_.SetMessageLine(text); }
   Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
                      MessageIcon icon) override {
+    const std::size_t index = report_.messages.size();
     report_.messages.push_back(text);
-    return target_.ShowMessage(text, title, buttons, icon);
+    const Answer answer = target_.ShowMessage(text, title, buttons, icon);
+    report_.answers[index] = answer;
+    return answer;
   }
   void SetBusyPointer(bool busy) override { target_.SetBusyPointer(busy); }
   void ProcessPendingEvents() override { target_.ProcessPendingEvents(); }

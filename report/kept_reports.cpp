@@ -49,14 +49,14 @@ int Number(const std::wstring& text, std::size_t at, std::size_t width) {
 }
 
 // The time a kept page's name begins with.
-ReportTime TimeOf(const std::wstring& page) {
+LocalTime TimeOf(const std::wstring& page) {
   return {Number(page, 0, 4),  Number(page, 4, 2),  Number(page, 6, 2), Number(page, 9, 2),
           Number(page, 11, 2), Number(page, 13, 2), Number(page, 16, 3)};
 }
 
 // A millisecond later. Days are not carried into months: the name only has
 // to sort after the other.
-ReportTime Later(ReportTime time) {
+LocalTime Later(LocalTime time) {
   if (++time.millisecond < 1000) return time;
   time.millisecond = 0;
   if (++time.second < 60) return time;
@@ -77,7 +77,7 @@ std::wstring LastFolder(const std::wstring& path) {
 
 }  // namespace
 
-std::wstring KeptReportName(const ReportTime& time, const std::wstring& folder_name) {
+std::wstring KeptReportName(const LocalTime& time, const std::wstring& folder_name) {
   std::wstring name = Digits(time.year, 4) + Digits(time.month, 2) + Digits(time.day, 2) + L"-" +
                       Digits(time.hour, 2) + Digits(time.minute, 2) + Digits(time.second, 2) + L"-" +
                       Digits(time.millisecond, 3) + L"-";
@@ -95,7 +95,7 @@ std::wstring RunFolderName(const std::wstring& source, const std::wstring& desti
 
 std::wstring BatchFolderName(const std::wstring& source_root) { return L"一括-" + LastFolder(source_root); }
 
-std::wstring KeepReport(FileSystem& fs, const std::wstring& folder, ReportTime time,
+std::wstring KeepReport(FileSystem& fs, const std::wstring& folder, LocalTime time,
                         const std::wstring& folder_name, const std::string& page) {
   MakeFolders(fs, folder);
   // A page sorts after every page kept before it, even when the clock went

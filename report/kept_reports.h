@@ -8,19 +8,15 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/local_time.h"
 
 namespace mobu {
 
 inline constexpr std::size_t kReportsKept = 100;
 
-// A local time, as the clock of the machine gives it.
-struct ReportTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
-};
-
 // The name of the page of a run at that time; characters that a file name
 // cannot hold become "_".
-std::wstring KeptReportName(const ReportTime& time, const std::wstring& folder_name);
+std::wstring KeptReportName(const LocalTime& time, const std::wstring& folder_name);
 
 // The folder a run is known by: the last folder of its destination, else of
 // its source; for a batch, "一括-" and the last folder of its source root.
@@ -32,7 +28,7 @@ std::wstring BatchFolderName(const std::wstring& source_root);
 // is taken, then leaves only the newest pages kept; the user's own files in
 // the folder are left alone. Gives the page's path. Throws FileError when
 // the page cannot be written; no half-written page is left.
-std::wstring KeepReport(FileSystem& fs, const std::wstring& folder, ReportTime time,
+std::wstring KeepReport(FileSystem& fs, const std::wstring& folder, LocalTime time,
                         const std::wstring& folder_name, const std::string& page);
 
 // The newest kept page, if any.

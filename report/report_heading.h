@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/local_time.h"
+
 namespace mobu {
 
 struct ReportHeading {
@@ -13,6 +15,11 @@ struct ReportHeading {
   std::vector<std::wstring> not_started{};
   // Why a whole batch converted nothing; empty when it was not refused.
   std::wstring refusal{};
+  // A batch's page opens with the overview of its borings.
+  bool batch = false;
+  // When the report was made: the clock is read once, as the heading is
+  // made at the end of the work, unless the time is given.
+  LocalTime made = LocalNow();
 };
 
 }  // namespace mobu

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
 
+#include "common/messages.h"
+#include "common/version.h"
 #include "platform/codec.h"
 
 namespace mobu {
@@ -77,7 +82,7 @@ const SoilKind& KindOf(const std::wstring& description) {
   return kOtherSoil;
 }
 
-constexpr double kTop = 40;          // above the column: the caption and the headings
+constexpr double kTop = 54;          // above the column: the caption, the headings, the N-value ticks
 constexpr double kMetre = 28;        // pixels a metre
 constexpr double kScaleX = 50;       // the depth scale's line
 constexpr double kColumnX = 60;
@@ -88,6 +93,12 @@ constexpr double kNValueWidth = 250; // 50 at its right end
 constexpr double kWidth = 620;
 
 double Y(double depth) { return kTop + depth * kMetre; }
+
+// The boring's name, then the work's title.
+std::wstring Caption(const BoringLog& log) {
+  if (log.name.empty()) return log.caption;
+  return kBoringNameLabel + log.name + (log.caption.empty() ? L"" : L"　" + log.caption);
+}
 
 }  // namespace
 
@@ -102,57 +113,73 @@ std::wstring BoringLogSvg(const BoringLog& log) {
   std::wstring svg = L"<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"boring-log\" width=\"" +
                      Number(kWidth, 0) + L"\" height=\"" + Number(height, 0) + L"\" viewBox=\"0 0 " +
                      Number(kWidth, 0) + L" " + Number(height, 0) + L"\" font-size=\"11\">";
-  svg += L"<text x=\"10\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" + Escaped(log.caption) +
-         L"</text>";
+  svg += L"<text class=\"caption\" x=\"10\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
+         Escaped(Caption(log)) + L"</text>";
   svg += L"<text x=\"10\" y=\"34\">深度 (m)</text><text x=\"" + Number(kColumnX, 0) +
-         L"\" y=\"34\">土質</text><text x=\"" + Number(kNValueX, 0) + L"\" y=\"34\">N 値 (0–50)</text>";
+         L"\" y=\"34\">土質</text><text x=\"" + Number(kNValueX, 0) + L"\" y=\"34\">N 値</text>";
 
-  // The depth scale, a mark each metre.
-  svg += L"<line x1=\"" + Number(kScaleX, 0) + L"\" y1=\"" + Number(Y(0)) + L"\" x2=\"" +
-         Number(kScaleX, 0) + L"\" y2=\"" + Number(Y(deepest)) + L"\" stroke=\"black\"/>";
+  // The depth scale, a mark each metre: the line and the marks are one path,
+  // as a page of a thousand pictures must stay light.
+  std::wstring scale = L"M" + Number(kScaleX, 0) + L" " + Number(Y(0)) + L"V" + Number(Y(deepest));
+  std::wstring labels;
   for (int m = 0; m <= deepest; ++m) {
-    svg += L"<line x1=\"" + Number(kScaleX - 4, 0) + L"\" y1=\"" + Number(Y(m)) + L"\" x2=\"" +
-           Number(kScaleX, 0) + L"\" y2=\"" + Number(Y(m)) + L"\" stroke=\"black\"/><text x=\"" +
-           Number(kScaleX - 6, 0) + L"\" y=\"" + Number(Y(m) + 4) + L"\" text-anchor=\"end\">" +
-           std::to_wstring(m) + L"</text>";
+    scale += L"M" + Number(kScaleX - 4, 0) + L" " + Number(Y(m)) + L"h4";
+    labels += L"<text x=\"" + Number(kScaleX - 6, 0) + L"\" y=\"" + Number(Y(m) + 4) +
+              L"\" text-anchor=\"end\">" + std::to_wstring(m) + L"</text>";
   }
+  svg += L"<path d=\"" + scale + L"\" stroke=\"black\"/>" + labels;
 
-  // The soil column: each layer from the one above it down to its depth.
+  // The soil column: each layer from the one above it down to its depth. The
+  // bands of one kind are one path, and the labels one text each.
+  std::vector<std::pair<const SoilKind*, std::wstring>> bands;  // in the order the kinds come
   double top = 0;
   for (const auto& layer : log.layers) {
     const double bottom = std::max(layer.bottom, top);
-    svg += L"<rect class=\"layer\" x=\"" + Number(kColumnX, 0) + L"\" y=\"" + Number(Y(top)) +
-           L"\" width=\"" + Number(kColumnWidth, 0) + L"\" height=\"" + Number((bottom - top) * kMetre) +
-           L"\" fill=\"" + KindOf(layer.description).colour + L"\" stroke=\"black\"/>";
+    const SoilKind* kind = &KindOf(layer.description);
+    auto band = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == kind; });
+    if (band == bands.end()) band = bands.insert(bands.end(), {kind, L""});
+    band->second += L"M" + Number(kColumnX, 0) + L" " + Number(Y(top)) + L"h" + Number(kColumnWidth, 0) +
+                    L"V" + Number(Y(bottom)) + L"h-" + Number(kColumnWidth, 0) + L"z";
     svg += L"<text x=\"" + Number(kLabelX, 0) + L"\" y=\"" + Number((Y(top) + Y(bottom)) / 2 + 4) +
            L"\">" + Escaped(layer.description) + (layer.code.empty() ? L"" : L" (" + Escaped(layer.code) + L")") +
            L"</text>";
     top = bottom;
+  }
+  for (const auto& [kind, path] : bands) {
+    svg += L"<path class=\"layers\" d=\"" + path + L"\" fill=\"" + kind->colour + L"\" stroke=\"black\"/>";
   }
 
   // The N-values, joined, on 0 to 50; a value above 50 at 50 with its number.
   svg += L"<rect x=\"" + Number(kNValueX, 0) + L"\" y=\"" + Number(Y(0)) + L"\" width=\"" +
          Number(kNValueWidth, 0) + L"\" height=\"" + Number(Y(deepest) - Y(0)) +
          L"\" fill=\"none\" stroke=\"#999\"/>";
-  for (int n = 10; n < 50; n += 10) {
-    double x = kNValueX + kNValueWidth * n / 50;
-    svg += L"<line x1=\"" + Number(x) + L"\" y1=\"" + Number(Y(0)) + L"\" x2=\"" + Number(x) + L"\" y2=\"" +
-           Number(Y(deepest)) + L"\" stroke=\"#ddd\"/>";
+  // The axis marked 0, 10, ... 50 above the frame, a grid line at each
+  // inner mark.
+  std::wstring marks, grid;
+  for (int n = 0; n <= 50; n += 10) {
+    const double x = kNValueX + kNValueWidth * n / 50;
+    marks += L"M" + Number(x) + L" " + Number(Y(0) - 4) + L"v4";
+    if (n > 0 && n < 50) grid += L"M" + Number(x) + L" " + Number(Y(0)) + L"V" + Number(Y(deepest));
+    svg += L"<text class=\"n-tick\" x=\"" + Number(x) + L"\" y=\"" + Number(Y(0) - 6) +
+           L"\" text-anchor=\"middle\">" + std::to_wstring(n) + L"</text>";
   }
-  std::wstring points;
+  svg += L"<path d=\"" + grid + L"\" stroke=\"#ddd\"/><path d=\"" + marks + L"\" stroke=\"black\"/>";
+  // The points are dots of one path: a circle each would weigh on a page of
+  // a thousand pictures.
+  std::wstring points, dots;
   for (const auto& n : log.n_values) {
     const double shown = std::clamp(n.value, 0.0, 50.0);
     const double x = kNValueX + kNValueWidth * shown / 50;
     points += Number(x) + L"," + Number(Y(n.depth)) + L" ";
-    svg += L"<circle class=\"n-value\" cx=\"" + Number(x) + L"\" cy=\"" + Number(Y(n.depth)) +
-           L"\" r=\"3\" fill=\"#c0392b\"/>";
+    dots += L"M" + Number(x - 3) + L" " + Number(Y(n.depth)) + L"a3 3 0 1 0 6 0a3 3 0 1 0-6 0";
     if (n.value > 50) {
       svg += L"<text x=\"" + Number(x - 4) + L"\" y=\"" + Number(Y(n.depth) - 5) +
              L"\" text-anchor=\"end\" fill=\"#c0392b\">" + Number(n.value, 0) + L"</text>";
     }
   }
   if (!points.empty()) {
-    svg += L"<polyline points=\"" + points + L"\" fill=\"none\" stroke=\"#c0392b\"/>";
+    svg += L"<polyline points=\"" + points + L"\" fill=\"none\" stroke=\"#c0392b\"/><path class=\"n-values\" d=\"" +
+           dots + L"\" fill=\"#c0392b\"/>";
   }
 
   // The legend.
@@ -190,53 +217,188 @@ const wchar_t* HowText(FileHow how) {
   return L"書き込み";
 }
 
-// A table of rows of cells, or a line saying there is nothing.
-std::wstring Table(const std::vector<std::wstring>& headings,
-                   const std::vector<std::vector<std::wstring>>& rows, const wchar_t* none) {
+std::wstring AnswerText(Answer answer) {
+  switch (answer) {
+    case Answer::kOk: return kOkAnswer;
+    case Answer::kYes: return kYesAnswer;
+    case Answer::kNo: return kNoAnswer;
+  }
+  return kOkAnswer;
+}
+
+// A table of rows of cells given as HTML, or a line saying there is nothing.
+std::wstring HtmlTable(const std::vector<std::wstring>& headings,
+                       const std::vector<std::vector<std::wstring>>& rows, const wchar_t* none,
+                       const wchar_t* table_class = nullptr) {
   if (rows.empty()) return std::wstring(L"<p class=\"none\">") + none + L"</p>";
-  std::wstring html = L"<table><tr>";
+  std::wstring html = table_class ? L"<table class=\"" + std::wstring(table_class) + L"\"><tr>" : L"<table><tr>";
   for (const auto& heading : headings) html += L"<th>" + heading + L"</th>";
   html += L"</tr>";
   for (const auto& row : rows) {
     html += L"<tr>";
-    for (const auto& cell : row) html += L"<td>" + Escaped(cell) + L"</td>";
+    for (const auto& cell : row) html += L"<td>" + cell + L"</td>";
     html += L"</tr>";
   }
   return html + L"</table>";
 }
 
-std::wstring RunSection(const RunReport& run) {
-  std::wstring html = L"<section class=\"run\"><h2>" + Escaped(run.source) + L" → " +
-                      Escaped(run.destination) + L"</h2>";
-  html += L"<p class=\"outcome " + std::wstring(run.outcome == RunOutcome::kCompleted ? L"ok" : L"bad") +
-          L"\">結果: " + OutcomeText(run.outcome) + L"</p>";
-  for (const auto& message : run.messages) {
-    html += L"<p class=\"message\">" + EscapedLines(message) + L"</p>";
+// A table of rows of plain texts.
+std::wstring Table(const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>> rows,
+                   const wchar_t* none, const wchar_t* table_class = nullptr) {
+  for (auto& row : rows) {
+    for (auto& cell : row) cell = Escaped(cell);
+  }
+  return HtmlTable(headings, rows, none, table_class);
+}
+
+// The findings of one kind in one file (one severity, one file, one field)
+// folded into one row: their lines, and each text after its line. A run
+// tells up to ten of a kind and then their sum, so a row says how many there
+// were and where; a page of a thousand runs stays light.
+std::vector<std::vector<std::wstring>> FindingRows(const std::vector<Finding>& findings) {
+  struct Kind {
+    const Finding* first;
+    std::vector<const Finding*> all;
+  };
+  std::vector<Kind> kinds;
+  std::map<std::tuple<Severity, std::wstring, int>, std::size_t> index;
+  for (const Finding& finding : findings) {
+    const auto [at, added] = index.try_emplace({finding.severity, finding.file, finding.field.value_or(0)}, kinds.size());
+    if (added) kinds.push_back({&finding, {}});
+    kinds[at->second].all.push_back(&finding);
   }
   std::vector<std::vector<std::wstring>> rows;
-  for (const auto& finding : run.findings) {
-    rows.push_back({finding.severity == Severity::kWarning ? L"警告" : L"情報", finding.file,
-                    std::to_wstring(finding.record),
-                    finding.field ? std::to_wstring(*finding.field) : std::wstring(), finding.text});
+  rows.reserve(kinds.size());
+  for (const Kind& kind : kinds) {
+    std::wstring lines, texts;
+    for (const Finding* finding : kind.all) {
+      if (!lines.empty()) {
+        lines += L"、";
+        texts += L"\n";
+      }
+      lines += std::to_wstring(finding->record);
+      texts += kind.all.size() > 1 ? AtLine(finding->record) + finding->text : finding->text;
+    }
+    const Finding& first = *kind.first;
+    rows.push_back({first.severity == Severity::kWarning ? L"警告" : L"情報", first.file, lines,
+                    first.field ? std::to_wstring(*first.field) : std::wstring(), texts});
+  }
+  return rows;
+}
+
+// The place of a run's part of the page, for the overview's links.
+std::wstring RunId(std::size_t index) { return L"run-" + std::to_wstring(index + 1); }
+
+std::wstring LinkToRun(std::size_t index, const std::wstring& text) {
+  return L"<a href=\"#" + RunId(index) + L"\">" + Escaped(text) + L"</a>";
+}
+
+std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
+  std::wstring html = L"<section class=\"run\" id=\"" + RunId(index) + L"\"><h2>" + Escaped(run.source) +
+                      L" → " + Escaped(run.destination) + L"</h2>";
+  if (batch) html += L"<p class=\"back\"><a href=\"#overview\">" + kBackToOverview + L"</a></p>";
+  html += L"<p class=\"outcome " + std::wstring(run.outcome == RunOutcome::kCompleted ? L"ok" : L"bad") +
+          L"\">結果: " + OutcomeText(run.outcome) + L"</p>";
+  for (std::size_t i = 0; i < run.messages.size(); ++i) {
+    html += L"<p class=\"message\">" + EscapedLines(run.messages[i]);
+    if (auto answer = run.answers.find(i); answer != run.answers.end()) {
+      html += L"<br><span class=\"answer\">" + kAnswerLabel + AnswerText(answer->second) + L"</span>";
+    }
+    html += L"</p>";
   }
   html += L"<h3>指摘（切り詰め・置き換え・省略）</h3>" +
-          Table({L"種類", L"ファイル", L"行", L"項目", L"内容"}, rows, L"ありません。");
-  rows.clear();
+          Table({L"種類", L"ファイル", L"行", L"項目", L"内容"}, FindingRows(run.findings), L"ありません。",
+                L"findings");
+  std::vector<std::vector<std::wstring>> rows;
   for (const auto& record : run.added) rows.push_back({record.table, record.code, record.name});
-  html += L"<h3>共有の表に追加した名前</h3>" + Table({L"表", L"コード", L"名前"}, rows, L"ありません。");
+  html += L"<h3>共有の表に追加した名前</h3>" +
+          Table({kTableColumn, kCodeColumn, kNameColumn}, std::move(rows), L"ありません。");
   if (run.log) html += L"<h3>柱状図</h3><figure>" + BoringLogSvg(*run.log) + L"</figure>";
   rows.clear();
   for (const auto& file : run.files()) {
     rows.push_back({file.name, std::to_wstring(file.bytes), HowText(file.how)});
   }
-  html += L"<h3>書き込んだファイル</h3>" + Table({L"ファイル", L"バイト", L"方法"}, rows, L"ありません。");
+  html += L"<h3>書き込んだファイル</h3>" + Table({L"ファイル", L"バイト", L"方法"}, std::move(rows), L"ありません。");
   rows.clear();
   for (const auto& step : run.skipped) {
     rows.push_back({step.output, step.reason ? step.source + L"（" + *step.reason + L"）" : step.source});
   }
   html += L"<h3>元のファイルや設定がないため行わなかった変換</h3>" +
-          Table({L"出力", L"元のファイル"}, rows, L"ありません。");
+          Table({L"出力", L"元のファイル"}, std::move(rows), L"ありません。");
   return html + L"</section>";
+}
+
+// ---- the overview of a batch -------------------------------------------------------
+
+std::wstring TotalsTable(const std::vector<RunReport>& runs, const ReportHeading& heading) {
+  std::size_t completed = 0, failed = 0, refused = 0, added = 0, findings = 0;
+  for (const auto& run : runs) {
+    completed += run.outcome == RunOutcome::kCompleted;
+    failed += run.outcome == RunOutcome::kFailed;
+    refused += run.outcome == RunOutcome::kRefused;
+    added += run.added.size();
+    findings += run.findings.size();
+  }
+  const auto count = [](std::size_t n) { return std::to_wstring(n); };
+  return HtmlTable({kAllBoringsColumn, kCompletedResult, kFailedResult, kRefusedResult, kNotStartedResult,
+                    heading.dry_run ? kWouldAddNamesLabel : kAddedNamesLabel, kFindingsColumn},
+                   {{count(runs.size() + heading.not_started.size()), count(completed), count(failed),
+                     count(refused), count(heading.not_started.size()), count(added), count(findings)}},
+                   L"", L"totals");
+}
+
+// Every boring, those that failed or were refused first, each in the order
+// of the borings.
+std::wstring BoringsTable(const std::vector<RunReport>& runs) {
+  std::vector<std::size_t> order(runs.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto rank = [&](std::size_t i) {
+    switch (runs[i].outcome) {
+      case RunOutcome::kFailed: return 0;
+      case RunOutcome::kRefused: return 1;
+      case RunOutcome::kCompleted: return 2;
+    }
+    return 0;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+  std::vector<std::vector<std::wstring>> rows;
+  rows.reserve(order.size());
+  for (std::size_t i : order) {
+    const RunReport& run = runs[i];
+    rows.push_back({LinkToRun(i, run.source), ResultText(run.outcome), std::to_wstring(run.findings.size()),
+                    Escaped(run.StopReason())});
+  }
+  return HtmlTable({kFolderColumn, kResultColumn, kFindingsColumn, kMessageColumn}, rows, L"ありません。",
+                   L"borings");
+}
+
+// The names the batch added, each once, with the boring that added it first.
+std::wstring BatchAddedTable(const std::vector<RunReport>& runs) {
+  std::set<std::tuple<std::wstring, std::wstring, std::wstring>> told;
+  std::vector<std::vector<std::wstring>> rows;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    for (const auto& record : runs[i].added) {
+      if (!told.emplace(record.table, record.code, record.name).second) continue;
+      rows.push_back({Escaped(record.table), Escaped(record.code), Escaped(record.name),
+                      LinkToRun(i, runs[i].source)});
+    }
+  }
+  return HtmlTable({kTableColumn, kCodeColumn, kNameColumn, kFirstBoringColumn}, rows, L"ありません。");
+}
+
+std::wstring OverviewSection(const std::vector<RunReport>& runs, const ReportHeading& heading) {
+  return L"<section class=\"overview\" id=\"overview\"><h2>" + kOverviewHeading + L"</h2>" +
+         TotalsTable(runs, heading) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) + L"<h3>" +
+         (heading.dry_run ? kBatchWouldAddHeading : kBatchAddedHeading) + L"</h3><div class=\"later\">" +
+         BatchAddedTable(runs) + L"</div></section>";
+}
+
+// "StravoTR Mobu 1.00　実行日時 2026/12/13 09:35:12"
+std::wstring ProgramAndTime(const LocalTime& time) {
+  const auto two = [](int n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); };
+  return L"" MOBU_PRODUCT_NAME " " MOBU_VERSION_TEXT L"　" + kRunTimeLabel + std::to_wstring(time.year) + L"/" +
+         two(time.month) + L"/" + two(time.day) + L" " + two(time.hour) + L":" + two(time.minute) + L":" +
+         two(time.second);
 }
 
 // What stopped or refused the work as a whole, above the runs.
@@ -267,11 +429,20 @@ std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& 
       L"margin:auto}table{border-collapse:collapse;width:100%;margin:4px 0}th,td{border:1px solid "
       L"#999;padding:2px 4px;text-align:left;vertical-align:top}th{background:#eee}.outcome{font-"
       L"weight:bold;font-size:12pt}.ok{color:#1e7b34}.bad{color:#b00020}.message{background:#f6f6f6;"
-      L"padding:4px}.none{color:#666}section.run{page-break-after:always}figure{margin:0}</style>"
+      L"padding:4px}.answer{font-weight:bold}.none{color:#666}.made{color:#444}"
+      L".findings th,.findings td:nth-child(-n+2),.findings td:nth-child(4),.totals th,.borings td:nth-child(-n+3)"
+      L"{white-space:nowrap}.findings td:nth-child(5){white-space:pre-line}"
+      // A page of a thousand borings opens at once: the browser lays out
+      // only the runs in sight (and every one when it prints).
+      L"section.run{page-break-after:always;content-visibility:auto;contain-intrinsic-size:auto 1200px}"
+      L".later{content-visibility:auto;contain-intrinsic-size:auto 2000px}"
+      L"section.overview{page-break-after:always}figure{margin:0}</style>"
       L"</head><body><h1>変換レポート" +
-      std::wstring(heading.dry_run ? L"（試行：ディスクは変更していません）" : L"") + L"</h1>" +
-      HeadingSection(heading);
-  for (const auto& run : runs) html += RunSection(run);
+      std::wstring(heading.dry_run ? L"（試行：ディスクは変更していません）" : L"") + L"</h1><p class=\"made\">" +
+      ProgramAndTime(heading.made) + L"</p>" + HeadingSection(heading);
+  const bool overview = heading.batch && heading.refusal.empty();
+  if (overview) html += OverviewSection(runs, heading);
+  for (std::size_t i = 0; i < runs.size(); ++i) html += RunSection(runs[i], i, overview);
   html += L"</body></html>\n";
   return ToUtf8(html);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The report as one self-contained page in Japanese (no script, nothing
-// fetched), laid out to print on A4: why a batch converted nothing, or that
-// it was stopped and which borings it did not begin; for each run its
-// outcome and messages,
-// the findings, the names added to the shared tables, the files and the
-// skipped steps, and for a completed run the boring log picture.
+// fetched), laid out to print on A4: the program, its version and when the
+// report was made; why a batch converted nothing, or that it was stopped and
+// which borings it did not begin; a batch's overview (its totals, every
+// boring with those not completed first, the names it added); for each run
+// its outcome and messages with their answers, the findings (those of one
+// kind in one file in one row), the names added to the shared tables, the
+// files and the skipped steps, and for a completed run the boring log
+// picture.
 #include <string>
 #include <vector>
 
@@ -16,8 +19,8 @@ namespace mobu {
 std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& heading);
 
 // The inline SVG picture of a boring log: a depth scale in metres, the soil
-// column coloured by main soil with a legend, the N-values on a 0 to 50
-// scale, the caption above.
+// column coloured by main soil with a legend, the N-values on an axis marked
+// 0, 10, ... 50, the boring's name and the work's title above.
 std::wstring BoringLogSvg(const BoringLog& log);
 
 }  // namespace mobu

@@ -35,6 +35,7 @@ BoringLog ReadBoringLog(FileSystem& fs, const std::wstring& destination_folder) 
   if (fs.FileLength(title).value_or(0)) {
     TextInput input = TextInput::Open(fs, title);
     if (!input.AtEnd()) log.caption = TrimBlanks(input.ReadLine());
+    if (!input.AtEnd()) log.name = TrimBlanks(input.ReadLine());
   }
   return log;
 }

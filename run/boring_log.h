@@ -9,8 +9,9 @@
 namespace mobu {
 
 // The soil column of X1.txt (each layer down to its depth), the converted
-// N-values of X5.txt at their depths, and line 1 of titl01.txt; a file the
-// run did not write gives nothing.
+// N-values of X5.txt at their depths, and lines 1 and 2 of titl01.txt (the
+// work's title, the boring's name); a file the run did not write gives
+// nothing.
 BoringLog ReadBoringLog(FileSystem& fs, const std::wstring& destination_folder);
 
 // The picture's data for the report of a completed run, read through the

@@ -10,7 +10,7 @@ namespace {
 
 const std::wstring kFolder = L"C:\\USERS\\ME\\LOCAL\\mobu\\reports";
 
-ReportTime At(int second, int millisecond = 0) { return {2026, 12, 3, 9, 5, second, millisecond}; }
+LocalTime At(int second, int millisecond = 0) { return {2026, 12, 3, 9, 5, second, millisecond}; }
 
 std::vector<std::wstring> Names(test::MemoryFileSystem& fs) {
   std::vector<std::wstring> names;

@@ -63,6 +63,8 @@ TEST_F(RunReportTest, ACompletedRunTellsEveryFileItMadeOrChangedAndHow) {
   EXPECT_EQ(report_.source, L"d:\\ganban\\");  // as checked: trimmed, "\" added
   EXPECT_EQ(report_.destination, L"D:\\DATA\\B-1\\");
   EXPECT_EQ(report_.messages, std::vector<std::wstring>{kQuestion});
+  EXPECT_EQ(report_.answers, (std::map<std::size_t, Answer>{{0, Answer::kYes}}));
+  EXPECT_EQ(report_.StopReason(), L"");  // a completed run: the question did not stop it
 
   auto hows = Hows();
   const std::map<std::wstring, FileHow> expected = {
@@ -119,6 +121,8 @@ TEST_F(RunReportTest, ARefusedOrFailedRunTellsItsMessagesAndWhatItDidUpToThen) {
   EXPECT_EQ(Run(), RunOutcome::kRefused);
   EXPECT_EQ(report_.outcome, RunOutcome::kRefused);
   EXPECT_EQ(report_.messages, std::vector<std::wstring>{kQuestion});
+  EXPECT_EQ(report_.answers, (std::map<std::size_t, Answer>{{0, Answer::kNo}}));
+  EXPECT_EQ(report_.StopReason(), kQuestion);
   EXPECT_TRUE(report_.files().empty());
 
   // Failed: N4.TXT's record cut short stops the run at the N4 rework.
@@ -130,6 +134,9 @@ TEST_F(RunReportTest, ARefusedOrFailedRunTellsItsMessagesAndWhatItDidUpToThen) {
   ASSERT_EQ(report_.messages.size(), 2u);
   EXPECT_EQ(report_.messages[1],
             L"変換中にエラーが発生しました。\nD:\\DATA\\B-1\\N4.TXT\n1 件目のデータが足りません。");
+  EXPECT_EQ(report_.answers, (std::map<std::size_t, Answer>{{0, Answer::kYes}, {1, Answer::kOk}}));
+  EXPECT_EQ(report_.StopReason(),
+            L"変換中にエラーが発生しました。 D:\\DATA\\B-1\\N4.TXT 1 件目のデータが足りません。");
   auto hows = Hows();
   EXPECT_EQ(hows[L"N4.TXT"], FileHow::kRenamed);  // renamed, never reworked
   EXPECT_EQ(hows[L"N7.TXT"], FileHow::kReworked);
