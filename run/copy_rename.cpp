@@ -23,10 +23,8 @@ constexpr Renaming kRenamings[] = {
 }  // namespace
 
 void CopySourceFiles(ConversionRun& run) {
-  std::vector<std::wstring> files{run.source_folder + L"\\*.*"};
-  long count = ListFolderFiles(run.fs, files);
-  for (long i = 1; i <= count; ++i) {
-    run.fs.CopyFile(run.source_folder + files[i], run.destination_folder + files[i]);
+  for (const auto& name : ListFolderFiles(run.fs, run.source_folder + L"\\*.*")) {
+    run.fs.CopyFile(run.source_folder + name, run.destination_folder + name);
   }
 }
 

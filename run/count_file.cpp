@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/listing.h"
 #include "common/output_line.h"
 #include "common/presence.h"
 #include "common/strings.h"
@@ -19,18 +20,6 @@ constexpr double kHighestCountValue5 = 20;
 const std::wstring kCountFile = L"CNT.TXT";
 
 std::wstring CountFilePath(const ConversionRun& run) { return run.destination_folder + kCountFile; }
-
-// The path's text between its separators number - 1 and number (the first is
-// the drive); empty where the path has fewer.
-std::wstring PathComponent(const std::wstring& path, int number) {
-  std::size_t start = 0;
-  for (int k = 1; k < number; ++k) {
-    start = path.find(L'\\', start);
-    if (start == std::wstring::npos) return std::wstring();
-    ++start;
-  }
-  return path.substr(start, path.find(L'\\', start) - start);
-}
 
 }  // namespace
 

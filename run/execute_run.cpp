@@ -53,23 +53,14 @@ std::wstring WithoutTrailingSeparator(std::wstring folder) {
   return folder;
 }
 
-// The path split at every "\", numbered from 1; a component the path does
-// not have is empty.
-std::vector<std::wstring> PathComponentsOf(const std::wstring& path, long& separators) {
-  separators = CountSeparators(path, L"\\");
-  std::vector<std::wstring> components(static_cast<std::size_t>(separators) + 8);
-  SplitFields(path, L"\\", components);
-  return components;
-}
-
 // Every level of the destination path from the top down: the drive, then
 // each folder below it, the last one ending with "\".
-std::vector<std::wstring> DestinationLevels(const std::vector<std::wstring>& components,
-                                            long separators) {
+std::vector<std::wstring> DestinationLevels(const std::wstring& destination) {
+  const std::vector<std::wstring> components = SplitFields(destination, L"\\");
   std::vector<std::wstring> levels;
-  std::wstring prefix = components[1];
-  for (long k = 2; k <= separators + 1; ++k) {
-    prefix += L"\\" + components[static_cast<std::size_t>(k)];
+  std::wstring prefix = components.front();
+  for (std::size_t k = 1; k < components.size(); ++k) {
+    prefix += L"\\" + components[k];
     levels.push_back(prefix);
   }
   return levels;
@@ -125,9 +116,10 @@ bool PrepareDestination(ConversionRun& run, const std::vector<std::wstring>& lev
   return true;
 }
 
-std::wstring ComponentsAsFolder(const std::vector<std::wstring>& components, int first, int last) {
+// The first four components of the path, each followed by "\".
+std::wstring BaseFolderOf(const std::wstring& path) {
   std::wstring folder;
-  for (int k = first; k <= last; ++k) folder += components[static_cast<std::size_t>(k)] + L"\\";
+  for (std::size_t k = 1; k <= 4; ++k) folder += PathComponent(path, k) + L"\\";
   return folder;
 }
 
@@ -191,9 +183,7 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
     Refuse(view, kSameFolderMessage, run.source_folder);
     return RunOutcome::kRefused;
   }
-  long separators = 0;
-  auto source = PathComponentsOf(run.source_folder, separators);
-  const std::wstring base_folder = ComponentsAsFolder(source, 1, 4);
+  const std::wstring base_folder = BaseFolderOf(run.source_folder);
   if (auto read = ReadFolderAtDestination(run, base_folder)) {
     Refuse(view, kReadFolderAsDestinationMessage + L"\n" + *read, run.source_folder);
     return RunOutcome::kRefused;
@@ -209,8 +199,7 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
     return RunOutcome::kRefused;
   }
 
-  auto destination = PathComponentsOf(run.destination_folder, separators);
-  if (!PrepareDestination(run, DestinationLevels(destination, separators))) {
+  if (!PrepareDestination(run, DestinationLevels(run.destination_folder))) {
     return RunOutcome::kRefused;
   }
   // Two runs writing one folder at once would rework each other's files.

@@ -10,33 +10,24 @@
 namespace mobu {
 namespace {
 
-TEST(SplitFields, CutsAtEverySeparatorAndKeepsHigherEntries) {
-  std::vector<std::wstring> table(257);
-  SplitFields(L"D:\\DATA\\SITE1\\", L"\\", table);
-  EXPECT_EQ(CountSeparators(L"D:\\DATA\\SITE1\\", L"\\"), 3);
-  EXPECT_EQ(table[1], L"D:");
-  EXPECT_EQ(table[2], L"DATA");
-  EXPECT_EQ(table[3], L"SITE1");
-  EXPECT_EQ(table[4], L"");
-
-  SplitFields(L"E:\\X", L"\\", table);
-  EXPECT_EQ(table[1], L"E:");
-  EXPECT_EQ(table[2], L"X");
-  EXPECT_EQ(table[3], L"SITE1");  // left from the first split
-
-  SplitFields(L"a\\\\b", L"\\", table);
-  EXPECT_EQ(table[2], L"");
-  EXPECT_EQ(table[3], L"b");
-}
-
-TEST(SplitFields, GrowsTheTableForManyFields) {
-  std::vector<std::wstring> table;
+TEST(SplitFields, CutsAtEverySeparator) {
+  using Fields = std::vector<std::wstring>;
+  EXPECT_EQ(SplitFields(L"D:\\DATA\\SITE1\\", L"\\"), (Fields{L"D:", L"DATA", L"SITE1", L""}));
+  EXPECT_EQ(SplitFields(L"a\\\\b", L"\\"), (Fields{L"a", L"", L"b"}));
+  EXPECT_EQ(SplitFields(L"", L"\\"), (Fields{L""}));
+  EXPECT_EQ(SplitFields(L"a,b;c", L",;"), (Fields{L"a", L"b", L"c"}));
   std::wstring text;
   for (int i = 0; i < 300; ++i) text += L"x\\";
-  SplitFields(text, L"\\", table);
-  ASSERT_EQ(table.size(), 302u);
-  EXPECT_EQ(table[300], L"x");
-  EXPECT_EQ(table[301], L"");
+  EXPECT_EQ(SplitFields(text, L"\\").size(), 301u);
+}
+
+TEST(PathComponent, NumbersFromTheDriveAndIsEmptyBeyondThePath) {
+  const std::wstring path = L"D:\\DATA\\SITE1\\";
+  EXPECT_EQ(PathComponent(path, 1), L"D:");
+  EXPECT_EQ(PathComponent(path, 3), L"SITE1");
+  EXPECT_EQ(PathComponent(path, 4), L"");
+  EXPECT_EQ(PathComponent(path, 5), L"");
+  EXPECT_EQ(PathComponent(path, 0), L"");
 }
 
 TEST(CountSeparators, CountsCharactersOfEverySeparator) {
@@ -56,23 +47,17 @@ TEST(ListFolderFiles, ListsPlainFilesOnly) {
   fs.PutFile(L"D:\\GANBAN\\READONLY.TXT", "x", FileAttributes{false, false, false, true});
   fs.PutFolder(L"D:\\GANBAN\\SUB");
 
-  std::vector<std::wstring> table(1, L"D:\\GANBAN\\\\*.*");
-  long listed = ListFolderFiles(fs, table);
-  ASSERT_EQ(listed, 3);
-  std::vector<std::wstring> names(table.begin() + 1, table.end());
+  std::vector<std::wstring> names = ListFolderFiles(fs, L"D:\\GANBAN\\\\*.*");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::wstring>{L"D10A.TXT", L"G10.TXT", L"READONLY.TXT"}));
-  EXPECT_EQ(FCount(fs, L"D:\\GANBAN\\\\*.*"), listed);
+  EXPECT_EQ(FCount(fs, L"D:\\GANBAN\\\\*.*"), 3);
 }
 
 TEST(ListFolderFiles, AnEmptyOrMissingFolderListsNothing) {
   test::MemoryFileSystem fs(L"CD");
   fs.PutFolder(L"D:\\EMPTY\\SUB");
-  std::vector<std::wstring> table{L"D:\\EMPTY\\*.*", L"old"};
-  EXPECT_EQ(ListFolderFiles(fs, table), 0);
-  EXPECT_EQ(table[1], L"old");
-  table[0] = L"D:\\NONE\\*.*";
-  EXPECT_EQ(ListFolderFiles(fs, table), 0);
+  EXPECT_TRUE(ListFolderFiles(fs, L"D:\\EMPTY\\*.*").empty());
+  EXPECT_TRUE(ListFolderFiles(fs, L"D:\\NONE\\*.*").empty());
   EXPECT_EQ(FCount(fs, L"D:\\NONE\\*.*"), 0);
 }
 
