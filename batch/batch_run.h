@@ -49,7 +49,8 @@ inline constexpr std::size_t kMaxJobs = 64;
 
 // Converts the borings on `jobs` threads (JobsFor), taking them in their
 // order. Once `stop` is set no further boring starts; those in hand finish.
-// The reference tables are read once and kept while they do not change.
+// The reference tables are read once and kept while they do not change, and
+// new names get their codes in the order of the borings, whatever `jobs`.
 BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSettings& settings,
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
                       const std::atomic<bool>& stop, BatchKeeps keeps = BatchKeeps::kWholeReports);
