@@ -141,6 +141,7 @@ inline const std::wstring kBoringNameLabel = L"ボーリング名：";
 // not completed first, each linked to its part of the page), then the names
 // the batch added to the shared tables and the boring that added each first.
 inline const std::wstring kOverviewHeading = L"一括変換の概要";
+inline const std::wstring kLegendHeading = L"柱状図の凡例（各ボーリングの柱状図に共通）";
 inline const std::wstring kAllBoringsColumn = L"ボーリングの数";
 inline const std::wstring kBoringsHeading = L"ボーリングごとの結果（失敗と中止が先）";
 inline const std::wstring kBatchAddedHeading = L"一括変換で共有の表に追加した名前";

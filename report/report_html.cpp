@@ -100,15 +100,39 @@ std::wstring Caption(const BoringLog& log) {
   return kBoringNameLabel + log.name + (log.caption.empty() ? L"" : L"　" + log.caption);
 }
 
+// The colour of each kind of soil and its name, four to a row, the first row
+// at `top`.
+std::vector<const SoilKind*> LegendKinds() {
+  std::vector<const SoilKind*> kinds;
+  for (const auto& kind : SoilKinds()) kinds.push_back(&kind);
+  kinds.push_back(&kOtherSoil);
+  return kinds;
+}
+
+double LegendHeight() { return 20 * static_cast<double>((LegendKinds().size() + 3) / 4); }
+
+std::wstring LegendElements(double top) {
+  const std::vector<const SoilKind*> kinds = LegendKinds();
+  std::wstring svg;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const double x = 10 + 150 * static_cast<double>(i % 4);
+    const double y = top + 20 * static_cast<double>(i / 4);
+    svg += L"<rect x=\"" + Number(x, 0) + L"\" y=\"" + Number(y - 10) + L"\" width=\"14\" height=\"12\" fill=\"" +
+           kinds[i]->colour + L"\" stroke=\"black\"/><text x=\"" + Number(x + 20, 0) + L"\" y=\"" +
+           Number(y) + L"\">" + kinds[i]->label + L"</text>";
+  }
+  return svg;
+}
+
 }  // namespace
 
-std::wstring BoringLogSvg(const BoringLog& log) {
+std::wstring BoringLogSvg(const BoringLog& log, Legend legend) {
   double deepest = 1;
   for (const auto& layer : log.layers) deepest = std::max(deepest, layer.bottom);
   for (const auto& n : log.n_values) deepest = std::max(deepest, n.depth);
   deepest = std::ceil(deepest);
   const double legend_y = Y(deepest) + 30;
-  const double height = legend_y + 20 * ((SoilKinds().size() + 1 + 3) / 4) + 10;
+  const double height = legend == Legend::kOwn ? legend_y + LegendHeight() + 10 : Y(deepest) + 20;
 
   std::wstring svg = L"<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"boring-log\" width=\"" +
                      Number(kWidth, 0) + L"\" height=\"" + Number(height, 0) + L"\" viewBox=\"0 0 " +
@@ -121,9 +145,12 @@ std::wstring BoringLogSvg(const BoringLog& log) {
   // The depth scale, a mark each metre: the line and the marks are one path,
   // as a page of a thousand pictures must stay light.
   std::wstring scale = L"M" + Number(kScaleX, 0) + L" " + Number(Y(0)) + L"V" + Number(Y(deepest));
+  // Below 10 m, a number every 5 m is enough to read it by.
+  const int numbered = deepest > 10 ? 5 : 1;
   std::wstring labels;
   for (int m = 0; m <= deepest; ++m) {
     scale += L"M" + Number(kScaleX - 4, 0) + L" " + Number(Y(m)) + L"h4";
+    if (m % numbered != 0) continue;
     labels += L"<text x=\"" + Number(kScaleX - 6, 0) + L"\" y=\"" + Number(Y(m) + 4) +
               L"\" text-anchor=\"end\">" + std::to_wstring(m) + L"</text>";
   }
@@ -182,18 +209,15 @@ std::wstring BoringLogSvg(const BoringLog& log) {
            dots + L"\" fill=\"#c0392b\"/>";
   }
 
-  // The legend.
-  std::vector<const SoilKind*> legend;
-  for (const auto& kind : SoilKinds()) legend.push_back(&kind);
-  legend.push_back(&kOtherSoil);
-  for (std::size_t i = 0; i < legend.size(); ++i) {
-    const double x = 10 + 150 * static_cast<double>(i % 4);
-    const double y = legend_y + 20 * static_cast<double>(i / 4);
-    svg += L"<rect x=\"" + Number(x, 0) + L"\" y=\"" + Number(y - 10) + L"\" width=\"14\" height=\"12\" fill=\"" +
-           legend[i]->colour + L"\" stroke=\"black\"/><text x=\"" + Number(x + 20, 0) + L"\" y=\"" +
-           Number(y) + L"\">" + legend[i]->label + L"</text>";
-  }
+  if (legend == Legend::kOwn) svg += LegendElements(legend_y);
   return svg + L"</svg>";
+}
+
+std::wstring LegendSvg() {
+  const double height = LegendHeight() + 10;
+  return L"<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"legend\" width=\"" + Number(kWidth, 0) +
+         L"\" height=\"" + Number(height, 0) + L"\" viewBox=\"0 0 " + Number(kWidth, 0) + L" " +
+         Number(height, 0) + L"\" font-size=\"11\">" + LegendElements(20) + L"</svg>";
 }
 
 namespace {
@@ -313,7 +337,10 @@ std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
   for (const auto& record : run.added) rows.push_back({record.table, record.code, record.name});
   html += L"<h3>共有の表に追加した名前</h3>" +
           Table({kTableColumn, kCodeColumn, kNameColumn}, std::move(rows), L"ありません。");
-  if (run.log) html += L"<h3>柱状図</h3><figure>" + BoringLogSvg(*run.log) + L"</figure>";
+  if (run.log) {
+    html += L"<h3>柱状図</h3><figure>" + BoringLogSvg(*run.log, batch ? Legend::kShared : Legend::kOwn) +
+            L"</figure>";
+  }
   rows.clear();
   for (const auto& file : run.files()) {
     rows.push_back({file.name, std::to_wstring(file.bytes), HowText(file.how)});
@@ -390,7 +417,7 @@ std::wstring OverviewSection(const std::vector<RunReport>& runs, const ReportHea
   return L"<section class=\"overview\" id=\"overview\"><h2>" + kOverviewHeading + L"</h2>" +
          TotalsTable(runs, heading) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) + L"<h3>" +
          (heading.dry_run ? kBatchWouldAddHeading : kBatchAddedHeading) + L"</h3><div class=\"later\">" +
-         BatchAddedTable(runs) + L"</div></section>";
+         BatchAddedTable(runs) + L"</div><h3>" + kLegendHeading + L"</h3>" + LegendSvg() + L"</section>";
 }
 
 // "StravoTR Mobu 1.00　実行日時 2026/12/13 09:35:12"

@@ -21,6 +21,11 @@ std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& 
 // The inline SVG picture of a boring log: a depth scale in metres, the soil
 // column coloured by main soil with a legend, the N-values on an axis marked
 // 0, 10, ... 50, the boring's name and the work's title above.
-std::wstring BoringLogSvg(const BoringLog& log);
+// Whether a picture carries its own legend. A batch's page draws it once, in
+// its overview: a thousand legends would weigh on the page.
+enum class Legend { kOwn, kShared };
+std::wstring BoringLogSvg(const BoringLog& log, Legend legend = Legend::kOwn);
+// The legend alone: the colour of each kind of soil and its name.
+std::wstring LegendSvg();
 
 }  // namespace mobu

@@ -205,5 +205,48 @@ TEST(ReportHtmlTest, ThePictureNamesTheBoringAndMarksTheNValueAxis) {
   EXPECT_NE(BoringLogSvg(log).find(L">県道１２号改良工事に伴う地質調査業務</text>"), std::wstring::npos);
 }
 
+// A batch's page draws the legend once, in its overview, and no picture of
+// it carries its own; a page of plain runs keeps each picture's legend.
+TEST(ReportHtmlTest, ABatchDrawsTheLegendOnceInItsOverview) {
+  RunReport first = RunOf(L"B-1", RunOutcome::kCompleted);
+  first.log = BoringLog{};
+  RunReport second = RunOf(L"B-2", RunOutcome::kCompleted);
+  second.log = BoringLog{};
+  const auto legends = [](const std::string& page) {
+    std::size_t count = 0;
+    for (std::size_t at = page.find(ToUtf8(L">礫</text>")); at != std::string::npos; at = page.find(ToUtf8(L">礫</text>"), at + 1)) ++count;
+    return count;
+  };
+  const std::string batch = ReportHtml({first, second}, ReportHeading{.batch = true});
+  EXPECT_EQ(legends(batch), 1u);
+  const std::vector<std::string> overview = Parts(batch, "<section class=\"overview\"", "</section>");
+  ASSERT_EQ(overview.size(), 1u);
+  EXPECT_EQ(legends(overview[0]), 1u);
+  EXPECT_TRUE(Holds(overview[0], L"柱状図の凡例（各ボーリングの柱状図に共通）"));
+  EXPECT_EQ(legends(ReportHtml({first, second}, {})), 2u);
+}
+
+// The depth scale is marked every metre and numbered every metre down to
+// 10 m; deeper, every 5 m.
+TEST(ReportHtmlTest, TheDepthScaleIsNumberedEveryFiveMetresBeyondTen) {
+  const auto numbers = [](double deepest) {
+    BoringLog log;
+    log.layers.push_back({deepest, L"砂", L"0300"});
+    const std::wstring svg = BoringLogSvg(log);
+    std::vector<std::wstring> found;
+    for (std::size_t at = svg.find(L"text-anchor=\"end\">"); at != std::wstring::npos;
+         at = svg.find(L"text-anchor=\"end\">", at + 1)) {
+      const std::size_t start = svg.find(L'>', at) + 1;
+      found.push_back(svg.substr(start, svg.find(L'<', start) - start));
+    }
+    return found;
+  };
+  using Numbers = std::vector<std::wstring>;
+  EXPECT_EQ(numbers(3.5), (Numbers{L"0", L"1", L"2", L"3", L"4"}));
+  EXPECT_EQ(numbers(10), (Numbers{L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"10"}));
+  EXPECT_EQ(numbers(12.2), (Numbers{L"0", L"5", L"10"}));
+  EXPECT_EQ(numbers(25), (Numbers{L"0", L"5", L"10", L"15", L"20", L"25"}));
+}
+
 }  // namespace
 }  // namespace mobu
