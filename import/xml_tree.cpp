@@ -21,4 +21,31 @@ std::wstring XmlElement::Attribute(std::wstring_view attribute_name) const {
   return {};
 }
 
+void XmlTreeBuilder::Open(XmlElement element, bool empty) {
+  if (empty) {
+    Finish(std::move(element));
+  } else {
+    open_.push_back(std::move(element));
+  }
+}
+
+void XmlTreeBuilder::Close() {
+  if (open_.empty()) return;
+  XmlElement element = std::move(open_.back());
+  open_.pop_back();
+  Finish(std::move(element));
+}
+
+void XmlTreeBuilder::AddText(std::wstring_view text) {
+  if (!open_.empty()) open_.back().text += text;
+}
+
+void XmlTreeBuilder::Finish(XmlElement element) {
+  if (open_.empty()) {
+    root_ = std::move(element);
+  } else {
+    open_.back().children.push_back(std::move(element));
+  }
+}
+
 }  // namespace mobu

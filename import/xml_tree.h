@@ -4,6 +4,7 @@
 // is already decoded. No DTD is loaded or checked and no external entity is
 // fetched: the import reads only the elements it names, and real files often
 // break their DTD elsewhere.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,5 +45,23 @@ class XmlNotWellFormed : public std::runtime_error {
 
 // The root element of the document. Throws XmlNotWellFormed.
 XmlElement ReadXmlTree(std::wstring_view text);
+
+// The tree as a reader walks the document: elements as they open and close,
+// the text inside them. What each XML library's reader shares.
+class XmlTreeBuilder {
+ public:
+  void Open(XmlElement element, bool empty);
+  void Close();
+  void AddText(std::wstring_view text);
+  // The root element once it has closed; nothing before.
+  std::optional<XmlElement> TakeRoot() { return std::move(root_); }
+
+ private:
+  // Moves an element that ended into its parent, or keeps it as the root.
+  void Finish(XmlElement element);
+
+  std::vector<XmlElement> open_;  // outermost first
+  std::optional<XmlElement> root_;
+};
 
 }  // namespace mobu

@@ -66,46 +66,30 @@ XmlElement ReadXmlTree(std::wstring_view text) {
   std::optional<Position> error;
   xmlTextReaderSetStructuredErrorHandler(reader.get(), KeepFirstError, &error);
 
-  // The elements open, outermost first; each is moved into its parent when
-  // it ends.
-  std::vector<XmlElement> open;
-  std::optional<XmlElement> root;
-  auto finish = [&](XmlElement element) {
-    if (open.empty()) {
-      root = std::move(element);
-    } else {
-      open.back().children.push_back(std::move(element));
-    }
-  };
+  XmlTreeBuilder tree;
   int status;
   while ((status = xmlTextReaderRead(reader.get())) == 1) {
     switch (xmlTextReaderNodeType(reader.get())) {
       case XML_READER_TYPE_ELEMENT: {
+        // Asked once the attributes were read and the reader is back on the element.
         XmlElement element = StartElement(reader.get());
-        if (xmlTextReaderIsEmptyElement(reader.get())) {
-          finish(std::move(element));
-        } else {
-          open.push_back(std::move(element));
-        }
+        tree.Open(std::move(element), xmlTextReaderIsEmptyElement(reader.get()) != 0);
         break;
       }
-      case XML_READER_TYPE_END_ELEMENT: {
-        if (open.empty()) break;
-        XmlElement element = std::move(open.back());
-        open.pop_back();
-        finish(std::move(element));
+      case XML_READER_TYPE_END_ELEMENT:
+        tree.Close();
         break;
-      }
       case XML_READER_TYPE_TEXT:
       case XML_READER_TYPE_CDATA:
       case XML_READER_TYPE_WHITESPACE:
       case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-        if (!open.empty()) open.back().text += Text(xmlTextReaderConstValue(reader.get()));
+        tree.AddText(Text(xmlTextReaderConstValue(reader.get())));
         break;
       default:
         break;
     }
   }
+  std::optional<XmlElement> root = tree.TakeRoot();
   if (status != 0 || error || !root) {
     Position at = error.value_or(Position{xmlTextReaderGetParserLineNumber(reader.get()),
                                           xmlTextReaderGetParserColumnNumber(reader.get())});

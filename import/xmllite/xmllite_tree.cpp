@@ -142,45 +142,30 @@ XmlElement ReadXmlTree(std::wstring_view original) {
   Check(reader->SetProperty(XmlReaderProperty_XmlResolver, 0));
   Check(reader->SetInput(input.get()));
 
-  std::vector<XmlElement> open;
-  std::optional<XmlElement> root;
-  auto finish = [&](XmlElement element) {
-    if (open.empty()) {
-      root = std::move(element);
-    } else {
-      open.back().children.push_back(std::move(element));
-    }
-  };
+  XmlTreeBuilder tree;
   XmlNodeType type;
   HRESULT result;
   while ((result = reader->Read(&type)) == S_OK) {
     switch (type) {
       case XmlNodeType_Element: {
-        bool empty = reader->IsEmptyElement();
-        XmlElement element = StartElement(reader.get());
-        if (empty) {
-          finish(std::move(element));
-        } else {
-          open.push_back(std::move(element));
-        }
+        // Asked before the attributes are read, which moves the reader.
+        const bool empty = reader->IsEmptyElement();
+        tree.Open(StartElement(reader.get()), empty);
         break;
       }
-      case XmlNodeType_EndElement: {
-        if (open.empty()) break;
-        XmlElement element = std::move(open.back());
-        open.pop_back();
-        finish(std::move(element));
+      case XmlNodeType_EndElement:
+        tree.Close();
         break;
-      }
       case XmlNodeType_Text:
       case XmlNodeType_CDATA:
       case XmlNodeType_Whitespace:
-        if (!open.empty()) open.back().text += Value(reader.get());
+        tree.AddText(Value(reader.get()));
         break;
       default:
         break;
     }
   }
+  std::optional<XmlElement> root = tree.TakeRoot();
   if (result == E_OUTOFMEMORY) throw std::bad_alloc();
   if (FAILED(result) || !root) {
     UINT column = 0;
