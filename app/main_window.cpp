@@ -12,7 +12,6 @@
 #include "report/kept_reports.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
-#include "run/execute_run.h"
 
 namespace mobu {
 
@@ -20,6 +19,11 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"MobuMainWindow";
 constexpr UINT kPicture1MouseDown = WM_APP + 1;
+// Sent by the run's thread: a question (LPARAM: the RunMessage), the steps
+// beginning (WPARAM TRUE) or failing (FALSE); posted when the run has ended.
+constexpr UINT kRunAsks = WM_APP + 3;
+constexpr UINT kRunSteps = WM_APP + 4;
+constexpr UINT kRunEnded = WM_APP + 5;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 // Every text the windows themselves can show, to test a font against.
@@ -76,9 +80,33 @@ UINT MessageBoxFlags(MessageButtons buttons, MessageIcon icon) {
   return flags;
 }
 
+bool IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_DROPFILES;
+}
+
 }  // namespace
 
+// The window's side of a run on the worker thread: each call waits until
+// the window's thread has carried it out, so that the boxes and the pointer
+// keep the order of the run.
+class MainWindow::RunPrompter final : public Prompter {
+ public:
+  explicit RunPrompter(HWND window) : window_(window) {}
+  Answer Ask(const RunMessage& message) override {
+    return static_cast<Answer>(SendMessageW(window_, kRunAsks, 0, reinterpret_cast<LPARAM>(&message)));
+  }
+  void StepsBegin() override { SendMessageW(window_, kRunSteps, TRUE, 0); }
+  void StepsFailed() override { SendMessageW(window_, kRunSteps, FALSE, 0); }
+
+ private:
+  HWND window_;
+};
+
 MainWindow::~MainWindow() {
+  // The window cannot close while a run goes on: a thread left here has ended.
+  if (run_.joinable()) run_.join();
   batch_.reset();
   if (hwnd_) DestroyWindow(hwnd_);
   if (font_) DeleteObject(font_);
@@ -175,6 +203,10 @@ void MainWindow::Show(int show_command) {
 }
 
 bool MainWindow::HandleDialogKeys(MSG& message) {
+  if (running_ && IsInputForWindow(message)) {
+    if (message.message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(message.wParam));
+    return true;
+  }
   if (batch_ && batch_->HandleDialogKeys(message)) return true;
   return IsDialogMessageW(hwnd_, &message);
 }
@@ -239,6 +271,16 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case kPicture1MouseDown:
       OnPicture1MouseDown();
+      return 0;
+    case kRunAsks: {
+      const auto& asked = *reinterpret_cast<const RunMessage*>(lparam);
+      return static_cast<LRESULT>(ShowMessage(asked.text, asked.title, asked.buttons, asked.icon));
+    }
+    case kRunSteps:
+      OnRunSteps(wparam != FALSE);
+      return 0;
+    case kRunEnded:
+      OnRunEnded();
       return 0;
     case WM_SYSCOMMAND:
       switch (wparam & 0xFFF0) {
@@ -350,17 +392,13 @@ void MainWindow::OnDrive2Change() {
 }
 
 void MainWindow::OnCommand1Click() {
-  // The run lets pending events through once; a second click arriving then
-  // must not start a run inside the run.
+  // The window takes no input during a run; a click already queued when it
+  // began must not start a second one.
   if (running_) return;
   running_ = true;
-  // The run reports every failure itself and leaves the window ready; its
-  // report is kept whatever the outcome.
-  RunReport report;
-  RunConversion(NativeFileSystem(), settings_, *this, &report);
-  const std::wstring folder = RunFolderName(report.source, report.destination);
-  KeepPage(NativeFileSystem(), {std::move(report)}, folder);
-  running_ = false;
+  SetMessageLine(kWorkingMessage);
+  run_ = std::thread(&MainWindow::Run, this,
+                     RunRequest{WindowText(Control(IDC_TEXT2)), WindowText(Control(IDC_TEXT1))});
 }
 
 void MainWindow::OnCommand2Click() { OnClose(); }
@@ -371,10 +409,41 @@ void MainWindow::OnPicture1MouseDown() {
   message_shown_ = false;
 }
 
-// ---- the view of a conversion run ----------------------------------------------
+// ---- the conversion run ------------------------------------------------------------
 
-std::wstring MainWindow::PathText(PathBox box) {
-  return WindowText(Control(box == PathBox::kSource ? IDC_TEXT2 : IDC_TEXT1));
+// On the run's thread. The run reports every failure itself; its report is
+// kept whatever the outcome.
+void MainWindow::Run(RunRequest request) {
+  RunPrompter prompter(hwnd_);
+  RunReport report;
+  run_result_ = RunConversion(NativeFileSystem(), settings_, request, prompter, &report);
+  const std::wstring folder = RunFolderName(report.source, report.destination);
+  KeepPage(NativeFileSystem(), {std::move(report)}, folder);
+  PostMessageW(hwnd_, kRunEnded, 0, 0);
+}
+
+void MainWindow::OnRunSteps(bool begin) {
+  SetBusyPointer(begin);
+  if (begin) {
+    // What the run leaves on the message line from here on is its own: a
+    // press on the picture clears it.
+    message_shown_ = true;
+  } else {
+    SetMessageLine(L"");
+  }
+}
+
+// The window is ready for the next run, with the refused path box in hand.
+void MainWindow::OnRunEnded() {
+  run_.join();
+  SetBusyPointer(false);
+  if (run_result_.refused_box) FocusAndSelect(*run_result_.refused_box);
+  SetMessageLine(run_result_.outcome == RunOutcome::kCompleted ? kCompletedMessage : L"");
+  running_ = false;
+}
+
+bool MainWindow::IsInputForWindow(const MSG& message) const {
+  return IsInput(message.message) && (message.hwnd == hwnd_ || IsChild(hwnd_, message.hwnd));
 }
 
 void MainWindow::FocusAndSelect(PathBox box) {
@@ -401,20 +470,6 @@ Answer MainWindow::ShowMessage(const std::wstring& text, const std::wstring& tit
 void MainWindow::SetBusyPointer(bool busy) {
   busy_ = busy;
   SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
-}
-
-void MainWindow::ProcessPendingEvents() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));  // leave it for the main loop
-      return;
-    }
-    if (!HandleDialogKeys(message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
 }
 
 }  // namespace mobu

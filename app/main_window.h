@@ -1,22 +1,24 @@
 #pragma once
 // The one window of the program, Form1: its controls, the handlers of their
-// events, and the view through which a conversion run reports.
+// events, and the conversion run that Execute starts on a worker thread.
 #include <windows.h>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/batch_window.h"
 #include "app/drive_list.h"
 #include "app/folder_list.h"
 #include "app/message_window.h"
 #include "common/conversion_run.h"
-#include "common/view.h"
+#include "common/prompter.h"
+#include "run/execute_run.h"
 
 namespace mobu {
 
-class MainWindow final : public View, public MessageWindow {
+class MainWindow final : public MessageWindow {
  public:
   MainWindow() = default;
   ~MainWindow() override;
@@ -26,8 +28,8 @@ class MainWindow final : public View, public MessageWindow {
   // Creates the window with all its controls, not yet shown.
   bool Create(HINSTANCE instance);
   void Show(int show_command);
-  // Tab and the other keys that move between controls; true when the
-  // message was used up.
+  // Tab and the other keys that move between controls, and any input for
+  // the window while a run goes on; true when the message was used up.
   bool HandleDialogKeys(MSG& message);
 
   // The parts of the load step.
@@ -41,17 +43,11 @@ class MainWindow final : public View, public MessageWindow {
   DriveList& Drive2() { return drive2_; }
   FolderList& Dir2() { return dir2_; }
 
-  // View
-  std::wstring PathText(PathBox box) override;
-  void FocusAndSelect(PathBox box) override;
-  void SetMessageLine(const std::wstring& text) override;
   Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
-                     MessageIcon icon) override;
-  void SetBusyPointer(bool busy) override;
-  void ProcessPendingEvents() override;
-  void MarkMessageShown() override { message_shown_ = true; }
+                     MessageIcon icon);
 
  private:
+  class RunPrompter;
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -77,6 +73,15 @@ class MainWindow final : public View, public MessageWindow {
   void OnCommand2Click();
   void OnPicture1MouseDown();
 
+  // The run on its worker thread, and what the window shows of it.
+  void Run(RunRequest request);
+  void OnRunSteps(bool begin);
+  void OnRunEnded();
+  bool IsInputForWindow(const MSG& message) const;
+  void FocusAndSelect(PathBox box);
+  void SetMessageLine(const std::wstring& text);
+  void SetBusyPointer(bool busy);
+
   std::map<int, HWND> controls_;  // by control id
   HINSTANCE instance_ = nullptr;
   HFONT font_ = nullptr;
@@ -87,6 +92,8 @@ class MainWindow final : public View, public MessageWindow {
   int last_good_dest_drive_ = 0;
   bool busy_ = false;
   bool running_ = false;
+  std::thread run_;
+  RunResult run_result_;  // written by the run, read once it has ended
   StartupSettings settings_;
   std::unique_ptr<BatchWindow> batch_;  // made when first opened
   // MessageShown: the message line shows the text a run left.

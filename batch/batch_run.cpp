@@ -12,26 +12,13 @@
 namespace mobu {
 namespace {
 
-// The window as a batch drives it: the boring's two folder texts typed, Yes
-// to the question; what it shows goes into the boring's report only.
-class BatchView : public View {
+// A batch answers Yes to the question; what the runs show goes into the
+// boring's report only.
+class AnswersYes : public Prompter {
  public:
-  explicit BatchView(const Boring& boring) : boring_(boring) {}
-
-  std::wstring PathText(PathBox box) override {
-    return box == PathBox::kSource ? boring_.source : boring_.destination;
+  Answer Ask(const RunMessage& message) override {
+    return message.buttons == MessageButtons::kOk ? Answer::kOk : Answer::kYes;
   }
-  void FocusAndSelect(PathBox) override {}
-  void SetMessageLine(const std::wstring&) override {}
-  Answer ShowMessage(const std::wstring&, const std::wstring&, MessageButtons buttons,
-                     MessageIcon) override {
-    return buttons == MessageButtons::kOk ? Answer::kOk : Answer::kYes;
-  }
-  void SetBusyPointer(bool) override {}
-  void ProcessPendingEvents() override {}
-
- private:
-  const Boring& boring_;
 };
 
 // A folder as a run's report names it once checked: ending with "\".
@@ -43,8 +30,8 @@ RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring&
                   BatchShare share) {
   if (!boring.refusal.empty()) return RefusedReport(boring, boring.refusal);
   RunReport report;
-  BatchView view(boring);
-  report.outcome = RunConversion(fs, settings, view, &report, share);
+  AnswersYes prompter;
+  RunConversion(fs, settings, {boring.source, boring.destination}, prompter, &report, share);
   return report;
 }
 

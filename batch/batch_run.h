@@ -10,7 +10,6 @@
 #include "batch/borings.h"
 #include "common/conversion_run.h"
 #include "common/run_report.h"
-#include "common/view.h"
 #include "platform/file_system.h"
 
 namespace mobu {

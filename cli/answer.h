@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/view.h"
+#include "common/prompter.h"
 
 namespace mobu {
 

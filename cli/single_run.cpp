@@ -7,7 +7,7 @@
 #include "cli/answer.h"
 #include "common/folder_setting.h"
 #include "common/messages.h"
-#include "common/view.h"
+#include "common/prompter.h"
 #include "platform/console.h"
 #include "platform/interrupt.h"
 #include "platform/overlay_file_system.h"
@@ -17,21 +17,15 @@
 namespace mobu {
 namespace {
 
-class ConsoleView : public View {
+// The run's messages on standard error, each with its title; a question is
+// answered by --yes, on the terminal, or No.
+class ConsolePrompter : public Prompter {
  public:
-  ConsoleView(std::wstring source, std::wstring destination, bool yes)
-      : source_(std::move(source)), destination_(std::move(destination)), yes_(yes) {}
+  explicit ConsolePrompter(bool yes) : yes_(yes) {}
 
-  std::wstring PathText(PathBox box) override {
-    return box == PathBox::kSource ? source_ : destination_;
-  }
-  void FocusAndSelect(PathBox) override {}
-  // The completion text is printed from the run's outcome.
-  void SetMessageLine(const std::wstring&) override {}
-  Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
-                     MessageIcon) override {
-    WriteStandardError(L"[" + title + L"] " + text + L"\n");
-    if (buttons == MessageButtons::kOk) return Answer::kOk;
+  Answer Ask(const RunMessage& message) override {
+    WriteStandardError(L"[" + message.title + L"] " + message.text + L"\n");
+    if (message.buttons == MessageButtons::kOk) return Answer::kOk;
     if (yes_) {
       WriteStandardError(kYesAnswer + L"\n");
       return Answer::kYes;
@@ -40,14 +34,10 @@ class ConsoleView : public View {
     WriteStandardError(kNoAnswer + L"\n" + kYesOptionHint + L"\n");
     return Answer::kNo;
   }
-  void SetBusyPointer(bool) override {}
-  void ProcessPendingEvents() override {}
   void TellLeftOut(const std::wstring& line) override { left_out += line + L"\n"; }
   std::wstring left_out;  // told after the completion text, beside the message boxes
 
  private:
-  std::wstring source_;
-  std::wstring destination_;
   bool yes_;
 };
 
@@ -59,7 +49,7 @@ int RunSingle(const Options& options) {
   static std::atomic<bool> interrupted{false};
   StopOnInterrupt(interrupted);
 
-  ConsoleView view(options.source, options.destination, options.yes);
+  ConsolePrompter prompter(options.yes);
   RunReport report;
   RunReport* reporting = options.reports.empty() ? nullptr : &report;
   // A dry run writes into memory only, over the disk it reads.
@@ -74,14 +64,15 @@ int RunSingle(const Options& options) {
     report.source = options.source;
     report.destination = options.destination;
     report.messages.push_back(patdat.message);
-    view.ShowMessage(patdat.message, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
+    prompter.Ask({patdat.message, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone});
   } else {
-    outcome = RunConversion(fs, settings, view, reporting);
+    outcome = RunConversion(fs, settings, {options.source, options.destination}, prompter, reporting)
+                  .outcome;
   }
   if (outcome == RunOutcome::kCompleted) {
     WriteStandardOutput(options.dry_run ? kDryRunPrefix + kCompletedMessage + kNothingWrittenNote + L"\n"
                                         : kCompletedMessage + L"\n");
-    WriteStandardError(view.left_out);
+    WriteStandardError(prompter.left_out);
   }
   // Only a page shows the boring log.
   if (WantsPage(options)) AddBoringLog(fs, report);

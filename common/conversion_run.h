@@ -11,7 +11,7 @@
 #include "common/run_report.h"
 #include "common/table_cache.h"
 #include "common/table_turn.h"
-#include "common/view.h"
+#include "common/prompter.h"
 #include "platform/file_system.h"
 
 namespace mobu {
@@ -30,14 +30,14 @@ struct BatchShare {
 };
 
 struct ConversionRun {
-  ConversionRun(FileSystem& file_system, View& run_view, StartupSettings startup,
+  ConversionRun(FileSystem& file_system, Prompter& run_prompter, StartupSettings startup,
                 RunReport* run_report = nullptr)
-      : fs(file_system), view(run_view), settings(std::move(startup)), report(run_report) {}
+      : fs(file_system), prompter(run_prompter), settings(std::move(startup)), report(run_report) {}
   ConversionRun(const ConversionRun&) = delete;
   ConversionRun& operator=(const ConversionRun&) = delete;
 
   FileSystem& fs;
-  View& view;
+  Prompter& prompter;
   const StartupSettings settings;
   // Where the run tells what it does; nothing when no one asked.
   RunReport* const report;
@@ -45,10 +45,6 @@ struct ConversionRun {
   TableCache* tables = nullptr;
   // The run's place among the runs of its batch; nothing for a run alone.
   const TableTurn* turn = nullptr;
-
-  // The names the renaming step gave to copies of source files, in the
-  // destination folder.
-  std::vector<std::wstring> renamed_copies;
 
   // Normalised, each ending with "\".
   std::wstring source_folder;
@@ -76,7 +72,7 @@ struct ConversionRun {
   void LeftOutForSetting(const std::wstring& output, const std::wstring& setting,
                          const std::wstring& reason, const std::wstring& advice) {
     const std::wstring line = output + kNotWrittenBefore + reason + kNotWrittenAfter;
-    view.TellLeftOut(line);
+    prompter.TellLeftOut(line);
     if (!report) return;
     report->skipped.push_back({output, setting, reason});
     report->findings.push_back(Finding{Severity::kWarning, setting, 1, std::nullopt, line + advice});

@@ -21,11 +21,11 @@ bool ChangeToDriveOf(FileSystem& fs, const std::wstring& path) {
 
 }  // namespace
 
-bool CheckFolderPath(FileSystem& fs, std::wstring& path, View& view) {
+bool CheckFolderPath(FileSystem& fs, std::wstring& path, Prompter& prompter) {
   path = TrimBlanks(path);
   if (MidBytes(path, 2, 1) != L":") {
-    view.ShowMessage(kDriveNameMessage, kApplicationTitle, MessageButtons::kOk,
-                     MessageIcon::kInformation);
+    prompter.Ask({kDriveNameMessage, kApplicationTitle, MessageButtons::kOk,
+                  MessageIcon::kInformation});
     return false;
   }
   if (path.find_first_of(L"*?") != std::wstring::npos) return false;

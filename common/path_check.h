@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/view.h"
+#include "common/prompter.h"
 #include "platform/file_system.h"
 
 namespace mobu {
@@ -10,7 +10,7 @@ namespace mobu {
 // the form the run relies on (no blanks at the ends, a "\" after the drive's
 // colon and at the end), as far as the check got also when it fails. Makes the
 // path's drive the current drive. Shows the drive-name message through the
-// view when the path does not begin with a drive letter and colon.
-bool CheckFolderPath(FileSystem& fs, std::wstring& path, View& view);
+// prompter when the path does not begin with a drive letter and colon.
+bool CheckFolderPath(FileSystem& fs, std::wstring& path, Prompter& prompter);
 
 }  // namespace mobu

@@ -124,11 +124,20 @@ void RunReport::SumUpRepeats() {
   recent_ = {};
 }
 
-void RunReport::FileRenamed(const std::wstring& from, const std::wstring& to) {
+void RunReport::FileRenamed(const std::wstring& from, const std::wstring& to, FileHow how) {
   const std::wstring key = PathKey(from);
   for (auto& finding : findings) {
     if (PathKey(finding.file) == key) finding.file = to;
   }
+  if (how == FileHow::kRenamed) renamed_from_.emplace_back(PathKey(to), from);
+}
+
+std::optional<std::wstring> RunReport::RenamedFrom(const std::wstring& name) const {
+  const std::wstring key = PathKey(name);
+  for (const auto& [renamed, from] : renamed_from_) {
+    if (renamed == key) return from;
+  }
+  return std::nullopt;
 }
 
 void RunReport::FileGone(const std::wstring& name) {
@@ -204,7 +213,7 @@ void ReportingFileSystem::Renamed(const std::wstring& from, const std::wstring& 
   auto new_name = InDestination(to);
   if (old_name) report_.FileGone(*old_name);
   if (new_name) report_.FileMade(*new_name, how);
-  if (old_name && new_name) report_.FileRenamed(*old_name, *new_name);
+  if (old_name && new_name) report_.FileRenamed(*old_name, *new_name, how);
 }
 
 }  // namespace mobu

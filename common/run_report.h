@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/view.h"
+#include "common/prompter.h"
 #include "platform/forwarding_file_system.h"
 
 namespace mobu {
@@ -107,8 +107,11 @@ class RunReport {
   const std::vector<ReportedFile>& files() const { return files_; }
   void FileMade(const std::wstring& name, FileHow how);
   void FileGone(const std::wstring& name);
-  // Findings told of a file now go under its new name.
-  void FileRenamed(const std::wstring& from, const std::wstring& to);
+  // Findings told of a file now go under its new name. A file renamed as it
+  // is (not a rewrite taking its place) is remembered by its old name.
+  void FileRenamed(const std::wstring& from, const std::wstring& to, FileHow how);
+  // The name a file renamed as it is had before; nothing for any other.
+  std::optional<std::wstring> RenamedFrom(const std::wstring& name) const;
   // Whether a file of the destination folder that a step reads is one that
   // the run did not make or change, not told before: true once a file.
   bool FirstReadOfEarlierFile(const std::wstring& name);
@@ -121,6 +124,8 @@ class RunReport {
   std::vector<ReportedFile> files_;
   std::vector<std::wstring> keys_;  // the PathKey of each file's name
   std::vector<std::wstring> earlier_keys_;  // of the earlier files told
+  // The PathKey of each file renamed as it is, and its old name.
+  std::vector<std::pair<std::wstring, std::wstring>> renamed_from_;
   struct Repeats {
     int told = 0;
     long more = 0;
@@ -168,29 +173,25 @@ class ReportingFileSystem : public ForwardingFileSystem {
   std::wstring destination_key_;  // its PathKey
 };
 
-// The run's view seen through its report: every message box is told.
-class ReportingView : public View {
+// The run's prompter seen through its report: every message and the answer
+// it got are told.
+class ReportingPrompter : public Prompter {
  public:
-  ReportingView(View& target, RunReport& report) : target_(target), report_(report) {}
+  ReportingPrompter(Prompter& target, RunReport& report) : target_(target), report_(report) {}
 
-  std::wstring PathText(PathBox box) override { return target_.PathText(box); }
-  void FocusAndSelect(PathBox box) override { target_.FocusAndSelect(box); }
-  void SetMessageLine(const std::wstring& text) override { target_.SetMessageLine(text); }
-  Answer ShowMessage(const std::wstring& text, const std::wstring& title, MessageButtons buttons,
-                     MessageIcon icon) override {
+  Answer Ask(const RunMessage& message) override {
     const std::size_t index = report_.messages.size();
-    report_.messages.push_back(text);
-    const Answer answer = target_.ShowMessage(text, title, buttons, icon);
+    report_.messages.push_back(message.text);
+    const Answer answer = target_.Ask(message);
     report_.answers[index] = answer;
     return answer;
   }
-  void SetBusyPointer(bool busy) override { target_.SetBusyPointer(busy); }
-  void ProcessPendingEvents() override { target_.ProcessPendingEvents(); }
-  void MarkMessageShown() override { target_.MarkMessageShown(); }
+  void StepsBegin() override { target_.StepsBegin(); }
+  void StepsFailed() override { target_.StepsFailed(); }
   void TellLeftOut(const std::wstring& line) override { target_.TellLeftOut(line); }
 
  private:
-  View& target_;
+  Prompter& target_;
   RunReport& report_;
 };
 

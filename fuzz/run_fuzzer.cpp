@@ -15,7 +15,7 @@
 //
 // Invariants: no crash and no sanitizer report; no exception escapes the run;
 // the run completes (with nothing shown but the question that makes the
-// destination), or a step fails and the view shows the failure report
+// destination), or a step fails and the prompter shows the failure report
 // (or the source holds no data at all and the run refuses, before touching
 // anything); the pointer ends normal; the source folder and the system
 // directory are unchanged (the source side is read-only); KISHITU.TXT and
@@ -37,7 +37,7 @@
 #include "fuzz_check.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 #include "run/execute_run.h"
 
 namespace mobu::fuzz {
@@ -77,8 +77,6 @@ const wchar_t* const kTables[] = {
 const wchar_t* const kAppendOnly[] = {L"D:\\PATDAT\\KISHITU.TXT", L"D:\\PATDAT\\L1.txt",
                                       L"D:\\PATDAT\\L2.txt", L"D:\\PATDAT\\L3.txt"};
 
-const std::wstring kWorking = L"只今変換中！　しばらくお待ちください。";
-const std::wstring kCompleted = L"変換が正常に終了しました。";
 const std::wstring kCreate = L"ﾌｫﾙﾀﾞがありません。新規作成しますか？";
 const std::wstring kFailed = L"変換中にエラーが発生しました。\n";
 const std::wstring kNoData = L"データがありません。";
@@ -183,13 +181,13 @@ void Run(std::string_view input) {
   Files tables_before;
   for (const wchar_t* table : kAppendOnly) tables_before[table] = fs.Content(table).value_or("");
 
-  test::RecordingView view;
-  view.source_text = L"D:\\GANBAN";
-  view.destination_text = L"D:\\DATA\\B-1";
-  view.answers = {Answer::kYes};
+  test::RecordingPrompter prompter;
+  prompter.source_text = L"D:\\GANBAN";
+  prompter.destination_text = L"D:\\DATA\\B-1";
+  prompter.answers = {Answer::kYes};
   RunOutcome outcome = RunOutcome::kFailed;
   try {
-    outcome = RunConversion(fs, settings, view);
+    outcome = RunConversion(fs, settings, prompter.Request(), prompter).outcome;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "an exception escaped the run: %s\n", error.what());
     std::abort();
@@ -203,7 +201,7 @@ void Run(std::string_view input) {
   if (report) {
     const char* names[] = {"completed", "refused", "failed"};
     std::string shown;
-    for (const auto& message : view.messages) {
+    for (const auto& message : prompter.messages) {
       std::string text = ToUtf8(message.text);
       for (char& c : text) c = c == '\n' ? '|' : c;
       shown += " [" + text + "]";
@@ -212,18 +210,16 @@ void Run(std::string_view input) {
                  names[static_cast<int>(outcome)], shown.c_str());
   }
 
-  FUZZ_CHECK(!view.message_lines.empty() && view.message_lines.front() == kWorking);
-  FUZZ_CHECK(view.busy_pointer.empty() || !view.busy_pointer.back());
   switch (outcome) {
     case RunOutcome::kCompleted:
-      FUZZ_CHECK(view.message_lines.back() == kCompleted);
-      FUZZ_CHECK(view.messages.size() == 1 && view.messages[0].text == kCreate);
+      FUZZ_CHECK(prompter.steps_begun == 1 && prompter.steps_failed == 0);
+      FUZZ_CHECK(prompter.messages.size() == 1 && prompter.messages[0].text == kCreate);
       break;
     case RunOutcome::kFailed: {
       // The failure report: the heading line, the file, what went wrong.
-      FUZZ_CHECK(view.message_lines.back().empty());
-      FUZZ_CHECK(!view.messages.empty());
-      const test::ShownMessage& report = view.messages.back();
+      FUZZ_CHECK(prompter.steps_failed == 1);
+      FUZZ_CHECK(!prompter.messages.empty());
+      const RunMessage& report = prompter.messages.back();
       FUZZ_CHECK(StartsWith(report.text, kFailed));
       FUZZ_CHECK(report.text.find(L'\n', kFailed.size()) != std::wstring::npos);
       FUZZ_CHECK(report.title == kApplicationTitle);
@@ -233,7 +229,7 @@ void Run(std::string_view input) {
     }
     case RunOutcome::kRefused:
       // Only a source without data is refused here: the paths are good.
-      FUZZ_CHECK(view.messages.size() == 1 && view.messages[0].text == kNoData);
+      FUZZ_CHECK(prompter.messages.size() == 1 && prompter.messages[0].text == kNoData);
       FUZZ_CHECK(!fs.Attributes(L"D:\\DATA\\B-1"));
       break;
   }

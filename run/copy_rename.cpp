@@ -38,19 +38,7 @@ void RenameSourceFiles(ConversionRun& run) {
     HoldsData(run.fs, to);
     run.fs.DeleteFile(to);
     run.fs.RenameFile(from, to);
-    run.renamed_copies.push_back(renaming.target_name);
   }
-}
-
-std::optional<std::wstring> RenamedFrom(const ConversionRun& run, const std::wstring& name) {
-  const std::wstring key = PathKey(name);
-  for (const auto& renamed : run.renamed_copies) {
-    if (PathKey(renamed) != key) continue;
-    for (const auto& renaming : kRenamings) {
-      if (renaming.target_name == renamed) return renaming.source_name;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace mobu

@@ -29,21 +29,18 @@ namespace {
 // How long a run waits for another run that converts into the same folder.
 constexpr std::chrono::milliseconds kDestinationWait{5000};
 
-void Refuse(View& view, const std::wstring& text, const std::wstring& title) {
-  view.ShowMessage(text, title, MessageButtons::kOk, MessageIcon::kExclamation);
-  view.SetMessageLine(L"");
+RunResult Refused(ConversionRun& run, const std::wstring& text, const std::wstring& title) {
+  run.prompter.Ask({text, title, MessageButtons::kOk, MessageIcon::kExclamation});
+  return {RunOutcome::kRefused, std::nullopt};
 }
 
-// Checks and normalises one path box; on refusal the box gets the focus with
-// its whole text selected.
-bool CheckPathBox(ConversionRun& run, PathBox box, std::wstring& path) {
-  View& view = run.view;
-  path = view.PathText(box);
-  if (CheckFolderPath(run.fs, path, view)) return true;
-  view.ShowMessage(kBadPathMessage, path, MessageButtons::kOk, MessageIcon::kExclamation);
-  view.FocusAndSelect(box);
-  view.SetMessageLine(L"");
-  return false;
+// Checks and normalises the text of one path box; a refusal concerns the box.
+std::optional<RunResult> CheckPathBox(ConversionRun& run, PathBox box, const std::wstring& text,
+                                      std::wstring& path) {
+  path = text;
+  if (CheckFolderPath(run.fs, path, run.prompter)) return std::nullopt;
+  run.prompter.Ask({kBadPathMessage, path, MessageButtons::kOk, MessageIcon::kExclamation});
+  return RunResult{RunOutcome::kRefused, box};
 }
 
 bool EndsWithSeparator(const std::wstring& text) { return !text.empty() && text.back() == L'\\'; }
@@ -103,13 +100,11 @@ void MakeLevels(FileSystem& fs, const std::wstring& destination,
 // every missing level, the upper first (below a missing level, every level
 // is missing).
 bool PrepareDestination(ConversionRun& run, const std::vector<std::wstring>& levels) {
-  View& view = run.view;
   const auto first_missing = std::find_if(levels.begin(), levels.end(),
                                           [&](const std::wstring& level) { return !Exists(run.fs, level); });
   if (first_missing == levels.end()) return true;
-  if (view.ShowMessage(kCreateFoldersQuestion, kApplicationTitle, MessageButtons::kYesNo,
-                       MessageIcon::kQuestion) != Answer::kYes) {
-    view.SetMessageLine(L"");
+  if (run.prompter.Ask({kCreateFoldersQuestion, kApplicationTitle, MessageButtons::kYesNo,
+                        MessageIcon::kQuestion}) != Answer::kYes) {
     return false;
   }
   MakeLevels(run.fs, run.destination_folder, std::span(first_missing, levels.end()));
@@ -168,11 +163,14 @@ std::wstring ReasonOf(const std::exception_ptr& error) {
 }
 
 // The checks of the two paths and the data, then the conversion steps.
-RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
-  View& view = run.view;
-  if (!CheckPathBox(run, PathBox::kSource, run.source_folder)) return RunOutcome::kRefused;
-  if (!CheckPathBox(run, PathBox::kDestination, run.destination_folder)) {
-    return RunOutcome::kRefused;
+RunResult CheckAndConvert(ConversionRun& run, const RunRequest& request,
+                          ReportingFileSystem* reporting) {
+  if (auto refused = CheckPathBox(run, PathBox::kSource, request.source, run.source_folder)) {
+    return *refused;
+  }
+  if (auto refused = CheckPathBox(run, PathBox::kDestination, request.destination,
+                                  run.destination_folder)) {
+    return *refused;
   }
   if (run.report) {
     run.report->source = run.source_folder;
@@ -180,50 +178,40 @@ RunOutcome CheckAndConvert(ConversionRun& run, ReportingFileSystem* reporting) {
   }
   if (reporting) reporting->SetDestination(run.destination_folder);
   if (run.fs.SameFolder(run.source_folder, run.destination_folder)) {
-    Refuse(view, kSameFolderMessage, run.source_folder);
-    return RunOutcome::kRefused;
+    return Refused(run, kSameFolderMessage, run.source_folder);
   }
   const std::wstring base_folder = BaseFolderOf(run.source_folder);
   if (auto read = ReadFolderAtDestination(run, base_folder)) {
-    Refuse(view, kReadFolderAsDestinationMessage + L"\n" + *read, run.source_folder);
-    return RunOutcome::kRefused;
+    return Refused(run, kReadFolderAsDestinationMessage + L"\n" + *read, run.source_folder);
   }
-  if (EndsWithSeparator(view.PathText(PathBox::kDestination))) {
-    Refuse(view, kTrailingSeparatorMessage, run.source_folder);
-    return RunOutcome::kRefused;
+  if (EndsWithSeparator(request.destination)) {
+    return Refused(run, kTrailingSeparatorMessage, run.source_folder);
   }
   // The source is never written to: asking for the length creates nothing.
   if (!HoldsDataReadOnly(run.fs, run.source_folder + L"D10B.TXT") &&
       !HoldsDataReadOnly(run.fs, run.source_folder + L"G10.TXT")) {
-    Refuse(view, kNoDataMessage, run.source_folder);
-    return RunOutcome::kRefused;
+    return Refused(run, kNoDataMessage, run.source_folder);
   }
 
   if (!PrepareDestination(run, DestinationLevels(run.destination_folder))) {
-    return RunOutcome::kRefused;
+    return {RunOutcome::kRefused, std::nullopt};
   }
   // Two runs writing one folder at once would rework each other's files.
   const auto hold = WaitFor([&] { return run.fs.TryLockFolder(run.destination_folder); },
                             kDestinationWait);
-  if (!hold) {
-    Refuse(view, kDestinationBusyMessage, run.destination_folder);
-    return RunOutcome::kRefused;
-  }
+  if (!hold) return Refused(run, kDestinationBusyMessage, run.destination_folder);
   run.code_tables = LoadSoilCodeTables(run.fs, base_folder);
   run.konnyu_table = LoadKonnyuTable(run.fs, run.patdat_folder());
 
-  view.SetBusyPointer(true);
-  view.MarkMessageShown();
+  run.prompter.StepsBegin();
   ConvertCopies(run);
-  view.SetBusyPointer(false);
-  view.SetMessageLine(kCompletedMessage);
-  return RunOutcome::kCompleted;
+  return {RunOutcome::kCompleted, std::nullopt};
 }
 
 // A finding in a copy that the run renamed names the source file first.
-void NameSourcesOfRenamedCopies(const ConversionRun& run, RunReport& report) {
+void NameSourcesOfRenamedCopies(RunReport& report) {
   for (auto& finding : report.findings) {
-    if (auto source = RenamedFrom(run, finding.file)) {
+    if (auto source = report.RenamedFrom(finding.file)) {
       finding.text = PlaceInRenamedCopy(*source, finding.file, finding.record) + finding.text;
     }
   }
@@ -247,47 +235,48 @@ std::wstring FailureMessage(const std::exception_ptr& error, const std::wstring&
 
 namespace {
 
-// The run itself; with a report, on the file system and the view that tell it.
-RunOutcome Run(FileSystem& fs, const StartupSettings& settings, View& view, RunReport* report,
-               ReportingFileSystem* reporting, BatchShare share) {
-  view.SetMessageLine(kWorkingMessage);
-  view.ProcessPendingEvents();
-  ConversionRun run(fs, view, settings, report);
+// The run itself; with a report, on the file system and the prompter that
+// tell it.
+RunResult Run(FileSystem& fs, const StartupSettings& settings, const RunRequest& request,
+              Prompter& prompter, RunReport* report, ReportingFileSystem* reporting,
+              BatchShare share) {
+  ConversionRun run(fs, prompter, settings, report);
   run.tables = share.tables;
   run.turn = share.turn;
   if (report) {
-    report->source = view.PathText(PathBox::kSource);
-    report->destination = view.PathText(PathBox::kDestination);
+    report->source = request.source;
+    report->destination = request.destination;
   }
-  RunOutcome outcome = RunOutcome::kFailed;
+  RunResult result;
   try {
-    outcome = CheckAndConvert(run, reporting);
+    result = CheckAndConvert(run, request, reporting);
   } catch (...) {
-    const std::wstring folder = run.destination_folder.empty()
-                                    ? view.PathText(PathBox::kDestination)
-                                    : run.destination_folder;
-    view.SetBusyPointer(false);
-    view.SetMessageLine(L"");
-    view.ShowMessage(FailureMessage(std::current_exception(), folder), kApplicationTitle,
-                     MessageButtons::kOk, MessageIcon::kExclamation);
+    const std::wstring folder =
+        run.destination_folder.empty() ? request.destination : run.destination_folder;
+    prompter.StepsFailed();
+    prompter.Ask({FailureMessage(std::current_exception(), folder), kApplicationTitle,
+                  MessageButtons::kOk, MessageIcon::kExclamation});
+    result = {RunOutcome::kFailed, std::nullopt};
   }
   if (report) {
     report->SumUpRepeats();
-    NameSourcesOfRenamedCopies(run, *report);
+    NameSourcesOfRenamedCopies(*report);
   }
-  return outcome;
+  return result;
 }
 
 }  // namespace
 
-RunOutcome RunConversion(FileSystem& fs, const StartupSettings& settings, View& view,
-                         RunReport* report, BatchShare share) {
-  if (!report) return Run(fs, settings, view, nullptr, nullptr, share);
+RunResult RunConversion(FileSystem& fs, const StartupSettings& settings, const RunRequest& request,
+                        Prompter& prompter, RunReport* report, BatchShare share) {
+  if (!report) return Run(fs, settings, request, prompter, nullptr, nullptr, share);
   ReportingFileSystem reporting_fs(fs, *report);
-  ReportingView reporting_view(view, *report);
-  report->outcome = Run(reporting_fs, settings, reporting_view, report, &reporting_fs, share);
+  ReportingPrompter reporting_prompter(prompter, *report);
+  const RunResult result =
+      Run(reporting_fs, settings, request, reporting_prompter, report, &reporting_fs, share);
+  report->outcome = result.outcome;
   reporting_fs.MeasureFiles();
-  return report->outcome;
+  return result;
 }
 
 }  // namespace mobu

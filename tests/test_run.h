@@ -1,10 +1,10 @@
 #pragma once
 // A conversion run for a test that calls one step: on the given file system,
-// with a recording view, the PATDAT folder and the destination folder set.
+// with a recording prompter, the PATDAT folder and the destination folder set.
 #include <string>
 
 #include "common/conversion_run.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 
 namespace mobu::test {
 
@@ -12,15 +12,15 @@ class TestRun {
  public:
   TestRun(FileSystem& fs, const std::wstring& patdat_folder,
           const std::wstring& destination_folder = L"")
-      : run_(fs, view_, StartupSettings{patdat_folder}) {
+      : run_(fs, prompter_, StartupSettings{patdat_folder}) {
     run_.destination_folder = destination_folder;
   }
   ConversionRun& operator*() { return run_; }
   ConversionRun* operator->() { return &run_; }
-  RecordingView& view() { return view_; }
+  RecordingPrompter& prompter() { return prompter_; }
 
  private:
-  RecordingView view_;
+  RecordingPrompter prompter_;
   ConversionRun run_;
 };
 

@@ -13,7 +13,7 @@
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "platform/shared_file_system.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 #include "run/execute_run.h"
 #include "test_support.h"
 #include "batch/small_archive.h"
@@ -62,11 +62,11 @@ TEST(BatchRunTest, OneJobConvertsEachBoringAsTheWindowWouldOneAfterTheOther) {
   // The same borings through the window's run, in the batch's order.
   auto alone = Archive(kBorings);
   for (const auto& boring : FindBorings(*alone, L"D:\\ARCH", L"D:\\OUT")) {
-    test::RecordingView view;
-    view.source_text = boring.source;
-    view.destination_text = boring.destination;
-    view.answers = {Answer::kYes};
-    ASSERT_EQ(RunConversion(*alone, kSettings, view), RunOutcome::kCompleted);
+    test::RecordingPrompter prompter;
+    prompter.source_text = boring.source;
+    prompter.destination_text = boring.destination;
+    prompter.answers = {Answer::kYes};
+    ASSERT_EQ(RunConversion(*alone, kSettings, prompter.Request(), prompter).outcome, RunOutcome::kCompleted);
   }
   EXPECT_EQ(Files(*batch), Files(*alone));
   // Each run's report is its own: the question, and what that boring added.

@@ -4,7 +4,7 @@
 
 #include "memory_file_system.h"
 #include "platform/codec.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 
 namespace mobu {
 namespace {
@@ -42,18 +42,18 @@ TEST(CheckFolderPath, NormalisesOrRefusesAPath) {
   };
   for (const auto& c : cases) {
     test::MemoryFileSystem fs(L"CD");
-    test::RecordingView view;
+    test::RecordingPrompter prompter;
     std::wstring path = c.typed;
-    EXPECT_EQ(CheckFolderPath(fs, path, view), c.usable) << ToUtf8(c.typed);
+    EXPECT_EQ(CheckFolderPath(fs, path, prompter), c.usable) << ToUtf8(c.typed);
     EXPECT_EQ(path, c.left_as) << ToUtf8(c.typed);
     EXPECT_EQ(fs.CurrentDrive(), c.drive_after) << ToUtf8(c.typed);
     if (c.drive_message) {
-      ASSERT_EQ(view.messages.size(), 1u) << ToUtf8(c.typed);
-      EXPECT_EQ(view.messages[0], (test::ShownMessage{kDriveNameMessage, L"StravoTR Mobu",
+      ASSERT_EQ(prompter.messages.size(), 1u) << ToUtf8(c.typed);
+      EXPECT_EQ(prompter.messages[0], (RunMessage{kDriveNameMessage, L"StravoTR Mobu",
                                                       MessageButtons::kOk,
                                                       MessageIcon::kInformation}));
     } else {
-      EXPECT_TRUE(view.messages.empty()) << ToUtf8(c.typed);
+      EXPECT_TRUE(prompter.messages.empty()) << ToUtf8(c.typed);
     }
   }
 }

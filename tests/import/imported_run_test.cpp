@@ -9,7 +9,7 @@
 #include "import/source_files.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 #include "run/execute_run.h"
 #include "tables/soil_code_tables.h"
 #include "test_support.h"
@@ -67,10 +67,10 @@ class ImportedRunTest : public ::testing::Test {
         LoadSoilCodeTables(tables_fs, L"D:\\"), L"BED0400.XML");
     WriteSourceFiles(fs_, L"D:\\IMPORT\\XML\\B-1\\GANBAN\\", L"D:\\IMPORT\\XML\\B-1\\",
                      source.files);
-    view_.source_text = L"D:\\IMPORT\\XML\\B-1\\GANBAN";
-    view_.destination_text = L"D:\\DATA\\B-1";
-    view_.answers = {Answer::kYes};  // make the destination
-    outcome_ = RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, view_);
+    prompter_.source_text = L"D:\\IMPORT\\XML\\B-1\\GANBAN";
+    prompter_.destination_text = L"D:\\DATA\\B-1";
+    prompter_.answers = {Answer::kYes};  // make the destination
+    outcome_ = RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, prompter_.Request(), prompter_).outcome;
   }
 
   std::vector<std::wstring> Destination(const std::wstring& name) {
@@ -78,7 +78,7 @@ class ImportedRunTest : public ::testing::Test {
   }
 
   test::MemoryFileSystem fs_;
-  test::RecordingView view_;
+  test::RecordingPrompter prompter_;
   RunOutcome outcome_ = RunOutcome::kRefused;
 };
 

@@ -10,25 +10,21 @@
 #include "faulty_file_system.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 
 namespace mobu {
 namespace {
 
-using test::ShownMessage;
-
-const std::wstring kWorking = L"只今変換中！　しばらくお待ちください。";
-const std::wstring kCompleted = L"変換が正常に終了しました。";
 const std::wstring kBadPath = L"指定されたパスは正しくありません。";
 const std::wstring kCreate = L"ﾌｫﾙﾀﾞがありません。新規作成しますか？";
 
-ShownMessage Exclamation(const std::wstring& text, const std::wstring& title) {
+RunMessage Exclamation(const std::wstring& text, const std::wstring& title) {
   return {text, title, MessageButtons::kOk, MessageIcon::kExclamation};
 }
 
 const StartupSettings kSettings{L"D:\\PATDAT\\"};
 
-const ShownMessage kQuestion{kCreate, L"StravoTR Mobu", MessageButtons::kYesNo,
+const RunMessage kQuestion{kCreate, L"StravoTR Mobu", MessageButtons::kYesNo,
                              MessageIcon::kQuestion};
 
 class ExecuteRunTest : public ::testing::Test {
@@ -39,14 +35,14 @@ class ExecuteRunTest : public ::testing::Test {
     fs_.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
     fs_.PutFile(L"D:\\PATDAT\\KISHITU.TXT", "");
     fs_.PutFile(L"D:\\PATDAT\\XKISHITU.TXT", "");
-    view_.source_text = L"D:\\GANBAN";
-    view_.destination_text = L"D:\\DATA\\B-1";
+    prompter_.source_text = L"D:\\GANBAN";
+    prompter_.destination_text = L"D:\\DATA\\B-1";
   }
 
-  RunOutcome Run() { return RunConversion(fs_, kSettings, view_); }
+  RunOutcome Run() { return RunConversion(fs_, kSettings, prompter_.Request(), prompter_).outcome; }
 
   test::MemoryFileSystem fs_;
-  test::RecordingView view_;
+  test::RecordingPrompter prompter_;
 };
 
 TEST_F(ExecuteRunTest, ChecksRefuseWithTheirMessagesAndTouchNothing) {
@@ -59,71 +55,70 @@ TEST_F(ExecuteRunTest, ChecksRefuseWithTheirMessagesAndTouchNothing) {
   const struct {
     const wchar_t* source;
     const wchar_t* destination;
-    std::vector<ShownMessage> messages;
-    std::vector<PathBox> focused;
+    std::vector<RunMessage> messages;
+    std::optional<PathBox> refused_box;
   } cases[] = {
-      {L"Q:\\GANBAN", L"D:\\DATA\\B-1", {Exclamation(kBadPath, L"Q:\\GANBAN")}, {PathBox::kSource}},
+      {L"Q:\\GANBAN", L"D:\\DATA\\B-1", {Exclamation(kBadPath, L"Q:\\GANBAN")}, PathBox::kSource},
       {L"D:\\GANBAN", L"D:\\DATA\\\\B-1",
-       {Exclamation(kBadPath, L"D:\\DATA\\\\B-1\\")}, {PathBox::kDestination}},
+       {Exclamation(kBadPath, L"D:\\DATA\\\\B-1\\")}, PathBox::kDestination},
       {L"", L"D:\\DATA\\B-1",
        {{L"規定値のドライブ名が正しくありません。ドライブ名は１文字のアルファベットと \":\" "
          L"でなければいけません。  例 \"C:\", \"D:\"...",
          L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kInformation},
         Exclamation(kBadPath, L"")},
-       {PathBox::kSource}},
+       PathBox::kSource},
       {L"D:\\GANBAN", L"D:\\DATA\\B-1\\",
-       {Exclamation(L"最後のﾌｫﾙﾀﾞに「￥」は要りません。", L"D:\\GANBAN\\")}, {}},
-      {L"D:\\DATA", L"D:\\DATA\\B-1", {Exclamation(L"データがありません。", L"D:\\DATA\\")}, {}},
+       {Exclamation(L"最後のﾌｫﾙﾀﾞに「￥」は要りません。", L"D:\\GANBAN\\")}, std::nullopt},
+      {L"D:\\DATA", L"D:\\DATA\\B-1", {Exclamation(L"データがありません。", L"D:\\DATA\\")}, std::nullopt},
       {L"D:\\GANBAN", L"d:\\ganban",
-       {Exclamation(L"変換元と変換先に同じフォルダは指定できません。", L"D:\\GANBAN\\")}, {}},
+       {Exclamation(L"変換元と変換先に同じフォルダは指定できません。", L"D:\\GANBAN\\")}, std::nullopt},
       // A destination whose files the run reads, however it is spelled.
       {boring.c_str(), L"d:\\archive\\site01\\b-001",
-       {Exclamation(read_folder + L"D:\\ARCHIVE\\SITE01\\B-001\\", boring + L"\\")}, {}},
+       {Exclamation(read_folder + L"D:\\ARCHIVE\\SITE01\\B-001\\", boring + L"\\")}, std::nullopt},
       {boring.c_str(), L"D:\\ARCHIVE\\SITE01\\B-001\\GANBAN\\..",
-       {Exclamation(read_folder + L"D:\\ARCHIVE\\SITE01\\B-001\\", boring + L"\\")}, {}},
-      {L"D:\\GANBAN", L"D:\\patdat", {Exclamation(read_folder + L"D:\\PATDAT\\", L"D:\\GANBAN\\")}, {}},
+       {Exclamation(read_folder + L"D:\\ARCHIVE\\SITE01\\B-001\\", boring + L"\\")}, std::nullopt},
+      {L"D:\\GANBAN", L"D:\\patdat", {Exclamation(read_folder + L"D:\\PATDAT\\", L"D:\\GANBAN\\")}, std::nullopt},
       {L"D:\\GANBAN", L"C:\\Windows\\System32",
-       {Exclamation(read_folder + L"C:\\WINDOWS\\SYSTEM32", L"D:\\GANBAN\\")}, {}},
+       {Exclamation(read_folder + L"C:\\WINDOWS\\SYSTEM32", L"D:\\GANBAN\\")}, std::nullopt},
   };
   for (const auto& c : cases) {
-    test::RecordingView view;
-    view.source_text = c.source;
-    view.destination_text = c.destination;
+    test::RecordingPrompter prompter;
+    prompter.source_text = c.source;
+    prompter.destination_text = c.destination;
     auto before = fs_.AllPaths();
-    EXPECT_EQ(RunConversion(fs_, kSettings, view), RunOutcome::kRefused) << ToUtf8(c.source);
-    EXPECT_EQ(view.messages, c.messages) << ToUtf8(c.source) << " " << ToUtf8(c.destination);
-    EXPECT_EQ(view.focused, c.focused) << ToUtf8(c.source);
-    EXPECT_EQ(view.message_lines, (std::vector<std::wstring>{kWorking, L""}));
-    EXPECT_EQ(view.pending_events_processed, 1);
+    const RunResult result = RunConversion(fs_, kSettings, prompter.Request(), prompter);
+    EXPECT_EQ(result.outcome, RunOutcome::kRefused) << ToUtf8(c.source);
+    EXPECT_EQ(prompter.messages, c.messages) << ToUtf8(c.source) << " " << ToUtf8(c.destination);
+    EXPECT_EQ(result.refused_box, c.refused_box) << ToUtf8(c.source);
+    EXPECT_EQ(prompter.steps_begun, 0);
     EXPECT_EQ(fs_.AllPaths(), before) << "a refused run wrote something";
   }
 }
 
 TEST_F(ExecuteRunTest, GTenWithDataPassesTheDataCheckAndAMissingDTenBIsNotCreated) {
-  view_.answers = {Answer::kYes};
+  prompter_.answers = {Answer::kYes};
   EXPECT_EQ(Run(), RunOutcome::kCompleted);
   EXPECT_FALSE(fs_.Content(L"D:\\GANBAN\\D10B.TXT"));
 }
 
 TEST_F(ExecuteRunTest, MissingLevelsAreMadeFromTheTopAfterOneQuestion) {
-  view_.destination_text = L"D:\\DATA\\SITE1\\B-1";
-  view_.answers = {Answer::kYes};
+  prompter_.destination_text = L"D:\\DATA\\SITE1\\B-1";
+  prompter_.answers = {Answer::kYes};
   EXPECT_EQ(Run(), RunOutcome::kCompleted);
-  EXPECT_EQ(view_.messages, std::vector<ShownMessage>{kQuestion});
+  EXPECT_EQ(prompter_.messages, std::vector<RunMessage>{kQuestion});
   EXPECT_TRUE(fs_.Attributes(L"D:\\DATA\\SITE1\\B-1"));
   EXPECT_EQ(fs_.Content(L"D:\\DATA\\SITE1\\B-1\\G10.TXT"), "1,2.5,300,600\r\n");
-  EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, kCompleted}));
-  EXPECT_EQ(view_.busy_pointer, (std::vector<bool>{true, false}));
-  EXPECT_TRUE(view_.message_shown);
+  EXPECT_EQ(prompter_.steps_begun, 1);
+  EXPECT_EQ(prompter_.steps_failed, 0);
 }
 
 TEST_F(ExecuteRunTest, NoStopsBeforeAnyFileIsTouched) {
-  view_.destination_text = L"D:\\DATA\\SITE1\\B-1";
-  view_.answers = {Answer::kNo};
+  prompter_.destination_text = L"D:\\DATA\\SITE1\\B-1";
+  prompter_.answers = {Answer::kNo};
   auto before = fs_.AllPaths();
   EXPECT_EQ(Run(), RunOutcome::kRefused);
-  EXPECT_EQ(view_.messages, std::vector<ShownMessage>{kQuestion});
-  EXPECT_EQ(view_.message_lines, (std::vector<std::wstring>{kWorking, L""}));
+  EXPECT_EQ(prompter_.messages, std::vector<RunMessage>{kQuestion});
+  EXPECT_EQ(prompter_.steps_begun, 0);
   EXPECT_EQ(fs_.AllPaths(), before);
 }
 
@@ -132,7 +127,7 @@ TEST_F(ExecuteRunTest, ADestinationThatAnotherRunHoldsIsRefusedAfterAWait) {
   fs_.HoldLock(L"D:\\DATA\\B-1");
   auto before = fs_.AllPaths();
   EXPECT_EQ(Run(), RunOutcome::kRefused);
-  EXPECT_EQ(view_.messages, std::vector<ShownMessage>{Exclamation(
+  EXPECT_EQ(prompter_.messages, std::vector<RunMessage>{Exclamation(
                                 L"ほかの変換がこのフォルダに書き込んでいます。", L"D:\\DATA\\B-1\\")});
   EXPECT_EQ(fs_.AllPaths(), before);
 }
@@ -141,12 +136,12 @@ TEST_F(ExecuteRunTest, ADestinationThatAnotherRunHoldsIsRefusedAfterAWait) {
 // folders are left, and the message names the destination.
 TEST_F(ExecuteRunTest, ADestinationThatCannotBeMadeLeavesNoFoldersBehind) {
   test::FaultyFileSystem faulty(fs_, test::Fault{test::OperationKind::kMakeFolder, 2});
-  view_.destination_text = L"D:\\DATA\\SITE1\\B-1";
-  view_.answers = {Answer::kYes};
+  prompter_.destination_text = L"D:\\DATA\\SITE1\\B-1";
+  prompter_.answers = {Answer::kYes};
   auto before = fs_.AllPaths();
-  EXPECT_EQ(RunConversion(faulty, kSettings, view_), RunOutcome::kFailed);
-  EXPECT_EQ(view_.messages,
-            (std::vector<ShownMessage>{kQuestion, Exclamation(L"変換中にエラーが発生しました。\n"
+  EXPECT_EQ(RunConversion(faulty, kSettings, prompter_.Request(), prompter_).outcome, RunOutcome::kFailed);
+  EXPECT_EQ(prompter_.messages,
+            (std::vector<RunMessage>{kQuestion, Exclamation(L"変換中にエラーが発生しました。\n"
                                                               L"D:\\DATA\\SITE1\\B-1\n"
                                                               L"フォルダを作成できません。",
                                                               L"StravoTR Mobu")}));
@@ -156,11 +151,11 @@ TEST_F(ExecuteRunTest, ADestinationThatCannotBeMadeLeavesNoFoldersBehind) {
 TEST_F(ExecuteRunTest, AnExistingDestinationAsksNothing) {
   fs_.PutFolder(L"D:\\DATA\\B-1");
   EXPECT_EQ(Run(), RunOutcome::kCompleted);
-  EXPECT_TRUE(view_.messages.empty());
+  EXPECT_TRUE(prompter_.messages.empty());
 }
 
 TEST_F(ExecuteRunTest, ABareDriveIsAUsableDestination) {
-  view_.destination_text = L"E:";
+  prompter_.destination_text = L"E:";
   EXPECT_EQ(Run(), RunOutcome::kCompleted);
   EXPECT_EQ(fs_.Content(L"E:\\G10.TXT"), "1,2.5,300,600\r\n");
 }
@@ -230,14 +225,13 @@ TEST_F(ExecuteRunTest, AFailedStepStopsTheRunWithAMessageNamingTheFile) {
     fs.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
     fs.PutFolder(L"D:\\DATA\\B-1");
     c.arrange(fs);
-    test::RecordingView view;
-    view.source_text = L"D:\\GANBAN";
-    view.destination_text = L"D:\\DATA\\B-1";
-    EXPECT_EQ(RunConversion(fs, kSettings, view), RunOutcome::kFailed);
-    EXPECT_EQ(view.messages, std::vector<ShownMessage>{Exclamation(
+    test::RecordingPrompter prompter;
+    prompter.source_text = L"D:\\GANBAN";
+    prompter.destination_text = L"D:\\DATA\\B-1";
+    EXPECT_EQ(RunConversion(fs, kSettings, prompter.Request(), prompter).outcome, RunOutcome::kFailed);
+    EXPECT_EQ(prompter.messages, std::vector<RunMessage>{Exclamation(
                                  L"変換中にエラーが発生しました。\n" + c.text, L"StravoTR Mobu")});
-    EXPECT_EQ(view.message_lines, (std::vector<std::wstring>{kWorking, L""}));
-    EXPECT_EQ(view.busy_pointer.back(), false);
+    EXPECT_EQ(prompter.steps_failed, 1);
   }
 }
 
@@ -266,16 +260,15 @@ TEST_F(ExecuteRunTest, AnErrorThatNamesNoFileIsReportedAgainstTheDestination) {
     fs.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
     fs.PutFolder(L"D:\\DATA\\B-1");
     fs.error = c.error;
-    test::RecordingView view;
-    view.source_text = L"D:\\GANBAN";
-    view.destination_text = L"D:\\DATA\\B-1";
-    EXPECT_EQ(RunConversion(fs, kSettings, view), RunOutcome::kFailed) << c.what;
-    EXPECT_EQ(view.messages, std::vector<ShownMessage>{Exclamation(
+    test::RecordingPrompter prompter;
+    prompter.source_text = L"D:\\GANBAN";
+    prompter.destination_text = L"D:\\DATA\\B-1";
+    EXPECT_EQ(RunConversion(fs, kSettings, prompter.Request(), prompter).outcome, RunOutcome::kFailed) << c.what;
+    EXPECT_EQ(prompter.messages, std::vector<RunMessage>{Exclamation(
                                  L"変換中にエラーが発生しました。\nD:\\DATA\\B-1\\\n" + c.reason,
                                  L"StravoTR Mobu")})
         << c.what;
-    EXPECT_EQ(view.message_lines, (std::vector<std::wstring>{kWorking, L""})) << c.what;
-    EXPECT_EQ(view.busy_pointer.back(), false) << c.what;
+    EXPECT_EQ(prompter.steps_failed, 1) << c.what;
   }
 }
 

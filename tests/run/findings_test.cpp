@@ -12,7 +12,7 @@
 #include "common/run_report.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 #include "run/execute_run.h"
 #include "test_support.h"
 
@@ -55,9 +55,9 @@ class FindingsTest : public ::testing::Test {
     Put(L"D:\\PATDAT\\L4.txt", {L"1,礫"});
     Put(L"D:\\PATDAT\\L14.txt", {L"3,硬い"});
     Put(std::wstring(kSource) + L"G10.TXT", {L"1,90.00,300,"});
-    view_.source_text = L"D:\\GANBAN";
-    view_.destination_text = L"D:\\DATA\\K1";  // two characters: no cut in CNT.TXT
-    view_.answers = {Answer::kYes};
+    prompter_.source_text = L"D:\\GANBAN";
+    prompter_.destination_text = L"D:\\DATA\\K1";  // two characters: no cut in CNT.TXT
+    prompter_.answers = {Answer::kYes};
   }
 
   void Put(const std::wstring& path, const std::vector<std::wstring>& lines) {
@@ -70,9 +70,9 @@ class FindingsTest : public ::testing::Test {
   // Converts and gives the findings of the report.
   std::vector<Finding> Findings() {
     RunReport report;
-    EXPECT_EQ(RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, view_, &report),
+    EXPECT_EQ(RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, prompter_.Request(), prompter_, &report).outcome,
               RunOutcome::kCompleted)
-        << (view_.messages.empty() ? "" : ToUtf8(view_.messages.back().text));
+        << (prompter_.messages.empty() ? "" : ToUtf8(prompter_.messages.back().text));
     return report.findings;
   }
 
@@ -99,7 +99,7 @@ class FindingsTest : public ::testing::Test {
 
   const std::wstring kPatdatIni = L"C:\\WINDOWS\\SYSTEM32\\Patdat.ini";
   test::MemoryFileSystem fs_;
-  test::RecordingView view_;
+  test::RecordingPrompter prompter_;
 };
 
 TEST_F(FindingsTest, ASoilDescriptionWithoutACodeGetsANewOne) {
@@ -229,7 +229,7 @@ TEST_F(FindingsTest, ATitleTableWhoseCodesReachedTheLastGivesANewNameNoCode) {
 }
 
 TEST_F(FindingsTest, TheCountFileTellsWhatItCutsAndReplaces) {
-  view_.destination_text = L"D:\\DATA\\SITE1";
+  prompter_.destination_text = L"D:\\DATA\\SITE1";
   PutSource(L"CNT.TXT", {L"a", L"b", L"c", L"d", L"25"});  // no sixth value
   ExpectFindings({{Severity::kWarning, L"CNT.TXT", 6, std::nullopt, L"値が 5 個しかない"},
                   {Severity::kWarning, L"CNT.TXT", 5, std::nullopt, L"「25」は 20 を超えるため、「2」に置き換えました"},
@@ -301,18 +301,18 @@ TEST_F(FindingsTest, AnOutputLeftOutForWantOfPatdatIniIsTold) {
     if (c.patdat_ini) Put(kPatdatIni, *c.patdat_ini);
     // A new destination for each: nothing there from the run before.
     const std::wstring folder = L"D:\\DATA\\K" + std::to_wstring(++destination);
-    view_ = test::RecordingView();
-    view_.source_text = L"D:\\GANBAN";
-    view_.destination_text = folder;
-    view_.answers = {Answer::kYes};
+    prompter_ = test::RecordingPrompter();
+    prompter_.source_text = L"D:\\GANBAN";
+    prompter_.destination_text = folder;
+    prompter_.answers = {Answer::kYes};
     RunReport report;
-    ASSERT_EQ(RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, view_, &report),
+    ASSERT_EQ(RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, prompter_.Request(), prompter_, &report).outcome,
               RunOutcome::kCompleted);
     EXPECT_FALSE(fs_.Content(folder + L"\\X6.txt"));
     EXPECT_FALSE(fs_.Content(folder + L"\\X7.txt"));
     const std::wstring x6 = L"X6.txt は作りませんでした（" + c.reason + L"）。";
     const std::wstring x7 = L"X7.txt は作りませんでした（" + c.reason + L"）。";
-    EXPECT_EQ(view_.left_out, (std::vector<std::wstring>{x6, x7}));
+    EXPECT_EQ(prompter_.left_out, (std::vector<std::wstring>{x6, x7}));
     std::vector<std::tuple<std::wstring, std::wstring, std::optional<std::wstring>>> skipped;
     for (const auto& step : report.skipped) skipped.emplace_back(step.output, step.source, step.reason);
     EXPECT_NE(std::find(skipped.begin(), skipped.end(),
@@ -340,7 +340,7 @@ TEST_F(FindingsTest, AnOutputLeftOutForWantOfPatdatIniIsTold) {
 TEST_F(FindingsTest, AMissingPatdatIniIsNotToldWhereNoStepNeedsIt) {
   RemovePatdatIni();
   ExpectFindings({});
-  EXPECT_TRUE(view_.left_out.empty());
+  EXPECT_TRUE(prompter_.left_out.empty());
 }
 
 // A finding in a copy that the run renamed names the source file the
@@ -361,8 +361,8 @@ TEST_F(FindingsTest, AFindingInARenamedCopyNamesItsSourceFile) {
     if (fs_.Content(kSource + std::wstring(L"G50.TXT"))) fs_.DeleteFile(kSource + std::wstring(L"G50.TXT"));
     // Class 5 is in L8.txt: X7.txt finds nothing to tell.
     PutSource(c.source_name, {L"1,AB,5,1.5,2.25,X,Y", L"2,埋土盛土,5,2.25,3.00,X,Y"});
-    view_.destination_text = L"D:\\DATA\\R" + std::to_wstring(++destination);
-    view_.answers = {Answer::kYes};
+    prompter_.destination_text = L"D:\\DATA\\R" + std::to_wstring(++destination);
+    prompter_.answers = {Answer::kYes};
     auto findings = Findings();
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].file, L"N7.TXT");

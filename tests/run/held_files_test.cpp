@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/file_system.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 #include "run/execute_run.h"
 #include "test_support.h"
 
@@ -123,12 +123,12 @@ class HeldDuringARunTest : public HeldFilesTest {
     test::WriteHostFile(H(L"PATDAT\\KISHITU.TXT"), "");
     test::WriteHostFile(H(L"PATDAT\\XKISHITU.TXT"), "");
     test::WriteHostFile(H(L"B-1\\G10.TXT"), "from an earlier run");
-    view_.source_text = P(L"GANBAN");
-    view_.destination_text = P(L"B-1");
+    prompter_.source_text = P(L"GANBAN");
+    prompter_.destination_text = P(L"B-1");
   }
-  RunOutcome Run() { return RunConversion(*fs_, StartupSettings{P(L"PATDAT\\")}, view_); }
+  RunOutcome Run() { return RunConversion(*fs_, StartupSettings{P(L"PATDAT\\")}, prompter_.Request(), prompter_).outcome; }
 
-  test::RecordingView view_;
+  test::RecordingPrompter prompter_;
 };
 
 TEST_F(HeldDuringARunTest, AHoldOfAMomentIsWaitedOut) {
@@ -136,7 +136,7 @@ TEST_F(HeldDuringARunTest, AHoldOfAMomentIsWaitedOut) {
     HeldFile held(H(L"B-1\\G10.TXT"), kMoment);
     EXPECT_EQ(Run(), RunOutcome::kCompleted);
   }
-  EXPECT_TRUE(view_.messages.empty());
+  EXPECT_TRUE(prompter_.messages.empty());
   EXPECT_EQ(test::ReadHostFile(H(L"B-1\\G10.TXT")), "1,2.5,300,600\r\n");
 }
 
@@ -144,10 +144,10 @@ TEST_F(HeldDuringARunTest, AHoldLongerThanThePausesStopsTheRunNamingTheFile) {
   HeldFile held(H(L"B-1\\G10.TXT"), kLong);
   EXPECT_EQ(Run(), RunOutcome::kFailed);
   // A copy that its target refuses names the target, the file a user can free.
-  const test::ShownMessage failure{L"変換中にエラーが発生しました。\n" + P(L"B-1\\G10.TXT") +
+  const RunMessage failure{L"変換中にエラーが発生しました。\n" + P(L"B-1\\G10.TXT") +
                                        L"\nファイルに書き込めません。",
                                    L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kExclamation};
-  EXPECT_EQ(view_.messages, std::vector<test::ShownMessage>{failure});
+  EXPECT_EQ(prompter_.messages, std::vector<RunMessage>{failure});
 }
 
 }  // namespace

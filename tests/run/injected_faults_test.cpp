@@ -30,7 +30,7 @@
 #include "faulty_file_system.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 #include "run/execute_run.h"
 #include "test_support.h"
 
@@ -42,7 +42,6 @@ using test::Lines;
 using test::FaultyFileSystem;
 using test::MemoryFileSystem;
 using test::OperationKind;
-using test::ShownMessage;
 
 constexpr wchar_t kSource[] = L"D:\\WORK\\SITE\\B\\GANBAN\\";
 constexpr wchar_t kBase[] = L"D:\\WORK\\SITE\\B\\";
@@ -51,9 +50,7 @@ constexpr wchar_t kPatdat[] = L"D:\\PATDAT\\";
 constexpr wchar_t kSystem[] = L"C:\\WINDOWS\\SYSTEM32\\";
 constexpr wchar_t kMarker[] = L"C:\\MOBU\\PATADD.txt";
 
-const std::wstring kWorking = L"只今変換中！　しばらくお待ちください。";
-const std::wstring kCompleted = L"変換が正常に終了しました。";
-const ShownMessage kQuestion{L"ﾌｫﾙﾀﾞがありません。新規作成しますか？", L"StravoTR Mobu",
+const RunMessage kQuestion{L"ﾌｫﾙﾀﾞがありません。新規作成しますか？", L"StravoTR Mobu",
                              MessageButtons::kYesNo, MessageIcon::kQuestion};
 
 // How a run may change a reference table, and so which states of it a failed
@@ -306,10 +303,10 @@ std::wstring ReasonText(FailureReason reason) {
   }
 }
 
-// One run over a freshly laid-out boring, with the view's answer Yes.
+// One run over a freshly laid-out boring, with the prompter's answer Yes.
 struct BoringRun {
   MemoryFileSystem fs{L"CD"};
-  test::RecordingView view;
+  test::RecordingPrompter prompter;
   StartupSettings settings;
   RunOutcome outcome = RunOutcome::kRefused;
   Snapshot source_before;
@@ -318,14 +315,14 @@ struct BoringRun {
     LayOutBoring(fs);
     // The start-up of the window.
     settings.patdat_folder = ReadFolderSetting(fs, L"Patdat32.ini");
-    view.source_text = L"D:\\WORK\\SITE\\B\\GANBAN";
-    view.destination_text = L"D:\\OUT\\B-1";
+    prompter.source_text = L"D:\\WORK\\SITE\\B\\GANBAN";
+    prompter.destination_text = L"D:\\OUT\\B-1";
     source_before = SourceSide(fs);
   }
 
   RunOutcome Convert(FileSystem& through) {
-    view.answers = {Answer::kYes};
-    outcome = RunConversion(through, settings, view);
+    prompter.answers = {Answer::kYes};
+    outcome = RunConversion(through, settings, prompter.Request(), prompter).outcome;
     return outcome;
   }
 
@@ -428,8 +425,8 @@ class InjectedFaultsTest : public ::testing::Test {
 
 TEST_F(InjectedFaultsTest, TheCompleteRunExtendsEveryKindOfTable) {
   ASSERT_EQ(complete_->outcome, RunOutcome::kCompleted)
-      << ToUtf8(complete_->view.messages.empty() ? L"" : complete_->view.messages.back().text);
-  EXPECT_EQ(complete_->view.messages, std::vector<ShownMessage>{kQuestion});
+      << ToUtf8(complete_->prompter.messages.empty() ? L"" : complete_->prompter.messages.back().text);
+  EXPECT_EQ(complete_->prompter.messages, std::vector<RunMessage>{kQuestion});
   // Every table as derived by hand: the complete result.
   for (const auto& table : Tables()) {
     std::vector<std::wstring> after = table.before;
@@ -469,10 +466,10 @@ TEST(TableFolderTest, AFolderInATablesPlaceStopsTheRunAsATableThatCannotBeRead) 
     run.fs.DeleteFile(path);
     run.fs.PutFolder(path);
     EXPECT_EQ(run.Convert(run.fs), RunOutcome::kFailed);
-    const ShownMessage failure{L"変換中にエラーが発生しました。\n" + path + L"\nファイルを読み込めません。",
+    const RunMessage failure{L"変換中にエラーが発生しました。\n" + path + L"\nファイルを読み込めません。",
                                L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kExclamation};
-    EXPECT_EQ(run.view.messages, (std::vector<ShownMessage>{kQuestion, failure}))
-        << ToUtf8(run.view.messages.empty() ? L"(no message)" : run.view.messages.back().text);
+    EXPECT_EQ(run.prompter.messages, (std::vector<RunMessage>{kQuestion, failure}))
+        << ToUtf8(run.prompter.messages.empty() ? L"(no message)" : run.prompter.messages.back().text);
     const auto attributes = run.fs.Attributes(path);
     EXPECT_TRUE(attributes && attributes->directory);
   }
@@ -505,8 +502,8 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
   if (KeyOf(error.path()) == KeyOf(kMarker)) {
     // The marker is only a hint: the run goes on as a complete one.
     EXPECT_EQ(run.outcome, RunOutcome::kCompleted) << at;
-    EXPECT_EQ(run.view.messages, std::vector<ShownMessage>{kQuestion}) << at;
-    EXPECT_EQ(run.view.message_lines, (std::vector<std::wstring>{kWorking, kCompleted})) << at;
+    EXPECT_EQ(run.prompter.messages, std::vector<RunMessage>{kQuestion}) << at;
+    EXPECT_EQ(run.prompter.steps_failed, 0) << at;
     EXPECT_TRUE(faulty.log() == complete_log_) << at << ": the run went another way";
     for (const auto& path : DifferingPaths(Under(run.fs, L"D:\\"), Under(complete_->fs, L"D:\\"))) {
       ADD_FAILURE() << at << ": " << ToUtf8(path) << " differs from a complete run";
@@ -522,7 +519,7 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
   if (error.reason() == FailureReason::kCannotWrite) {
     EXPECT_NE(KeyOf(FolderPart(concerned)), KeyOf(kSource)) << at;
   }
-  const ShownMessage failure{L"変換中にエラーが発生しました。\n" + Collapsed(concerned) + L"\n" +
+  const RunMessage failure{L"変換中にエラーが発生しました。\n" + Collapsed(concerned) + L"\n" +
                                  ReasonText(error.reason()),
                              L"StravoTR Mobu", MessageButtons::kOk, MessageIcon::kExclamation};
   // The question about the missing destination comes first, unless the
@@ -533,14 +530,12 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
     ADD_FAILURE() << "the complete run never asked for " << ToUtf8(kOut);
     return true;
   }
-  std::vector<ShownMessage> shown{failure};
+  std::vector<RunMessage> shown{failure};
   if (faulty.failed_call() > static_cast<std::size_t>(asked - complete_log_.begin())) {
     shown.insert(shown.begin(), kQuestion);
   }
-  EXPECT_EQ(run.view.messages, shown) << at;
-  EXPECT_EQ(run.view.message_lines, (std::vector<std::wstring>{kWorking, L""})) << at;
-  EXPECT_TRUE(!run.view.busy_pointer.empty() && !run.view.busy_pointer.back()) << at;
-  EXPECT_TRUE(run.view.focused.empty()) << at;
+  EXPECT_EQ(run.prompter.messages, shown) << at;
+  EXPECT_EQ(run.prompter.steps_failed, 1) << at;
 
   // No later step: after the failure nothing but the writes of files that
   // were open and the removal of a rewrite's work file, and no file that the
@@ -567,11 +562,11 @@ bool InjectedFaultsTest::CheckRunFailingAt(OperationKind kind, int k) {
   }
 
   // A rerun without failures gives what a complete run gives.
-  run.view.messages.clear();
-  run.view.message_lines.clear();
+  run.prompter.messages.clear();
+  run.prompter.steps_failed = 0;
   if (run.Convert(run.fs) != RunOutcome::kCompleted) {
     ADD_FAILURE() << at << ", then a rerun: "
-                  << ToUtf8(run.view.messages.empty() ? L"" : run.view.messages.back().text);
+                  << ToUtf8(run.prompter.messages.empty() ? L"" : run.prompter.messages.back().text);
     return true;
   }
   for (const auto& path : DifferingPaths(Under(run.fs, kOut), Under(complete_->fs, kOut))) {

@@ -15,7 +15,7 @@
 
 #include "platform/codec.h"
 #include "platform/file_system.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 #include "run/execute_run.h"
 #include "test_support.h"
 
@@ -114,13 +114,13 @@ void LayOutTables(const Drive& drive) {
 }
 
 RunOutcome Convert(const Drive& drive, FileSystem& fs, int i, const std::wstring& destination) {
-  test::RecordingView view;
-  view.source_text = drive.Path(L"B" + std::to_wstring(i) + L"\\GANBAN");
-  view.destination_text = drive.Path(destination);
-  view.answers = {Answer::kYes};
-  RunOutcome outcome = RunConversion(fs, StartupSettings{drive.Path(L"PATDAT\\")}, view);
-  if (outcome != RunOutcome::kCompleted && !view.messages.empty()) {
-    ADD_FAILURE() << "boring " << i << ": " << ToUtf8(view.messages.back().text);
+  test::RecordingPrompter prompter;
+  prompter.source_text = drive.Path(L"B" + std::to_wstring(i) + L"\\GANBAN");
+  prompter.destination_text = drive.Path(destination);
+  prompter.answers = {Answer::kYes};
+  RunOutcome outcome = RunConversion(fs, StartupSettings{drive.Path(L"PATDAT\\")}, prompter.Request(), prompter).outcome;
+  if (outcome != RunOutcome::kCompleted && !prompter.messages.empty()) {
+    ADD_FAILURE() << "boring " << i << ": " << ToUtf8(prompter.messages.back().text);
   }
   return outcome;
 }

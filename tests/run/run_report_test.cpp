@@ -12,7 +12,7 @@
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "platform/text_output.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 #include "run/execute_run.h"
 #include "test_support.h"
 
@@ -37,12 +37,12 @@ class RunReportTest : public ::testing::Test {
     fs_.PutFile(L"D:\\PATDAT\\KISHITU.TXT", Lines({L"0300,砂,    ,    ,    ,0000"}));
     fs_.PutFile(L"D:\\PATDAT\\XKISHITU.TXT", "");
     fs_.PutFolder(L"D:\\DATA");
-    view_.source_text = L"d:\\ganban ";
-    view_.destination_text = L"D:\\DATA\\B-1";
+    prompter_.source_text = L"d:\\ganban ";
+    prompter_.destination_text = L"D:\\DATA\\B-1";
   }
 
   RunOutcome Run() {
-    return RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, view_, &report_);
+    return RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, prompter_.Request(), prompter_, &report_).outcome;
   }
 
   std::map<std::wstring, FileHow> Hows() const {
@@ -52,12 +52,12 @@ class RunReportTest : public ::testing::Test {
   }
 
   test::MemoryFileSystem fs_;
-  test::RecordingView view_;
+  test::RecordingPrompter prompter_;
   RunReport report_;
 };
 
 TEST_F(RunReportTest, ACompletedRunTellsEveryFileItMadeOrChangedAndHow) {
-  view_.answers = {Answer::kYes};
+  prompter_.answers = {Answer::kYes};
   ASSERT_EQ(Run(), RunOutcome::kCompleted);
   EXPECT_EQ(report_.outcome, RunOutcome::kCompleted);
   EXPECT_EQ(report_.source, L"d:\\ganban\\");  // as checked: trimmed, "\" added
@@ -128,7 +128,7 @@ TEST_F(RunReportTest, ARefusedOrFailedRunTellsItsMessagesAndWhatItDidUpToThen) {
   // Failed: N4.TXT's record cut short stops the run at the N4 rework.
   fs_.PutFile(L"D:\\GANBAN\\D12.TXT", "1,3.45,");
   report_ = RunReport{};
-  view_.answers = {Answer::kYes};
+  prompter_.answers = {Answer::kYes};
   EXPECT_EQ(Run(), RunOutcome::kFailed);
   EXPECT_EQ(report_.outcome, RunOutcome::kFailed);
   ASSERT_EQ(report_.messages.size(), 2u);

@@ -7,7 +7,7 @@
 
 #include "memory_file_system.h"
 #include "platform/codec.h"
-#include "recording_view.h"
+#include "recording_prompter.h"
 #include "test_support.h"
 #include "run/execute_run.h"
 
@@ -38,8 +38,8 @@ class SoilDescriptionRunTest : public ::testing::Test {
     Put(kPatdat, L"KISHITU.TXT", L"0050,ローム,,,,0000\r\n");
     Put(kPatdat, L"XKISHITU.TXT", L"4000,手入力,,,,0000\r\n");
     fs_.PutFolder(L"D:\\OUT\\B-1");
-    view_.source_text = L"D:\\WORK\\SITE\\B\\GANBAN";
-    view_.destination_text = L"D:\\OUT\\B-1";
+    prompter_.source_text = L"D:\\WORK\\SITE\\B\\GANBAN";
+    prompter_.destination_text = L"D:\\OUT\\B-1";
   }
 
   void Put(const wchar_t* folder, const wchar_t* name, const std::wstring& text) {
@@ -57,14 +57,14 @@ class SoilDescriptionRunTest : public ::testing::Test {
   }
 
   test::MemoryFileSystem fs_;
-  test::RecordingView view_;
+  test::RecordingPrompter prompter_;
 };
 
 TEST_F(SoilDescriptionRunTest, WritesTheSoilFilesAndAddsTheNewNames) {
   const auto source_before = PathsUnder(L"D:\\WORK");
-  ASSERT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, view_), RunOutcome::kCompleted) << ToUtf8(view_.messages.empty()
+  ASSERT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, prompter_.Request(), prompter_).outcome, RunOutcome::kCompleted) << ToUtf8(prompter_.messages.empty()
                                                                          ? L""
-                                                                         : view_.messages[0].text);
+                                                                         : prompter_.messages[0].text);
   const std::wstring e;
   std::vector<std::wstring> d10b = {L"1", L"0.50", e, e, e, e, e, e, L"0", L"0", L"50"};
   d10b.resize(20);
@@ -98,7 +98,7 @@ TEST_F(SoilDescriptionRunTest, WithoutBaseFolderFilesNothingIsMadeThere) {
   fs_.DeleteFile(std::wstring(kBase) + L"G10A.TXT");
   fs_.DeleteFile(std::wstring(kBase) + L"D12A.TXT");
   const auto source_before = PathsUnder(L"D:\\WORK");
-  ASSERT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, view_), RunOutcome::kCompleted);
+  ASSERT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, prompter_.Request(), prompter_).outcome, RunOutcome::kCompleted);
   EXPECT_EQ(PathsUnder(L"D:\\WORK"), source_before);
   // Code 120 now names no soil, and code 4 no name.
   EXPECT_EQ(Content(kOut, L"X1.txt"),
@@ -110,18 +110,18 @@ TEST_F(SoilDescriptionRunTest, WithoutBaseFolderFilesNothingIsMadeThere) {
 
 TEST_F(SoilDescriptionRunTest, AMissingKonnyuTableStopsTheRunBeforeAnyFileIsCopied) {
   fs_.DeleteFile(std::wstring(kPatdat) + L"KONNYU.TXT");
-  EXPECT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, view_), RunOutcome::kFailed);
-  ASSERT_EQ(view_.messages.size(), 1u);
-  EXPECT_EQ(view_.messages[0].text,
+  EXPECT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, prompter_.Request(), prompter_).outcome, RunOutcome::kFailed);
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].text,
             L"変換中にエラーが発生しました。\nD:\\PATDAT\\KONNYU.TXT\nファイルがありません。");
   EXPECT_EQ(PathsUnder(kOut), std::vector<std::wstring>{kOut}) << "a file was copied";
 }
 
 TEST_F(SoilDescriptionRunTest, AnN4FieldThatIsNoNumberStopsTheRunNamingTheRecord) {
   Put(kSource, L"D12.TXT", L"1,,0.50,4\r\n2,2.00,,砂\r\n");
-  EXPECT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, view_), RunOutcome::kFailed);
-  ASSERT_EQ(view_.messages.size(), 1u);
-  EXPECT_EQ(view_.messages[0].text,
+  EXPECT_EQ(RunConversion(fs_, StartupSettings{kPatdat}, prompter_.Request(), prompter_).outcome, RunOutcome::kFailed);
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].text,
             L"変換中にエラーが発生しました。\nD:\\OUT\\B-1\\N4.TXT\n"
             L"2 件目のデータが数値ではありません。");
   EXPECT_FALSE(Content(kOut, L"X1.txt"));  // the test records were never reached
