@@ -315,10 +315,7 @@ void BatchWindow::Work(HWND window, std::wstring source, std::wstring destinatio
 
 void BatchWindow::Convert(HWND window, const std::wstring& source, const std::wstring& destination) {
   const auto start = std::chrono::steady_clock::now();
-  // A backend of the batch's own: the window's runs keep their current
-  // folders in theirs.
-  const std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
-  BatchPlan plan = PlanBatch(*fs, source, destination);
+  BatchPlan plan = PlanBatch(NativeFileSystem(), source, destination);
   Tell(window, [&](Shared& shared) {
     shared.planned = true;
     shared.refusal = plan.refusal;
@@ -327,9 +324,9 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
   if (!plan.refusal.empty()) {
     // A refused batch keeps its page too, which says why: named by the
     // source root as typed when it could not be made out.
-    std::optional<std::wstring> report =
-        KeepPage(*fs, {}, BatchFolderName(plan.source_root.empty() ? source : plan.source_root),
-                 ReportHeading{.refusal = plan.refusal, .batch = true});
+    const std::wstring folder = BatchFolderName(plan.source_root.empty() ? source : plan.source_root);
+    std::optional<std::wstring> report = KeepPage(NativeFileSystem(), {}, folder,
+                                                  ReportHeading{.refusal = plan.refusal, .batch = true});
     Tell(window, [&](Shared& shared) {
       shared.report = report;
       shared.ended = true;
@@ -344,7 +341,7 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   const std::wstring summary = SummaryText(progress.counts(), plan.borings.size(), elapsed);
   std::optional<std::wstring> report =
-      KeepPage(*fs, std::move(outcome.runs), BatchFolderName(plan.source_root),
+      KeepPage(NativeFileSystem(), std::move(outcome.runs), BatchFolderName(plan.source_root),
                ReportHeading{.interrupted = outcome.interrupted,
                              .not_started = std::move(outcome.not_started),
                              .batch = true});

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "platform/file_system.h"
+#include "platform/file_error.h"
 
 namespace mobu {
 
 namespace {
 
-std::wstring EntryText(wchar_t drive) {
+std::wstring EntryText(const DriveState& drives, wchar_t drive) {
   std::wstring text{static_cast<wchar_t>(std::towlower(drive)), L':'};
   std::wstring label;
   try {
-    label = NativeFileSystem().VolumeLabel(drive);
+    label = drives.VolumeLabel(drive);
   } catch (const FileError&) {
     // A drive that is not ready has no label to show.
   }
@@ -40,18 +40,19 @@ void DrawDrivePicture(HDC dc, int x, int y) {
 
 }  // namespace
 
-void DriveList::Attach(HWND combo, std::function<void()> on_change) {
+void DriveList::Attach(HWND combo, const DriveState& drives, std::function<void()> on_change) {
   combo_ = combo;
+  drives_ = &drives;
   on_change_ = std::move(on_change);
   Fill();
 }
 
 void DriveList::Fill() {
   SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
-  const wchar_t current = static_cast<wchar_t>(std::towupper(NativeFileSystem().CurrentDrive()));
+  const wchar_t current = static_cast<wchar_t>(std::towupper(drives_->CurrentDrive()));
   int current_index = -1;
-  for (wchar_t drive : NativeFileSystem().Drives()) {
-    const std::wstring text = EntryText(drive);
+  for (wchar_t drive : drives_->Drives()) {
+    const std::wstring text = EntryText(*drives_, drive);
     auto index = static_cast<int>(
         SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
     if (static_cast<wchar_t>(std::towupper(drive)) == current) current_index = index;

@@ -8,13 +8,16 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/drive_state.h"
+
 namespace mobu {
 
 class DriveList {
  public:
   // Takes over a combo box (drop-down list with strings) and lists the
-  // drives, the current drive shown. No change event for that first showing.
-  void Attach(HWND combo, std::function<void()> on_change);
+  // drives of the window's drive state, its current drive shown. No change
+  // event for that first showing.
+  void Attach(HWND combo, const DriveState& drives, std::function<void()> on_change);
 
   // The text of the entry shown: its first two characters are the drive
   // letter and the colon.
@@ -36,6 +39,7 @@ class DriveList {
   void CommitSelection();
 
   HWND combo_ = nullptr;
+  const DriveState* drives_ = nullptr;
   std::function<void()> on_change_;
   int shown_ = -1;  // the entry whose change event last came
 };

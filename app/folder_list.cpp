@@ -47,14 +47,15 @@ std::vector<std::wstring> Subfolders(const std::wstring& folder) {
 
 // Where a path starts: "X:\" for an absolute path, the current folder of
 // its drive (or of the current drive) otherwise; the rest is what follows.
-std::optional<std::wstring> StartFolder(const std::wstring& path, std::wstring& rest) {
+std::optional<std::wstring> StartFolder(const DriveState& drives, const std::wstring& path,
+                                       std::wstring& rest) {
   const bool has_drive = path.size() >= 2 && path[1] == L':';
   const wchar_t drive = static_cast<wchar_t>(
-      std::towupper(has_drive ? path[0] : NativeFileSystem().CurrentDrive()));
+      std::towupper(has_drive ? path[0] : drives.CurrentDrive()));
   if (drive < L'A' || drive > L'Z') return std::nullopt;
   rest = has_drive ? path.substr(2) : path;
   if (!rest.empty() && (rest[0] == L'\\' || rest[0] == L'/')) return std::wstring{drive, L':', L'\\'};
-  return NativeFileSystem().CurrentFolder(drive);
+  return drives.CurrentFolder(drive);
 }
 
 // "D:\" and "D:\GANBAN" for the folder that "D:\GANBAN\SUB" lies in, and so on up.
@@ -90,10 +91,10 @@ void DrawFolderPicture(HDC dc, int x, int y, bool open) {
 
 }  // namespace
 
-std::optional<std::wstring> ResolveFolder(const std::wstring& path) {
+std::optional<std::wstring> ResolveFolder(const DriveState& drives, const std::wstring& path) {
   try {
     std::wstring rest;
-    std::optional<std::wstring> start = StartFolder(path, rest);
+    std::optional<std::wstring> start = StartFolder(drives, path, rest);
     if (!start || start->size() < 3) return std::nullopt;
     std::wstring root = start->substr(0, 3);
     auto root_attributes = NativeFileSystem().Attributes(root);
@@ -119,19 +120,20 @@ std::optional<std::wstring> ResolveFolder(const std::wstring& path) {
   }
 }
 
-void FolderList::Attach(HWND listbox, std::function<void()> on_change) {
+void FolderList::Attach(HWND listbox, const DriveState& drives, std::function<void()> on_change) {
   listbox_ = listbox;
+  drives_ = &drives;
   on_change_ = std::move(on_change);
   std::wstring current;
   try {
-    current = NativeFileSystem().CurrentFolder(NativeFileSystem().CurrentDrive());
+    current = drives.CurrentFolder(drives.CurrentDrive());
   } catch (const FileError&) {
   }
-  if (auto folder = ResolveFolder(current)) Show(*folder);
+  if (auto folder = ResolveFolder(drives, current)) Show(*folder);
 }
 
 bool FolderList::SetPath(const std::wstring& path) {
-  std::optional<std::wstring> folder = ResolveFolder(path);
+  std::optional<std::wstring> folder = ResolveFolder(*drives_, path);
   if (!folder) return false;
   if (*folder == path_) return true;
   Show(*folder);

@@ -11,18 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/drive_state.h"
+
 namespace mobu {
 
 // The folder a path names, spelled as on disk ("D:\GANBAN", "D:\"): "X:"
 // names the current folder of drive X, a path without a drive starts at the
 // current folder. Nothing when no such folder can be reached.
-std::optional<std::wstring> ResolveFolder(const std::wstring& path);
+std::optional<std::wstring> ResolveFolder(const DriveState& drives, const std::wstring& path);
 
 class FolderList {
  public:
   // Takes over an owner-drawn list box (with strings) and shows the current
-  // folder of the current drive. No change event for that first showing.
-  void Attach(HWND listbox, std::function<void()> on_change);
+  // folder of the drive state's current drive. No change event for that
+  // first showing.
+  void Attach(HWND listbox, const DriveState& drives, std::function<void()> on_change);
 
   // The folder shown ("D:\GANBAN"; a root is "D:\").
   const std::wstring& Path() const { return path_; }
@@ -45,6 +48,7 @@ class FolderList {
   void Show(const std::wstring& path);
 
   HWND listbox_ = nullptr;
+  const DriveState* drives_ = nullptr;
   std::function<void()> on_change_;
   std::wstring path_;
   std::vector<Entry> entries_;

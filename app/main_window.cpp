@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -165,15 +167,15 @@ void MainWindow::CreateControls() {
     }
   }
 
-  drive1_.Attach(Control(IDC_DRIVE1), [this] { OnDrive1Change(); });
-  drive2_.Attach(Control(IDC_DRIVE2), [this] { OnDrive2Change(); });
+  drive1_.Attach(Control(IDC_DRIVE1), drives_, [this] { OnDrive1Change(); });
+  drive2_.Attach(Control(IDC_DRIVE2), drives_, [this] { OnDrive2Change(); });
   for (const ControlSpec& spec : MainWindowControls()) {
     if (spec.kind == ControlKind::kDriveList) {
       (spec.id == IDC_DRIVE1 ? drive1_ : drive2_).FitHeight(TwipsToPixels(spec.height, DotsPerInchY()));
     }
   }
-  dir1_.Attach(Control(IDC_DIR1), [this] { OnDir1Change(); });
-  dir2_.Attach(Control(IDC_DIR2), [this] { OnDir2Change(); });
+  dir1_.Attach(Control(IDC_DIR1), drives_, [this] { OnDir1Change(); });
+  dir2_.Attach(Control(IDC_DIR2), drives_, [this] { OnDir2Change(); });
   dir1_.FitItemHeight();
   dir2_.FitItemHeight();
   StackByTabIndex(MainWindowControls(), [this](int id) { return Control(id); });
@@ -362,12 +364,12 @@ void MainWindow::OnReportMenu() {
 
 void MainWindow::OnDir1Change() {
   SetWindowTextW(Control(IDC_TEXT1), dir1_.Path().c_str());
-  NativeFileSystem().ChangeFolder(dir1_.Path());
+  drives_.ChangeFolder(dir1_.Path());
 }
 
 void MainWindow::OnDir2Change() {
   SetWindowTextW(Control(IDC_TEXT2), dir2_.Path().c_str());
-  NativeFileSystem().ChangeFolder(dir2_.Path());
+  drives_.ChangeFolder(dir2_.Path());
 }
 
 // Each step that fails puts the last good drive back (which runs this
@@ -377,7 +379,7 @@ void MainWindow::OnDrive1Change() {
   if (!dir1_.SetPath(drive1_.Drive().substr(0, 2))) return_to_last_good();
   last_good_dest_drive_ = drive1_.ListIndex();
   const std::wstring drive = drive1_.Drive();
-  if (drive.empty() || !NativeFileSystem().ChangeDrive(drive[0])) return_to_last_good();
+  if (drive.empty() || !drives_.ChangeDrive(drive[0])) return_to_last_good();
 }
 
 // Each step that fails says so and the next step goes on; the folder list
@@ -388,7 +390,7 @@ void MainWindow::OnDrive2Change() {
     ShowMessage(kNoGanbanMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone);
   };
   if (!dir2_.SetPath(drive + L"\\ganban")) say_no_ganban();
-  if (drive.empty() || !NativeFileSystem().ChangeDrive(drive[0])) say_no_ganban();
+  if (drive.empty() || !drives_.ChangeDrive(drive[0])) say_no_ganban();
 }
 
 void MainWindow::OnCommand1Click() {

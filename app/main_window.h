@@ -87,6 +87,7 @@ class MainWindow final : public MessageWindow {
   HFONT font_ = nullptr;
   HBRUSH grey_ = nullptr;
   HWND focus_ = nullptr;  // the control to give the focus back to on activation
+  DriveState drives_;  // the current drive and folders, the window's alone
   DriveList drive1_, drive2_;
   FolderList dir1_, dir2_;
   int last_good_dest_drive_ = 0;

@@ -100,10 +100,8 @@ std::size_t JobsFor(std::size_t jobs, std::size_t borings) {
 BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<Boring>& borings,
                             std::size_t jobs, BatchProgress& progress, const std::atomic<bool>& stop,
                             BatchKeeps keeps) {
-  std::vector<std::unique_ptr<FileSystem>> backends(JobsFor(jobs, borings.size()));
-  for (auto& backend : backends) backend = MakeNativeFileSystem();
-  return RunBatch([&](std::size_t worker) -> FileSystem& { return *backends[worker]; }, settings,
-                  borings, jobs, progress, stop, keeps);
+  return RunBatch([](std::size_t) -> FileSystem& { return NativeFileSystem(); }, settings, borings,
+                  jobs, progress, stop, keeps);
 }
 
 RunReport RefusedReport(const Boring& boring, const std::wstring& message) {

@@ -61,8 +61,8 @@ std::size_t DefaultJobs();
 // at most kMaxJobs and the number of borings.
 std::size_t JobsFor(std::size_t jobs, std::size_t borings);
 
-// RunBatch on the disk: each worker on a native backend of its own, since the
-// current drive and folders a backend keeps belong to one conversion.
+// RunBatch on the disk: every worker on the process's native backend, which
+// is safe to share.
 BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<Boring>& borings,
                             std::size_t jobs, BatchProgress& progress, const std::atomic<bool>& stop,
                             BatchKeeps keeps = BatchKeeps::kWholeReports);

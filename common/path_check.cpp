@@ -13,10 +13,9 @@ bool EndsWith(const std::wstring& text, const std::wstring& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool ChangeToDriveOf(FileSystem& fs, const std::wstring& path) {
-  wchar_t letter = path[0];
-  if (letter >= L'a' && letter <= L'z') letter = static_cast<wchar_t>(letter - L'a' + L'A');
-  return letter >= L'A' && letter <= L'Z' && fs.ChangeDrive(letter);
+bool IsReadyDrive(FileSystem& fs, wchar_t letter) {
+  const bool is_letter = (letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z');
+  return is_letter && fs.DriveReady(letter);
 }
 
 }  // namespace
@@ -30,7 +29,7 @@ bool CheckFolderPath(FileSystem& fs, std::wstring& path, Prompter& prompter) {
   }
   if (path.find_first_of(L"*?") != std::wstring::npos) return false;
   if (path.size() > 2 && path[2] != L'\\') path.insert(2, L"\\");
-  if (!ChangeToDriveOf(fs, path)) return false;
+  if (!IsReadyDrive(fs, path[0])) return false;
   if (!EndsWith(path, L"\\")) path += L'\\';
   if (path.size() == 3 && EndsWith(path, L":\\")) return true;
   return path.find(L"\\\\") == std::wstring::npos;

@@ -177,9 +177,8 @@ std::uint64_t ReportingFileSystem::OpenCreatingLength(const std::wstring& path) 
   return length;
 }
 
-std::unique_ptr<WritableFile> ReportingFileSystem::OpenForWriting(const std::wstring& path,
-                                                                 bool append) {
-  auto file = target().OpenForWriting(path, append);
+std::unique_ptr<WritableFile> ReportingFileSystem::Checked(const std::wstring& path,
+                                                          std::unique_ptr<WritableFile> file) {
   auto name = InDestination(path);
   if (!name) return file;
   report_.FileMade(*name, FileHow::kWritten);

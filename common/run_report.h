@@ -157,7 +157,12 @@ class ReportingFileSystem : public ForwardingFileSystem {
   void MeasureFiles();
 
   std::uint64_t OpenCreatingLength(const std::wstring& path) override;
-  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override {
+    return Checked(path, target().OpenForWriting(path));
+  }
+  std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override {
+    return Checked(path, target().OpenForAppend(path));
+  }
   void CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
@@ -166,6 +171,8 @@ class ReportingFileSystem : public ForwardingFileSystem {
  private:
   // The name of a file of the destination folder; nothing for any other.
   std::optional<std::wstring> InDestination(const std::wstring& path) const;
+  // A file opened for writing, checked and told when it is the destination's.
+  std::unique_ptr<WritableFile> Checked(const std::wstring& path, std::unique_ptr<WritableFile> file);
   void Renamed(const std::wstring& from, const std::wstring& to, FileHow how);
 
   RunReport& report_;

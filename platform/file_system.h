@@ -15,6 +15,13 @@
 // folder that refuses new names). Read-only files are never written over,
 // replaced or deleted.
 //
+// The native backends may be used from several threads at once: they keep no
+// state that a call changes (no current drive or folder: a relative path is
+// taken from the process's current folder, which no file system changes), and
+// two runs that work in different folders never wait for each other. A
+// backend that is not safe to share (an in-memory one) is wrapped in
+// SharedFileSystem. A WritableFile or FileLock belongs to one thread at a time.
+//
 // <windows.h> defines CopyFile and DeleteFile as macros: a file that includes
 // it must #undef them before calling these members.
 #include <cstdint>
@@ -87,17 +94,10 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Drives: letters 'A' to 'Z' in order; the label may be empty.
-  virtual std::vector<wchar_t> Drives() = 0;
-  virtual std::wstring VolumeLabel(wchar_t drive) = 0;
-  // The current drive, and each drive's current folder ("D:\DATA", "D:\").
-  virtual wchar_t CurrentDrive() = 0;
-  // False when there is no such drive or it is not ready.
-  virtual bool ChangeDrive(wchar_t drive) = 0;
-  virtual std::wstring CurrentFolder(wchar_t drive) = 0;
-  // Makes the folder its drive's current folder (not the current drive).
-  // False when the folder does not exist.
-  virtual bool ChangeFolder(const std::wstring& path) = 0;
+  // Whether a letter ('A' to 'Z', either case) names a drive that exists and
+  // is ready to be read. Only asks: nothing changes, not even the process's
+  // current drive.
+  virtual bool DriveReady(wchar_t drive) = 0;
 
   // The Windows system directory, without a trailing "\".
   virtual std::wstring SystemFolder() = 0;
@@ -118,10 +118,11 @@ class FileSystem {
 
   // The whole content of a file. Throws kMissing or kCannotRead.
   virtual std::string ReadFile(const std::wstring& path) = 0;
-  // A new empty file replacing any of that name, or the existing one to append
-  // to (created when missing). Throws kCannotWrite.
-  virtual std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path,
-                                                       bool append) = 0;
+  // A new empty file replacing any of that name. Throws kCannotWrite.
+  virtual std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) = 0;
+  // The end of an existing file, each Append landing there (created when
+  // missing). Throws kCannotWrite.
+  virtual std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) = 0;
   // Replaces the target; the copy is never read-only, so that files copied
   // from read-only media can be rewritten. A file is not copied onto itself.
   virtual void CopyFile(const std::wstring& from, const std::wstring& to) = 0;
@@ -176,8 +177,7 @@ class FileSystem {
 // A new backend of this build.
 std::unique_ptr<FileSystem> MakeNativeFileSystem();
 // The backend that the window and the headless converter work on: one for
-// the process, whose current drive and folders it keeps, as Windows keeps
-// them for the process.
+// the process.
 FileSystem& NativeFileSystem();
 
 // Windows-form path helpers shared by the backends.

@@ -13,12 +13,7 @@ class ForwardingFileSystem : public FileSystem {
   ForwardingFileSystem(const ForwardingFileSystem&) = delete;
   ForwardingFileSystem& operator=(const ForwardingFileSystem&) = delete;
 
-  std::vector<wchar_t> Drives() override { return target_.Drives(); }
-  std::wstring VolumeLabel(wchar_t drive) override { return target_.VolumeLabel(drive); }
-  wchar_t CurrentDrive() override { return target_.CurrentDrive(); }
-  bool ChangeDrive(wchar_t drive) override { return target_.ChangeDrive(drive); }
-  std::wstring CurrentFolder(wchar_t drive) override { return target_.CurrentFolder(drive); }
-  bool ChangeFolder(const std::wstring& path) override { return target_.ChangeFolder(path); }
+  bool DriveReady(wchar_t drive) override { return target_.DriveReady(drive); }
 
   std::wstring SystemFolder() override { return target_.SystemFolder(); }
   std::wstring ProgramFolder() override { return target_.ProgramFolder(); }
@@ -35,8 +30,11 @@ class ForwardingFileSystem : public FileSystem {
   }
 
   std::string ReadFile(const std::wstring& path) override { return target_.ReadFile(path); }
-  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override {
-    return target_.OpenForWriting(path, append);
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override {
+    return target_.OpenForWriting(path);
+  }
+  std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override {
+    return target_.OpenForAppend(path);
   }
   void CopyFile(const std::wstring& from, const std::wstring& to) override {
     target_.CopyFile(from, to);

@@ -138,8 +138,7 @@ std::string OverlayFileSystem::ReadFile(const std::wstring& path) {
   return CurrentBytes(path, FailureReason::kMissing);
 }
 
-std::unique_ptr<WritableFile> OverlayFileSystem::OpenForWriting(const std::wstring& path,
-                                                                bool append) {
+std::unique_ptr<WritableFile> OverlayFileSystem::Open(const std::wstring& path, bool append) {
   RequireWritable(path);
   std::string bytes;
   if (append && Current(path)) bytes = CurrentBytes(path, FailureReason::kCannotWrite);

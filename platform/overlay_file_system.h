@@ -25,7 +25,8 @@ class OverlayFileSystem : public ForwardingFileSystem {
   std::optional<FileStamp> Stamp(const std::wstring& path) override;
   std::uint64_t OpenCreatingLength(const std::wstring& path) override;
   std::string ReadFile(const std::wstring& path) override;
-  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override { return Open(path, false); }
+  std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override { return Open(path, true); }
   void CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
@@ -48,6 +49,9 @@ class OverlayFileSystem : public ForwardingFileSystem {
 
  private:
   friend class OverlayWritableFile;
+
+  // A new file (append false) or the end of one.
+  std::unique_ptr<WritableFile> Open(const std::wstring& path, bool append);
 
   // What the overlay knows of a path: gone, a folder, or a file's bytes.
   struct Entry {

@@ -39,8 +39,13 @@ class SharedLock : public FileLock {
 
 }  // namespace
 
-std::unique_ptr<WritableFile> SharedFileSystem::OpenForWriting(const std::wstring& path, bool append) {
-  auto file = Locked([&] { return target_.OpenForWriting(path, append); });
+std::unique_ptr<WritableFile> SharedFileSystem::OpenForWriting(const std::wstring& path) {
+  auto file = Locked([&] { return target_.OpenForWriting(path); });
+  return std::make_unique<SharedFile>(*this, std::move(file));
+}
+
+std::unique_ptr<WritableFile> SharedFileSystem::OpenForAppend(const std::wstring& path) {
+  auto file = Locked([&] { return target_.OpenForAppend(path); });
   return std::make_unique<SharedFile>(*this, std::move(file));
 }
 

@@ -21,18 +21,7 @@ class SharedFileSystem : public FileSystem {
   }
 
 
-  std::vector<wchar_t> Drives() override { return Locked([&] { return target_.Drives(); }); }
-  std::wstring VolumeLabel(wchar_t drive) override {
-    return Locked([&] { return target_.VolumeLabel(drive); });
-  }
-  wchar_t CurrentDrive() override { return Locked([&] { return target_.CurrentDrive(); }); }
-  bool ChangeDrive(wchar_t drive) override { return Locked([&] { return target_.ChangeDrive(drive); }); }
-  std::wstring CurrentFolder(wchar_t drive) override {
-    return Locked([&] { return target_.CurrentFolder(drive); });
-  }
-  bool ChangeFolder(const std::wstring& path) override {
-    return Locked([&] { return target_.ChangeFolder(path); });
-  }
+  bool DriveReady(wchar_t drive) override { return Locked([&] { return target_.DriveReady(drive); }); }
   std::wstring SystemFolder() override { return Locked([&] { return target_.SystemFolder(); }); }
   std::wstring ProgramFolder() override { return Locked([&] { return target_.ProgramFolder(); }); }
   std::optional<FileAttributes> Attributes(const std::wstring& path) override {
@@ -50,7 +39,8 @@ class SharedFileSystem : public FileSystem {
   std::string ReadFile(const std::wstring& path) override {
     return Locked([&] { return target_.ReadFile(path); });
   }
-  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override;
+  std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override;
   void CopyFile(const std::wstring& from, const std::wstring& to) override {
     Locked([&] { target_.CopyFile(from, to); });
   }

@@ -15,11 +15,11 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 }  // namespace
 
 TextOutput TextOutput::Create(FileSystem& fs, const std::wstring& path) {
-  return TextOutput(path, fs.OpenForWriting(path, false));
+  return TextOutput(path, fs.OpenForWriting(path));
 }
 
 TextOutput TextOutput::Append(FileSystem& fs, const std::wstring& path) {
-  return TextOutput(path, fs.OpenForWriting(path, true));
+  return TextOutput(path, fs.OpenForAppend(path));
 }
 
 TextOutput::TextOutput(std::wstring path, std::unique_ptr<WritableFile> file)
@@ -101,7 +101,7 @@ void TextOutput::Close() {
 void AppendLineToFile(FileSystem& fs, const std::wstring& path, std::wstring_view line) {
   std::string record = EncodeCp932(line);
   record += "\r\n";
-  std::unique_ptr<WritableFile> file = fs.OpenForWriting(path, true);
+  std::unique_ptr<WritableFile> file = fs.OpenForAppend(path);
   file->Append(record);
   file->Sync();
   file->Close();

@@ -108,7 +108,7 @@ std::wstring KeepReport(FileSystem& fs, const std::wstring& folder, LocalTime ti
   // Written whole under a name no reader takes for a page, then named.
   const std::wstring work = path + L".tmp";
   try {
-    auto file = fs.OpenForWriting(work, false);
+    auto file = fs.OpenForWriting(work);
     file->Append(page);
     file->Close();
     fs.RenameFile(work, path);

@@ -158,7 +158,7 @@ struct KishituLists::MainList {
 
   void Save(FileSystem& fs) {
     if (saved == bytes.size()) return;
-    std::unique_ptr<WritableFile> file = fs.OpenForWriting(path, true);
+    std::unique_ptr<WritableFile> file = fs.OpenForAppend(path);
     file->Append(std::string_view(bytes).substr(saved));
     file->Sync();
     file->Close();

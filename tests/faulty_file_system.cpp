@@ -90,11 +90,20 @@ std::string FaultyFileSystem::ReadFile(const std::wstring& path) {
   return target().ReadFile(path);
 }
 
-std::unique_ptr<WritableFile> FaultyFileSystem::OpenForWriting(const std::wstring& path,
-                                                               bool append) {
-  Log((append ? L"OpenForAppending " : L"OpenForWriting ") + path);
+std::unique_ptr<WritableFile> FaultyFileSystem::OpenForWriting(const std::wstring& path) {
+  Log(L"OpenForWriting " + path);
   Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
-  auto file = target().OpenForWriting(path, append);
+  return Wrapped(path, target().OpenForWriting(path));
+}
+
+std::unique_ptr<WritableFile> FaultyFileSystem::OpenForAppend(const std::wstring& path) {
+  Log(L"OpenForAppending " + path);
+  Step(OperationKind::kOpen, path, FailureReason::kCannotWrite);
+  return Wrapped(path, target().OpenForAppend(path));
+}
+
+std::unique_ptr<WritableFile> FaultyFileSystem::Wrapped(const std::wstring& path,
+                                                        std::unique_ptr<WritableFile> file) {
   return std::make_unique<FaultyWritableFile>(*this, std::move(file), path, ++last_handle_);
 }
 

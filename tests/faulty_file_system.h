@@ -65,7 +65,8 @@ class FaultyFileSystem : public ForwardingFileSystem {
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override;
   std::uint64_t OpenCreatingLength(const std::wstring& path) override;
   std::string ReadFile(const std::wstring& path) override;
-  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override;
+  std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override;
   void CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
   void RemoveFolder(const std::wstring& path) override;
@@ -79,6 +80,8 @@ class FaultyFileSystem : public ForwardingFileSystem {
 
  private:
   friend class FaultyWritableFile;
+
+  std::unique_ptr<WritableFile> Wrapped(const std::wstring& path, std::unique_ptr<WritableFile> file);
 
   // Logs a call; handle is the writable file it finishes (0 for none).
   void Log(const std::wstring& call, int handle = 0);

@@ -40,18 +40,14 @@ MemoryFileSystem::MemoryFileSystem(const std::wstring& drives) {
     drives_.insert(Upper(d));
     entries_[std::wstring(1, Upper(d)) + L":"] = Entry{std::wstring(1, Upper(d)) + L":", true, {true}, {}};
   }
-  current_drive_ = Upper(drives.at(0));
+  first_drive_ = Upper(drives.at(0));
 }
 
 MemoryFileSystem::Resolved MemoryFileSystem::Resolve(const std::wstring& path) const {
-  wchar_t drive = HasDrive(path) ? Upper(path[0]) : current_drive_;
+  wchar_t drive = HasDrive(path) ? Upper(path[0]) : first_drive_;
   if (auto alias = aliases_.find(drive); alias != aliases_.end()) drive = alias->second;
   std::wstring rest = HasDrive(path) ? path.substr(2) : path;
   std::vector<std::wstring> parts;
-  if (rest.empty() || (rest[0] != L'\\' && rest[0] != L'/')) {
-    auto it = current_folders_.find(drive);
-    if (it != current_folders_.end()) parts = PathComponents(it->second);
-  }
   bool valid = true;
   for (auto& part : PathComponents(std::wstring(1, drive) + L":\\" + rest)) {
     if (part == L".") continue;
@@ -167,25 +163,8 @@ std::vector<std::wstring> MemoryFileSystem::AllPaths() const {
   return paths;
 }
 
-std::vector<wchar_t> MemoryFileSystem::Drives() { return {drives_.begin(), drives_.end()}; }
-
-bool MemoryFileSystem::ChangeDrive(wchar_t drive) {
-  if (!drives_.count(Upper(drive))) return false;
-  current_drive_ = Upper(drive);
-  return true;
-}
-
-std::wstring MemoryFileSystem::CurrentFolder(wchar_t drive) {
-  auto it = current_folders_.find(Upper(drive));
-  return it == current_folders_.end() ? std::wstring(1, Upper(drive)) + L":\\" : it->second;
-}
-
-bool MemoryFileSystem::ChangeFolder(const std::wstring& path) {
-  auto* entry = Find(path);
-  if (!entry || !entry->directory) return false;
-  auto key = Key(path);
-  current_folders_[key[0]] = entry->path.size() == 2 ? entry->path + L"\\" : entry->path;
-  return true;
+bool MemoryFileSystem::DriveReady(wchar_t drive) {
+  return drives_.count(Upper(drive)) || aliases_.count(Upper(drive));
 }
 
 std::optional<FileAttributes> MemoryFileSystem::Attributes(const std::wstring& path) {
@@ -226,8 +205,7 @@ std::string MemoryFileSystem::ReadFile(const std::wstring& path) {
   return entry->bytes;
 }
 
-std::unique_ptr<WritableFile> MemoryFileSystem::OpenForWriting(const std::wstring& path,
-                                                               bool append) {
+std::unique_ptr<WritableFile> MemoryFileSystem::Open(const std::wstring& path, bool append) {
   auto& entry = MakeFileEntry(path);
   if (!append) {
     entry.bytes.clear();

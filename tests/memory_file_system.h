@@ -12,8 +12,8 @@ namespace mobu::test {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  // Drives given by their letters; each starts with an empty root. The first
-  // is the current drive.
+  // Drives given by their letters; each starts with an empty root. A path
+  // without a drive is on the first, from its root.
   explicit MemoryFileSystem(const std::wstring& drives = L"CD");
 
   // Test set-up: a file (its folders made as needed) or a folder.
@@ -37,12 +37,7 @@ class MemoryFileSystem : public FileSystem {
   // Every path held, in its stored spelling, folders ending with "\".
   std::vector<std::wstring> AllPaths() const;
 
-  std::vector<wchar_t> Drives() override;
-  std::wstring VolumeLabel(wchar_t drive) override { return L""; }
-  wchar_t CurrentDrive() override { return current_drive_; }
-  bool ChangeDrive(wchar_t drive) override;
-  std::wstring CurrentFolder(wchar_t drive) override;
-  bool ChangeFolder(const std::wstring& path) override;
+  bool DriveReady(wchar_t drive) override;
   std::wstring SystemFolder() override { return L"C:\\WINDOWS\\SYSTEM32"; }
   std::wstring ProgramFolder() override { return L"C:\\MOBU\\"; }
   std::optional<FileAttributes> Attributes(const std::wstring& path) override;
@@ -50,7 +45,8 @@ class MemoryFileSystem : public FileSystem {
   std::optional<FileStamp> Stamp(const std::wstring& path) override;
   std::uint64_t OpenCreatingLength(const std::wstring& path) override;
   std::string ReadFile(const std::wstring& path) override;
-  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override { return Open(path, false); }
+  std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override { return Open(path, true); }
   void CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
@@ -68,6 +64,8 @@ class MemoryFileSystem : public FileSystem {
   void HoldLock(const std::wstring& path) { locked_.insert(Key(path)); }
 
  private:
+  // A new file (append false) or the end of one.
+  std::unique_ptr<WritableFile> Open(const std::wstring& path, bool append);
   struct Entry {
     // The whole path from the drive, each name spelled as when it was made
     // ("D:\Data\N7.txt"); a drive's root is "D:".
@@ -100,8 +98,7 @@ class MemoryFileSystem : public FileSystem {
   Entry& MakeFileEntry(const std::wstring& path);
 
   std::set<wchar_t> drives_;
-  wchar_t current_drive_;
-  std::map<wchar_t, std::wstring> current_folders_;
+  wchar_t first_drive_;  // the drive of a path without one
   std::map<std::wstring, Entry> entries_;
   std::uint64_t versions_ = 0;
   std::set<std::wstring> unreadable_;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <random>
 
 #include "platform/codec.h"
@@ -373,49 +374,9 @@ class PosixFileSystem : public FileSystem {
     StartFromHostFolder();
   }
 
-  std::vector<wchar_t> Drives() override {
-    std::vector<wchar_t> drives;
-    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
-      if (DriveRoot(letter)) drives.push_back(letter);
-    }
-    return drives;
-  }
-
-  std::wstring VolumeLabel(wchar_t drive) override { return std::wstring(); }
-
-  wchar_t CurrentDrive() override { return current_drive_; }
-
-  bool ChangeDrive(wchar_t drive) override {
+  bool DriveReady(wchar_t drive) override {
     drive = UpperDrive(drive);
-    if (drive < L'A' || drive > L'Z' || !DriveRoot(drive)) return false;
-    // A current folder removed meanwhile falls back to the drive's root.
-    auto folder = Resolve(CurrentFolder(drive));
-    if (!folder || !folder->exists || !IsHostFolder(folder->host)) FolderOf(drive).clear();
-    current_drive_ = drive;
-    return true;
-  }
-
-  std::wstring CurrentFolder(wchar_t drive) override {
-    drive = UpperDrive(drive);
-    std::wstring path{drive, L':', L'\\'};
-    if (drive < L'A' || drive > L'Z') return path;
-    const auto& names = FolderOf(drive);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (i > 0) path += L'\\';
-      path += names[i];
-    }
-    return path;
-  }
-
-  bool ChangeFolder(const std::wstring& path) override {
-    auto folder = Resolve(path);
-    if (!folder || folder->drive == 0 || !folder->exists || !IsHostFolder(folder->host)) {
-      return false;
-    }
-    auto& names = FolderOf(folder->drive);
-    names.clear();
-    for (const auto& name : folder->names) names.push_back(FromUtf8(name));
-    return true;
+    return drive >= L'A' && drive <= L'Z' && DriveRoot(drive).has_value();
   }
 
   std::wstring SystemFolder() override { return kSystemFolder; }
@@ -482,7 +443,10 @@ class PosixFileSystem : public FileSystem {
     return bytes;
   }
 
-  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override {
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override { return Open(path, false); }
+  std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override { return Open(path, true); }
+
+  std::unique_ptr<WritableFile> Open(const std::wstring& path, bool append) {
     auto entry = WritableTarget(path);
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     int fd = ::open(entry.host.c_str(), flags, 0666);
@@ -644,6 +608,14 @@ class PosixFileSystem : public FileSystem {
  private:
   std::vector<std::wstring>& FolderOf(wchar_t drive) { return folders_[drive - L'A']; }
 
+  std::vector<wchar_t> Drives() const {
+    std::vector<wchar_t> drives;
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+      if (DriveRoot(letter)) drives.push_back(letter);
+    }
+    return drives;
+  }
+
   // The host folder of a drive, or nothing when there is no such drive.
   std::optional<std::string> DriveRoot(wchar_t drive) const {
     if (!root_.empty()) {
@@ -662,12 +634,15 @@ class PosixFileSystem : public FileSystem {
   // Listing the drives looks again every time.
   std::optional<std::string> ResolvedDriveRoot(wchar_t drive) {
     if (drive < L'A' || drive > L'Z') return std::nullopt;
+    std::lock_guard<std::mutex> hold(roots_mutex_);
     auto& known = resolved_roots_[static_cast<std::size_t>(drive - L'A')];
     if (!known) known = DriveRoot(drive);
     return known;
   }
 
-  // The current drive and folder follow the folder the process started in.
+  // Paths without a drive, or without a "\" after it, are taken from the
+  // folder the process started in, as Windows takes them from the process's
+  // current folder; nothing changes that folder.
   void StartFromHostFolder() {
     std::string cwd = HostRealPath(".");
     std::size_t best = 0;
@@ -850,7 +825,9 @@ class PosixFileSystem : public FileSystem {
 
   std::string root_;
   bool root_given_ = false;
+  std::mutex roots_mutex_;  // the lookups of several threads' runs
   std::array<std::optional<std::string>, 26> resolved_roots_;
+  // Fixed once the process's starting folder is known.
   wchar_t current_drive_ = L'C';
   std::array<std::vector<std::wstring>, 26> folders_;
 };

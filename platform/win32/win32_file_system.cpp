@@ -1,9 +1,10 @@
 // The file system on Windows: the interface over the wide-character Win32
-// calls. Each drive's current folder lives, as Windows keeps it for command
-// shells and the C runtime, in the hidden environment variable "=D:".
+// calls.
 #include "platform/file_system.h"
 
 #include <windows.h>
+
+#include "platform/win32/win32_paths.h"
 
 // <windows.h> maps these names to their W functions; here they are the
 // interface's own.
@@ -15,6 +16,12 @@
 
 namespace mobu {
 namespace {
+
+using win32::BufferText;
+using win32::Clean;
+using win32::DriveRoot;
+using win32::Upper;
+using win32::WithoutTrailingSeparator;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -63,19 +70,6 @@ class FindHandle {
   HANDLE handle_;
 };
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// Doubled separators collapsed; a leading "\\" of a network path kept.
-std::wstring Clean(const std::wstring& path) {
-  std::wstring out;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    bool doubled = i > 0 && IsSeparator(path[i]) && IsSeparator(path[i - 1]);
-    if (!doubled || i == 1) out += path[i];
-  }
-  return out;
-}
-
-wchar_t Upper(wchar_t c) { return (c >= L'a' && c <= L'z') ? c - L'a' + L'A' : c; }
 
 bool IsMissing(DWORD error) {
   switch (error) {
@@ -126,50 +120,6 @@ FileAttributes AttributesOf(DWORD bits) {
 }
 
 // A text from a call that fills a buffer and tells the size it needs.
-template <typename Call>
-std::wstring BufferText(Call call) {
-  std::wstring text(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length = call(text.data(), static_cast<DWORD>(text.size()));
-    if (length == 0) return std::wstring();
-    if (length < text.size()) {
-      text.resize(length);
-      return text;
-    }
-    text.resize(static_cast<std::size_t>(length) * 2);
-  }
-}
-
-std::wstring CurrentDirectory() {
-  return BufferText([](wchar_t* buffer, DWORD size) {
-    DWORD length = ::GetCurrentDirectoryW(size, buffer);
-    return length >= size ? length + 1 : length;
-  });
-}
-
-std::wstring FullPath(const std::wstring& path) {
-  return BufferText([&](wchar_t* buffer, DWORD size) {
-    DWORD length = ::GetFullPathNameW(path.c_str(), size, buffer, nullptr);
-    return length >= size ? length + 1 : length;
-  });
-}
-
-std::wstring DriveVariableName(wchar_t drive) { return std::wstring{L'=', drive, L':'}; }
-
-std::wstring DriveVariable(wchar_t drive) {
-  return BufferText([&](wchar_t* buffer, DWORD size) {
-    DWORD length = ::GetEnvironmentVariableW(DriveVariableName(drive).c_str(), buffer, size);
-    return length >= size ? length + 1 : length;
-  });
-}
-
-std::wstring DriveRoot(wchar_t drive) { return std::wstring{drive, L':', L'\\'}; }
-
-// A drive's root keeps its "\"; any other folder loses a trailing one.
-std::wstring WithoutTrailingSeparator(std::wstring folder) {
-  if (folder.size() > 3 && IsSeparator(folder.back())) folder.pop_back();
-  return folder;
-}
 
 // Writes every byte; on failure, done tells how many reached the file.
 bool WriteAll(HANDLE file, std::string_view bytes, std::size_t* done = nullptr) {
@@ -325,57 +275,12 @@ class Win32WritableFile : public WritableFile {
 
 class Win32FileSystem : public FileSystem {
  public:
-  std::vector<wchar_t> Drives() override {
-    std::vector<wchar_t> drives;
-    DWORD mask = ::GetLogicalDrives();
-    for (int i = 0; i < 26; ++i) {
-      if (mask & (1u << i)) drives.push_back(static_cast<wchar_t>(L'A' + i));
-    }
-    return drives;
-  }
-
-  std::wstring VolumeLabel(wchar_t drive) override {
-    wchar_t label[MAX_PATH + 1] = {};
-    if (!::GetVolumeInformationW(DriveRoot(Upper(drive)).c_str(), label, MAX_PATH + 1, nullptr,
-                                 nullptr, nullptr, nullptr, 0)) {
-      return std::wstring();
-    }
-    return label;
-  }
-
-  wchar_t CurrentDrive() override {
-    std::wstring here = CurrentDirectory();
-    return here.size() >= 2 && here[1] == L':' ? Upper(here[0]) : L'C';
-  }
-
-  bool ChangeDrive(wchar_t drive) override {
+  bool DriveReady(wchar_t drive) override {
     drive = Upper(drive);
-    // Whether the drive exists and is ready is decided by entering it, not by
-    // the drive mask, which a long-running Wine server does not refresh.
-    if (drive < L'A' || drive > L'Z') return false;
-    RememberCurrentFolder();
-    std::wstring folder = DriveVariable(drive);
-    if (!folder.empty() && ::SetCurrentDirectoryW(folder.c_str())) return true;
-    // A remembered folder that is gone leaves the drive's root; a drive that
-    // is not ready refuses even that.
-    return ::SetCurrentDirectoryW(DriveRoot(drive).c_str()) != 0;
-  }
-
-  std::wstring CurrentFolder(wchar_t drive) override {
-    drive = Upper(drive);
-    if (drive == CurrentDrive()) return WithoutTrailingSeparator(CurrentDirectory());
-    std::wstring folder = DriveVariable(drive);
-    return folder.empty() ? DriveRoot(drive) : WithoutTrailingSeparator(folder);
-  }
-
-  bool ChangeFolder(const std::wstring& path) override {
-    std::wstring full = WithoutTrailingSeparator(FullPath(Clean(path)));
-    DWORD bits = ::GetFileAttributesW(full.c_str());
-    if (bits == INVALID_FILE_ATTRIBUTES || !(bits & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    if (full.size() < 2 || full[1] != L':') return false;  // a network path is no drive's
-    wchar_t drive = Upper(full[0]);
-    if (drive == CurrentDrive()) return ::SetCurrentDirectoryW(full.c_str()) != 0;
-    return ::SetEnvironmentVariableW(DriveVariableName(drive).c_str(), full.c_str()) != 0;
+    // Asked of the drive's root, not of the drive mask, which a long-running
+    // Wine server does not refresh; a drive without its disk refuses.
+    return drive >= L'A' && drive <= L'Z' &&
+           ::GetFileAttributesW(DriveRoot(drive).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
   std::wstring SystemFolder() override {
@@ -463,7 +368,10 @@ class Win32FileSystem : public FileSystem {
     }
   }
 
-  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override {
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override { return Open(path, false); }
+  std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override { return Open(path, true); }
+
+  std::unique_ptr<WritableFile> Open(const std::wstring& path, bool append) {
     // Appending without the right to write elsewhere makes every write land at
     // the end, even while another program appends to the same file.
     DWORD access = append ? FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE
@@ -639,14 +547,6 @@ class Win32FileSystem : public FileSystem {
   }
 
  private:
-  // Keeps the current drive's folder for a later return to that drive.
-  void RememberCurrentFolder() {
-    std::wstring here = CurrentDirectory();
-    if (here.size() >= 2 && here[1] == L':') {
-      ::SetEnvironmentVariableW(DriveVariableName(Upper(here[0])).c_str(), here.c_str());
-    }
-  }
-
   // Which side refused a copy: a source that is missing or cannot be read,
   // else the target.
   static FileError CopyFailure(const std::wstring& from, const std::wstring& to,

@@ -18,27 +18,26 @@ struct PathCase {
   bool usable;
   const wchar_t* left_as;
   bool drive_message;
-  wchar_t drive_after;  // the current drive afterwards
 };
 
 TEST(CheckFolderPath, NormalisesOrRefusesAPath) {
   const PathCase cases[] = {
-      {L"  D:\\DATA\\B-1  ", true, L"D:\\DATA\\B-1\\", false, L'D'},
-      {L"D:", true, L"D:\\", false, L'D'},
-      {L"d:", true, L"d:\\", false, L'D'},
-      {L"D:\\", true, L"D:\\", false, L'D'},
-      {L"D:DATA", true, L"D:\\DATA\\", false, L'D'},
-      {L"D:\\DATA\\", true, L"D:\\DATA\\", false, L'D'},
-      {L"D:\\DATA\\\\B", false, L"D:\\DATA\\\\B\\", false, L'D'},
-      {L"D:\\*.TXT", false, L"D:\\*.TXT", false, L'C'},
-      {L"D:\\A?", false, L"D:\\A?", false, L'C'},
-      {L"Q:\\DATA", false, L"Q:\\DATA", false, L'C'},  // no such drive
-      {L"1:\\DATA", false, L"1:\\DATA", false, L'C'},
-      {L"", false, L"", true, L'C'},
-      {L"   ", false, L"", true, L'C'},
-      {L"DATA", false, L"DATA", true, L'C'},
-      {L"Ｄ:\\DATA", false, L"Ｄ:\\DATA", true, L'C'},  // full-width letter
-      {L"\\\\server\\share", false, L"\\\\server\\share", true, L'C'},
+      {L"  D:\\DATA\\B-1  ", true, L"D:\\DATA\\B-1\\", false},
+      {L"D:", true, L"D:\\", false},
+      {L"d:", true, L"d:\\", false},
+      {L"D:\\", true, L"D:\\", false},
+      {L"D:DATA", true, L"D:\\DATA\\", false},
+      {L"D:\\DATA\\", true, L"D:\\DATA\\", false},
+      {L"D:\\DATA\\\\B", false, L"D:\\DATA\\\\B\\", false},
+      {L"D:\\*.TXT", false, L"D:\\*.TXT", false},
+      {L"D:\\A?", false, L"D:\\A?", false},
+      {L"Q:\\DATA", false, L"Q:\\DATA", false},  // no such drive
+      {L"1:\\DATA", false, L"1:\\DATA", false},
+      {L"", false, L"", true},
+      {L"   ", false, L"", true},
+      {L"DATA", false, L"DATA", true},
+      {L"Ｄ:\\DATA", false, L"Ｄ:\\DATA", true},  // full-width letter
+      {L"\\\\server\\share", false, L"\\\\server\\share", true},
   };
   for (const auto& c : cases) {
     test::MemoryFileSystem fs(L"CD");
@@ -46,7 +45,6 @@ TEST(CheckFolderPath, NormalisesOrRefusesAPath) {
     std::wstring path = c.typed;
     EXPECT_EQ(CheckFolderPath(fs, path, prompter), c.usable) << ToUtf8(c.typed);
     EXPECT_EQ(path, c.left_as) << ToUtf8(c.typed);
-    EXPECT_EQ(fs.CurrentDrive(), c.drive_after) << ToUtf8(c.typed);
     if (c.drive_message) {
       ASSERT_EQ(prompter.messages.size(), 1u) << ToUtf8(c.typed);
       EXPECT_EQ(prompter.messages[0], (RunMessage{kDriveNameMessage, L"StravoTR Mobu",

@@ -33,7 +33,7 @@ class FaultyFileSystemTest : public ::testing::Test {
 
 TEST_F(FaultyFileSystemTest, TheKthOperationOfItsKindFailsAndNoOther) {
   FaultyFileSystem fs(memory_, Fault{OperationKind::kWrite, 2});
-  auto file = fs.OpenForWriting(kTable, true);
+  auto file = fs.OpenForAppend(kTable);
   file->Append("a\r\n");
   EXPECT_EQ(ReasonOf(fs, [&] { file->Append("b\r\n"); }), FailureReason::kCannotWrite);
   // A failed write writes none of its bytes; later operations succeed.
@@ -62,7 +62,7 @@ TEST_F(FaultyFileSystemTest, EachOperationThrowsWhatTheRealBackendsThrow) {
        FailureReason::kCannotRead},
       {OperationKind::kOpen, [&](FileSystem& fs) { fs.OpenCreatingLength(missing); }, missing,
        FailureReason::kCannotWrite},
-      {OperationKind::kOpen, [&](FileSystem& fs) { fs.OpenForWriting(missing, false); }, missing,
+      {OperationKind::kOpen, [&](FileSystem& fs) { fs.OpenForWriting(missing); }, missing,
        FailureReason::kCannotWrite},
       {OperationKind::kOpen, [&](FileSystem& fs) { fs.TryLock(kTable); }, kTable,
        FailureReason::kCannotRead},

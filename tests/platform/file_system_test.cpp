@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -140,10 +141,6 @@ class Subject {
   // A name that shows hidden once MakeHidden has been called for it.
   virtual std::wstring HiddenName() const = 0;
   virtual void MakeHidden(const std::wstring& name) = 0;
-  // Whether a folder made through the interface can become a current
-  // folder: not one an overlay keeps in memory (the current folders are the
-  // ones below it), which a dry run never enters.
-  virtual bool EntersFoldersItMade() const { return true; }
 };
 
 // The native backend over a scratch folder, named by `base_` in Windows form
@@ -157,7 +154,6 @@ class NativeSubject : public Subject {
 #ifdef _WIN32
     host_ = scratch_.path();
     base_ = host_.wstring() + L"\\";
-    saved_cwd_ = fs::current_path();
 #else
     host_ = scratch_.path() / "d";
     fs::create_directory(host_);
@@ -177,9 +173,6 @@ class NativeSubject : public Subject {
   }
 
   ~NativeSubject() override {
-#ifdef _WIN32
-    fs::current_path(saved_cwd_);  // a folder in use could not be removed
-#endif
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(host_, ignored)) {
       fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
@@ -245,9 +238,6 @@ class NativeSubject : public Subject {
   fs::path host_;
   std::wstring base_;
   std::unique_ptr<FileSystem> fs_;
-#ifdef _WIN32
-  fs::path saved_cwd_;
-#endif
 };
 
 // The file system in memory, on its drive D: beside a drive C:. What it
@@ -319,7 +309,6 @@ class ForwardedMemorySubject : public MemorySubject {
 class OverlaidMemorySubject : public MemorySubject {
  public:
   FileSystem& fs() override { return overlay_; }
-  bool EntersFoldersItMade() const override { return false; }
 
   std::string Get(const std::wstring& name) const override {
     return overlay_.ReadFile(base() + name);
@@ -375,7 +364,7 @@ class FileSystemTest : public ::testing::TestWithParam<Implementation> {
   void MakeHidden(const std::wstring& name) { subject_->MakeHidden(name); }
 
   void Write(const std::wstring& path, bool append, std::initializer_list<std::string_view> parts) {
-    auto file = fs_->OpenForWriting(path, append);
+    auto file = append ? fs_->OpenForAppend(path) : fs_->OpenForWriting(path);
     for (auto part : parts) file->Append(part);
     file->Sync();
     file->Close();
@@ -486,7 +475,7 @@ TEST_P(FileSystemTest, AStampFollowsTheFilesChanges) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->size, 3u);
   EXPECT_EQ(fs_->Stamp(P(L"T.TXT")), first);
-  auto file = fs_->OpenForWriting(P(L"T.TXT"), true);
+  auto file = fs_->OpenForAppend(P(L"T.TXT"));
   file->Append("d");
   file->Close();
   const auto second = fs_->Stamp(P(L"T.TXT"));
@@ -668,67 +657,16 @@ TEST_P(FileSystemTest, FolderLineageIsTheFolderAndEveryFolderAboveIt) {
   EXPECT_TRUE(fs_->FolderLineage(P(L"FILE.TXT")).empty());  // a file is no folder
 }
 
-TEST_P(FileSystemTest, ChangeFolderSetsTheDrivesCurrentFolder) {
-  if (!subject_->EntersFoldersItMade()) GTEST_SKIP() << "its current folders are those below";
-  fs_->MakeFolder(P(L"Work"));
-  wchar_t drive = base_[0];
-  ASSERT_TRUE(fs_->ChangeDrive(drive));
-  EXPECT_EQ(fs_->CurrentDrive(), drive);
-  EXPECT_FALSE(fs_->ChangeFolder(P(L"MISSING")));
-  Put(L"A FILE", "x");
-  EXPECT_FALSE(fs_->ChangeFolder(P(L"A FILE")));
-  ASSERT_TRUE(fs_->ChangeFolder(P(L"WORK")));
-  EXPECT_TRUE(fs_->SameFolder(fs_->CurrentFolder(drive), P(L"Work")));
-  Write(L"REL.TXT", false, {"relative"});
-  EXPECT_EQ(Get(L"Work\\REL.TXT"), "relative");
-  EXPECT_EQ(fs_->ReadFile(std::wstring{drive, L':'} + L"REL.TXT"), "relative");
-  EXPECT_EQ(fs_->FindFiles(L"*.TXT").size(), 1u);
-  // A folder made by a relative name lies in the current folder, and is a
-  // drive's current folder like any other.
-  fs_->MakeFolder(L"Inner");
-  EXPECT_EQ(Names(L"Work"), (std::set<std::wstring>{L"REL.TXT", L"Inner"}));
-  ASSERT_TRUE(fs_->ChangeFolder(L"inner"));
-  const std::wstring inner = fs_->CurrentFolder(drive);
-  EXPECT_EQ(inner.substr(0, 3), (std::wstring{drive, L':', L'\\'}));
-  EXPECT_TRUE(fs_->SameFolder(inner, P(L"Work\\Inner")));
-  Write(L"..\\UP.TXT", false, {"up"});
-  EXPECT_EQ(Get(L"Work\\UP.TXT"), "up");
-}
-
-// Each drive keeps its own current folder; leaving a drive and coming back
-// finds its folder again.
-TEST_P(FileSystemTest, AnotherDriveLeavesThisDrivesFolderInPlace) {
-  if (!subject_->EntersFoldersItMade()) GTEST_SKIP() << "its current folders are those below";
+// Whether a drive is ready is only asked: the base folder's drive is, in
+// either letter case; what is no drive letter never is.
+TEST_P(FileSystemTest, DriveReadyTellsTheDrivesThatCanBeRead) {
   const wchar_t here = base_[0];
-  fs_->MakeFolder(P(L"Work"));
-  ASSERT_TRUE(fs_->ChangeDrive(here));
-  ASSERT_TRUE(fs_->ChangeFolder(P(L"Work")));
-  const std::wstring work = fs_->CurrentFolder(here);
-  wchar_t other = 0;
-  for (wchar_t drive : fs_->Drives()) {
-    if (drive != here && fs_->ChangeFolder(std::wstring{drive, L':', L'\\'})) {
-      other = drive;
-      break;
-    }
-  }
-  if (!other) GTEST_SKIP() << "no second drive";
-  EXPECT_EQ(fs_->CurrentDrive(), here);
-  EXPECT_EQ(fs_->CurrentFolder(other), (std::wstring{other, L':', L'\\'}));
-  ASSERT_TRUE(fs_->ChangeDrive(other));
-  EXPECT_EQ(fs_->CurrentDrive(), other);
-  EXPECT_EQ(fs_->CurrentFolder(here), work);
-  ASSERT_TRUE(fs_->ChangeDrive(here));
-  EXPECT_EQ(fs_->CurrentFolder(here), work);
-  Write(L"BACK.TXT", false, {"back"});
-  EXPECT_EQ(Get(L"Work\\BACK.TXT"), "back");
-  wchar_t missing = 0;
-  auto drives = fs_->Drives();
-  for (wchar_t drive = L'Z'; drive >= L'A' && !missing; --drive) {
-    if (std::find(drives.begin(), drives.end(), drive) == drives.end()) missing = drive;
-  }
-  ASSERT_NE(missing, 0);
-  EXPECT_FALSE(fs_->ChangeDrive(missing));
-  EXPECT_EQ(fs_->CurrentDrive(), here);
+  EXPECT_TRUE(fs_->DriveReady(here));
+  EXPECT_TRUE(fs_->DriveReady(static_cast<wchar_t>(std::towlower(here))));
+  for (wchar_t not_a_letter : {L'1', L'@', L'[', L'\0'}) EXPECT_FALSE(fs_->DriveReady(not_a_letter));
+  bool some_missing = false;
+  for (wchar_t drive = L'Z'; drive >= L'A' && !some_missing; --drive) some_missing = !fs_->DriveReady(drive);
+  EXPECT_TRUE(some_missing) << "every letter ready";
 }
 
 TEST_P(FileSystemTest, JapaneseNamesRoundTrip) {
@@ -753,7 +691,7 @@ TEST_P(FileSystemTest, ALockExcludesASecondHolderUntilReleased) {
   ASSERT_TRUE(first);
   EXPECT_FALSE(fs_->TryLock(P(L"kishitu.txt")));
   EXPECT_EQ(fs_->ReadFile(P(L"KISHITU.TXT")), "1000,A\r\n");
-  auto appended = fs_->OpenForWriting(P(L"KISHITU.TXT"), true);
+  auto appended = fs_->OpenForAppend(P(L"KISHITU.TXT"));
   appended->Append("1001,C\r\n");
   appended->Close();
   auto read_only = fs_->TryLock(P(L"L1.TXT"));
@@ -801,13 +739,13 @@ TEST_P(FileSystemTest, ErrorsCarryThePathAndTheReason) {
        FailureReason::kMissing},
       {"read a folder", [&] { fs_->ReadFile(P(L"FOLDER")); }, P(L"FOLDER"),
        FailureReason::kCannotRead},
-      {"write into a missing folder", [&] { fs_->OpenForWriting(P(L"NODIR\\A.TXT"), false); },
+      {"write into a missing folder", [&] { fs_->OpenForWriting(P(L"NODIR\\A.TXT")); },
        P(L"NODIR\\A.TXT"), FailureReason::kCannotWrite},
-      {"append into a missing folder", [&] { fs_->OpenForWriting(P(L"NODIR\\A.TXT"), true); },
+      {"append into a missing folder", [&] { fs_->OpenForAppend(P(L"NODIR\\A.TXT")); },
        P(L"NODIR\\A.TXT"), FailureReason::kCannotWrite},
-      {"write a read-only file", [&] { fs_->OpenForWriting(P(L"LOCKED.TXT"), true); },
+      {"write a read-only file", [&] { fs_->OpenForAppend(P(L"LOCKED.TXT")); },
        P(L"LOCKED.TXT"), FailureReason::kCannotWrite},
-      {"write over a folder", [&] { fs_->OpenForWriting(P(L"FOLDER"), false); }, P(L"FOLDER"),
+      {"write over a folder", [&] { fs_->OpenForWriting(P(L"FOLDER")); }, P(L"FOLDER"),
        FailureReason::kCannotWrite},
       {"create in a missing folder", [&] { fs_->OpenCreatingLength(P(L"NODIR\\A.TXT")); },
        P(L"NODIR\\A.TXT"), FailureReason::kCannotWrite},
@@ -848,7 +786,7 @@ TEST_P(FileSystemTest, ErrorsCarryThePathAndTheReason) {
        FailureReason::kMissing},
       {"lock a folder", [&] { fs_->TryLock(P(L"FOLDER")); }, P(L"FOLDER"),
        FailureReason::kCannotRead},
-      {"write a name Windows refuses", [&] { fs_->OpenForWriting(P(L"A?.TXT"), false); },
+      {"write a name Windows refuses", [&] { fs_->OpenForWriting(P(L"A?.TXT")); },
        P(L"A?.TXT"), FailureReason::kCannotWrite},
       {"make a folder of a name Windows refuses", [&] { fs_->MakeFolder(P(L"A|B")); }, P(L"A|B"),
        FailureReason::kCannotMakeFolder},

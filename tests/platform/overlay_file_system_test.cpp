@@ -28,10 +28,10 @@ TEST(OverlayFileSystemTest, ChangesStayAboveAndReadsSeeThem) {
   overlay.MakeFolder(L"D:\\OUT");
   overlay.CopyFile(L"D:\\GANBAN\\G50.TXT", L"D:\\OUT\\G50.TXT");
   overlay.RenameFile(L"D:\\OUT\\G50.TXT", L"D:\\OUT\\N7.TXT");
-  auto appended = overlay.OpenForWriting(L"D:\\PATDAT\\L2.txt", true);
+  auto appended = overlay.OpenForAppend(L"D:\\PATDAT\\L2.txt");
   appended->Append("2,B\r\n");
   appended->Close();
-  auto work = overlay.OpenForWriting(L"D:\\PATDAT\\N4_WK.TXT", false);
+  auto work = overlay.OpenForWriting(L"D:\\PATDAT\\N4_WK.TXT");
   work->Append("new");
   work->Close();
   overlay.RenameReplacing(L"D:\\PATDAT\\N4_WK.TXT", L"D:\\PATDAT\\N4.TXT");
@@ -63,10 +63,10 @@ TEST(OverlayFileSystemTest, WhatWindowsRefusesBelowIsRefusedAbove) {
   below.PutFile(L"D:\\PATDAT\\L1.txt", "1,A\r\n");
   below.MakeUnreadable(L"D:\\PATDAT\\L1.txt");
   OverlayFileSystem overlay(below);
-  EXPECT_THROW(overlay.OpenForWriting(L"D:\\PATDAT\\L2.txt", true), FileError);
+  EXPECT_THROW(overlay.OpenForAppend(L"D:\\PATDAT\\L2.txt"), FileError);
   EXPECT_THROW(overlay.DeleteFile(L"D:\\PATDAT\\L2.txt"), FileError);
   EXPECT_THROW(overlay.OpenCreatingLength(L"D:\\PATDAT\\L1.txt"), FileError);
-  EXPECT_THROW(overlay.OpenForWriting(L"D:\\NOFOLDER\\A.TXT", false), FileError);
+  EXPECT_THROW(overlay.OpenForWriting(L"D:\\NOFOLDER\\A.TXT"), FileError);
   EXPECT_EQ(below.Content(L"D:\\PATDAT\\L2.txt"), "1,A\r\n");
 }
 

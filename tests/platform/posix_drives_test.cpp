@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 // A new file with these bytes, written through the backend.
 void WriteThrough(FileSystem& backend, const std::wstring& path, std::string_view bytes) {
-  auto file = backend.OpenForWriting(path, false);
+  auto file = backend.OpenForWriting(path);
   file->Append(bytes);
   file->Close();
 }
@@ -78,14 +78,26 @@ class PosixDrivesTest : public ::testing::Test {
   test::ScratchFolder scratch_;
 };
 
+// The letters whose drives are ready, in order.
+std::vector<wchar_t> ReadyDrives(FileSystem& backend) {
+  std::vector<wchar_t> drives;
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+    if (backend.DriveReady(letter)) drives.push_back(letter);
+  }
+  return drives;
+}
+
 TEST_F(PosixDrivesTest, DrivesAreTheLetterFoldersOfTheRoot) {
   test::WriteHostFile(root() / "b", "a file is no drive");
   fs::create_directories(root() / "notadrive");
   auto backend = BackendWith({"a", "d"});
-  EXPECT_EQ(backend->Drives(), (std::vector<wchar_t>{L'A', L'D'}));
+  EXPECT_EQ(ReadyDrives(*backend), (std::vector<wchar_t>{L'A', L'D'}));
+  EXPECT_TRUE(backend->DriveReady(L'd'));
+  EXPECT_FALSE(backend->DriveReady(L'1'));
   fs::create_directories(root() / "z");
-  EXPECT_EQ(backend->Drives(), (std::vector<wchar_t>{L'A', L'D', L'Z'}));
-  EXPECT_EQ(backend->VolumeLabel(L'A'), L"");
+  EXPECT_EQ(ReadyDrives(*backend), (std::vector<wchar_t>{L'A', L'D', L'Z'}));
+  fs::remove_all(root() / "a");  // a drive taken away
+  EXPECT_FALSE(backend->DriveReady(L'A'));
 }
 
 TEST_F(PosixDrivesTest, WithoutARootTheHomeFolderHoldsTheDrivesAndZIsTheHostRoot) {
@@ -93,7 +105,7 @@ TEST_F(PosixDrivesTest, WithoutARootTheHomeFolderHoldsTheDrivesAndZIsTheHostRoot
   ScopedEnv no_root("MOBU_ROOT", std::nullopt);
   ScopedEnv home("HOME", root().string());
   auto backend = MakeNativeFileSystem();
-  EXPECT_EQ(backend->Drives(), (std::vector<wchar_t>{L'C', L'Z'}));
+  EXPECT_EQ(ReadyDrives(*backend), (std::vector<wchar_t>{L'C', L'Z'}));
   test::WriteHostFile(root() / "host.txt", "through Z");
   std::wstring through_z = L"Z:" + FromUtf8(root().string()) + L"/HOST.TXT";
   for (auto& c : through_z) {
@@ -107,67 +119,37 @@ TEST_F(PosixDrivesTest, WithoutARootTheHomeFolderHoldsTheDrivesAndZIsTheHostRoot
   EXPECT_EQ(with_own_z->ReadFile(L"Z:\\OWN.TXT"), "own Z");
 }
 
-TEST_F(PosixDrivesTest, TheStartingFolderGivesTheCurrentDriveAndFolder) {
+// A path without a drive, or without a "\" after it, is taken from the folder
+// the process started in, as Windows takes it from the current folder.
+TEST_F(PosixDrivesTest, PathsWithoutTheirDriveOrRootStartInTheStartingFolder) {
   fs::create_directories(root() / "d" / "Data" / "Site1");
   fs::create_directories(root() / "a");
   {
     ScopedCwd cwd(root() / "d" / "Data" / "Site1");
     auto backend = BackendWith({});
-    EXPECT_EQ(backend->CurrentDrive(), L'D');
-    EXPECT_EQ(backend->CurrentFolder(L'D'), L"D:\\Data\\Site1");
-    EXPECT_EQ(backend->CurrentFolder(L'A'), L"A:\\");
+    WriteThrough(*backend, L"REL.TXT", "here");
+    EXPECT_EQ(test::ReadHostFile(root() / "d" / "Data" / "Site1" / "REL.TXT"), "here");
+    WriteThrough(*backend, L"d:..\\UP.TXT", "up");
+    EXPECT_EQ(test::ReadHostFile(root() / "d" / "Data" / "UP.TXT"), "up");
+    WriteThrough(*backend, L"\\ROOT.TXT", "root of the starting drive");
+    EXPECT_EQ(test::ReadHostFile(root() / "d" / "ROOT.TXT"), "root of the starting drive");
+    WriteThrough(*backend, L"A:OTHER.TXT", "another drive's root");
+    EXPECT_EQ(test::ReadHostFile(root() / "a" / "OTHER.TXT"), "another drive's root");
   }
   {
-    ScopedCwd cwd(root());  // under no drive, and no Z for the host root
+    ScopedCwd cwd(root());  // under no drive, and no Z for the host root: the first drive
     auto backend = BackendWith({});
-    EXPECT_EQ(backend->CurrentDrive(), L'A');
-    EXPECT_EQ(backend->CurrentFolder(L'A'), L"A:\\");
+    WriteThrough(*backend, L"FIRST.TXT", "first drive");
+    EXPECT_EQ(test::ReadHostFile(root() / "a" / "FIRST.TXT"), "first drive");
   }
   {
     ScopedCwd cwd(root() / "a");
     ScopedEnv no_root("MOBU_ROOT", std::nullopt);
     ScopedEnv home("HOME", (root() / "nohome").string());
     auto backend = MakeNativeFileSystem();
-    std::wstring expected = L"Z:" + FromUtf8(fs::canonical(root() / "a").string());
-    for (auto& c : expected) {
-      if (c == L'/') c = L'\\';
-    }
-    EXPECT_EQ(backend->CurrentDrive(), L'Z');
-    EXPECT_EQ(backend->CurrentFolder(L'Z'), expected);
+    WriteThrough(*backend, L"HOST.TXT", "through Z");
+    EXPECT_EQ(test::ReadHostFile(root() / "a" / "HOST.TXT"), "through Z");
   }
-}
-
-TEST_F(PosixDrivesTest, EachDriveKeepsItsOwnCurrentFolder) {
-  fs::create_directories(root() / "a" / "Tables");
-  fs::create_directories(root() / "d" / "Work" / "Deeper");
-  auto backend = BackendWith({"a", "d"});
-  ASSERT_TRUE(backend->ChangeDrive(L'd'));
-  EXPECT_EQ(backend->CurrentDrive(), L'D');
-  EXPECT_FALSE(backend->ChangeDrive(L'Q'));
-  EXPECT_FALSE(backend->ChangeDrive(L'1'));
-  EXPECT_EQ(backend->CurrentDrive(), L'D');
-
-  ASSERT_TRUE(backend->ChangeFolder(L"a:\\TABLES"));
-  EXPECT_EQ(backend->CurrentDrive(), L'D');  // the drive stays
-  EXPECT_EQ(backend->CurrentFolder(L'A'), L"A:\\Tables");
-  ASSERT_TRUE(backend->ChangeFolder(L"WORK\\deeper\\..\\.\\"));
-  EXPECT_EQ(backend->CurrentFolder(L'D'), L"D:\\Work");
-
-  WriteThrough(*backend, L"A:L1.TXT", "drive-relative");
-  EXPECT_EQ(test::ReadHostFile(root() / "a" / "Tables" / "L1.TXT"), "drive-relative");
-  WriteThrough(*backend, L"..\\TOP.TXT", "up");
-  EXPECT_EQ(test::ReadHostFile(root() / "d" / "TOP.TXT"), "up");
-  WriteThrough(*backend, L"\\ROOT.TXT", "root of the current drive");
-  EXPECT_EQ(test::ReadHostFile(root() / "d" / "ROOT.TXT"), "root of the current drive");
-
-  ASSERT_TRUE(backend->ChangeDrive(L'A'));
-  EXPECT_EQ(backend->ReadFile(L"l1.txt"), "drive-relative");
-
-  fs::remove_all(root() / "d" / "Work");  // a current folder that vanished
-  ASSERT_TRUE(backend->ChangeDrive(L'D'));
-  EXPECT_EQ(backend->CurrentFolder(L'D'), L"D:\\");
-  fs::remove_all(root() / "a");
-  EXPECT_FALSE(backend->ChangeDrive(L'A'));
 }
 
 TEST_F(PosixDrivesTest, TheExactSpellingWinsElseTheFirstInByteOrder) {
@@ -193,7 +175,7 @@ TEST_F(PosixDrivesTest, PathsAreReadAsWindowsReadsThem) {
   }
   // Names that Windows refuses are refused here too, and nothing is made.
   for (const wchar_t* path : {L"D:\\A?.TXT", L"D:\\A*.TXT", L"D:\\A:B", L"D:\\A|B", L"D:\\A\"B"}) {
-    EXPECT_THROW(backend->OpenForWriting(path, false), FileError) << ToUtf8(path);
+    EXPECT_THROW(backend->OpenForWriting(path), FileError) << ToUtf8(path);
     EXPECT_EQ(backend->Attributes(path), std::nullopt) << ToUtf8(path);
   }
   EXPECT_THROW(backend->ReadFile(L"Q:\\X.TXT"), FileError);  // no such drive
@@ -256,7 +238,7 @@ TEST_F(PosixDrivesTest, OwnerWriteBitDecidesReadOnly) {
   test::WriteHostFile(root() / "d" / "R.TXT", "r");
   fs::permissions(root() / "d" / "R.TXT", fs::perms::owner_read);
   EXPECT_TRUE(backend->Attributes(L"D:\\R.TXT")->read_only);
-  EXPECT_THROW(backend->OpenForWriting(L"D:\\R.TXT", false), FileError);
+  EXPECT_THROW(backend->OpenForWriting(L"D:\\R.TXT"), FileError);
   WriteThrough(*backend, L"D:\\NEW.TXT", "x");
   EXPECT_THROW(backend->RenameReplacing(L"D:\\NEW.TXT", L"D:\\R.TXT"), FileError);
   EXPECT_EQ(backend->ReadFile(L"D:\\R.TXT"), "r");
@@ -334,7 +316,7 @@ TEST_F(PosixDrivesTest, AWriteThatOnlyPartlyReachesTheFileIsTakenBack) {
   };
   for (const auto& c : cases) {
     test::WriteHostFile(root() / "d" / "L1.txt", c.before);
-    auto file = backend->OpenForWriting(L"D:\\L1.txt", c.append);
+    auto file = c.append ? backend->OpenForAppend(L"D:\\L1.txt") : backend->OpenForWriting(L"D:\\L1.txt");
     {
       ScopedFileSizeLimit limit(std::string_view(c.after).size() + 3);
       EXPECT_THROW(file->Append("2,BBBBBBBBBBBB\r\n"), FileError) << c.append;

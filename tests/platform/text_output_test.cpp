@@ -35,19 +35,18 @@ class FakeFileSystem : public FileSystem {
     return it->second;
   }
 
-  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path, bool append) override {
+  std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override {
     if (refuse_open) throw FileError(path, FailureReason::kCannotWrite);
-    if (!append) files[path].clear();
+    files[path].clear();
+    return std::make_unique<File>(*this, path);
+  }
+  std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override {
+    if (refuse_open) throw FileError(path, FailureReason::kCannotWrite);
     files.try_emplace(path);
     return std::make_unique<File>(*this, path);
   }
 
-  std::vector<wchar_t> Drives() override { Unused(); }
-  std::wstring VolumeLabel(wchar_t) override { Unused(); }
-  wchar_t CurrentDrive() override { Unused(); }
-  bool ChangeDrive(wchar_t) override { Unused(); }
-  std::wstring CurrentFolder(wchar_t) override { Unused(); }
-  bool ChangeFolder(const std::wstring&) override { Unused(); }
+  bool DriveReady(wchar_t) override { Unused(); }
   std::wstring SystemFolder() override { Unused(); }
   std::wstring ProgramFolder() override { Unused(); }
   std::optional<FileAttributes> Attributes(const std::wstring&) override { Unused(); }
