@@ -9,12 +9,12 @@
 #include "common/presence.h"
 #include "common/record_reader.h"
 #include "common/strings.h"
-#include "common/table_lock.h"
-#include "common/table_turn.h"
 #include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
+#include "tables/table_lock.h"
+#include "tables/table_turn.h"
 
 namespace mobu {
 namespace {

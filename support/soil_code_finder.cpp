@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "common/strings.h"
-#include "common/table_lock.h"
-#include "common/table_turn.h"
 #include "platform/codec.h"
 #include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
+#include "tables/table_lock.h"
+#include "tables/table_turn.h"
 
 namespace mobu {
 namespace {
@@ -262,9 +262,8 @@ struct KishituLists::AddedList {
 };
 
 namespace {
-// How the cache of the reference tables knows the two lists.
-const std::wstring kMainListKind = L"soil list";
-const std::wstring kAddedListKind = L"added soil list";
+// How the cache of the reference tables knows the lists: each by its type.
+const std::wstring kListReading = L"soil list";
 }  // namespace
 
 KishituLists::KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport* report,
@@ -278,18 +277,18 @@ KishituLists::KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport
 // The list as an earlier run left it in the cache, when the file is still as
 // that run wrote it; otherwise read now. Only ever under the lists' lock.
 template <typename List>
-std::unique_ptr<List> KishituLists::Open(const std::wstring& path, const std::wstring& kind) {
+std::unique_ptr<List> KishituLists::Open(const std::wstring& path) {
   if (tables_) {
-    if (auto kept = tables_->Take<List>(path, kind, fs_.Stamp(path))) return kept;
+    if (auto kept = tables_->Take(TableKey<List>{path, kListReading}, fs_.Stamp(path))) return kept;
   }
   return std::make_unique<List>(fs_, path);
 }
 
 template <typename List>
-void KishituLists::Keep(std::unique_ptr<List> list, const std::wstring& kind) {
+void KishituLists::Keep(std::unique_ptr<List> list) {
   if (tables_ && list) {
     const std::wstring path = list->path;
-    tables_->Put(path, kind, fs_.Stamp(path), std::move(list));
+    tables_->Put(TableKey<List>{path, kListReading}, fs_.Stamp(path), std::move(list));
   }
 }
 KishituLists::~KishituLists() = default;
@@ -304,7 +303,7 @@ KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
   // The lock is held until Save, as long as the lists are relied on here.
   const std::wstring main_path = patdat_folder_ + L"KISHITU.TXT";
   if (!lock_) lock_ = LockTable(fs_, main_path);
-  if (!main_) main_ = Open<MainList>(main_path, kMainListKind);
+  if (!main_) main_ = Open<MainList>(main_path);
 
   // A name found only as part of a longer one is no match: only a record
   // that holds the whole name counts, and the first such record wins.
@@ -317,7 +316,7 @@ KishituCode KishituLists::FindCode(const std::wstring& name, int number) {
     return FindCode(name, number);
   }
 
-  if (!added_) added_ = Open<AddedList>(patdat_folder_ + L"XKISHITU.TXT", kAddedListKind);
+  if (!added_) added_ = Open<AddedList>(patdat_folder_ + L"XKISHITU.TXT");
   if (const SoilRecord* found = added_->RecordOf(wanted)) {
     main_->AppendLine(JoinFields(*found));
     added_to_main_.push_back({L"KISHITU.TXT", (*found)[0], wanted});
@@ -353,8 +352,8 @@ void KishituLists::Save() {
 // Both lists as on disk: kept for the next run, still under the lock, which
 // then goes.
 void KishituLists::LetGo() {
-  Keep(std::move(added_), kAddedListKind);
-  Keep(std::move(main_), kMainListKind);
+  Keep(std::move(added_));
+  Keep(std::move(main_));
   lock_.reset();
 }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/run_report.h"
-#include "common/table_cache.h"
-#include "common/table_turn.h"
 #include "platform/file_system.h"
+#include "tables/table_cache.h"
+#include "tables/table_turn.h"
 
 namespace mobu {
 
@@ -63,9 +63,9 @@ class KishituLists {
   void Tell(std::vector<AddedRecord>& saved);
   void LetGo();
   template <typename List>
-  std::unique_ptr<List> Open(const std::wstring& path, const std::wstring& kind);
+  std::unique_ptr<List> Open(const std::wstring& path);
   template <typename List>
-  void Keep(std::unique_ptr<List> list, const std::wstring& kind);
+  void Keep(std::unique_ptr<List> list);
   struct MainList;
   struct AddedList;
   FileSystem& fs_;
