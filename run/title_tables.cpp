@@ -13,7 +13,7 @@ namespace mobu {
 namespace {
 
 std::wstring TablePath(const ConversionRun& run, const TitleTable& table) {
-  return run.patdat_folder() + table.file_name;
+  return run.patdat_folder() + table.codes.file_name;
 }
 
 std::wstring Blanks(const TitleTable& table) { return std::wstring(table.name_bytes, L' '); }
@@ -25,9 +25,9 @@ std::wstring Unnamed(ConversionRun& run, const TitleTable& table, const std::wst
   const std::wstring result = table.name_bytes > 0 ? Blanks(table) : table_absent ? L"" : code;
   if (!TrimBlanks(code).empty()) {
     run.Found([&] {
-      const std::wstring why = table_absent ? std::wstring(table.file_name) + L" がない（または空の）ため"
+      const std::wstring why = table_absent ? std::wstring(table.codes.file_name) + L" がない（または空の）ため"
                                             : L"コード「" + TrimBlanks(code) + L"」は " +
-                                                  table.file_name + L" にないため";
+                                                  table.codes.file_name + L" にないため";
       const bool kept = result == code;
       return Finding{kept ? Severity::kInfo : Severity::kWarning, kTitle02File, table.name_line,
                      std::nullopt,
@@ -59,23 +59,23 @@ std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, cons
   const std::wstring path = TablePath(run, table);
   const std::wstring wanted = TrimBlanks(name);
   // A missing table holds no name: only a name to add makes it.
-  if (wanted.empty() && !ExistingFileLength(run.fs, path)) return table.no_code;
+  if (wanted.empty() && !ExistingFileLength(run.fs, path)) return table.codes.no_code;
   if (!wanted.empty() && !InTurn(run.turn)) {
     // Before its turn a run only finds names; one it would add waits for the
     // runs before it, which may add it first.
-    if (auto found = FindTitleCode(run.fs, path, table, wanted)) return *found;
+    if (auto found = FindTitleCode(run.fs, path, table.codes, wanted)) return *found;
     run.turn->Await();
   }
-  const TitleCode given = FindOrAddTitleCode(run.fs, path, table, wanted);
+  const TitleCode given = FindOrAddTitleCode(run.fs, path, table.codes, wanted);
   if (given.how == TitleCode::How::kTableFull) {
     run.Found([&] {
       return Finding{Severity::kWarning, kTitle02File, table.code_line, std::nullopt,
-                     std::wstring(table.file_name) + L" のコードは " +
+                     std::wstring(table.codes.file_name) + L" のコードは " +
                          WithoutLeadingBlank(DoubleText(kLastTitleCode)) + L" までのため、「" + wanted +
                          L"」は追加されず、そのコードは空白です。"};
     });
   }
-  if (given.how == TitleCode::How::kAdded) run.Added(table.file_name, given.code, wanted);
+  if (given.how == TitleCode::How::kAdded) run.Added(table.codes.file_name, given.code, wanted);
   return given.code;
 }
 

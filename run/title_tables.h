@@ -10,6 +10,22 @@
 
 namespace mobu {
 
+struct TitleTable {
+  TitleCodeTable codes;
+  // Width in bytes of the name the forward lookup gives (trimmed, blank-filled,
+  // cut). 0: the name as read, a code without an entry stays as it is, and an
+  // absent table gives an empty text.
+  int name_bytes;
+  // The lines of titl02.txt that show the name and its code, where what the
+  // lookups cut or leave out is told.
+  long name_line;
+  long code_line;
+};
+
+inline constexpr TitleTable kL1Table{{L"L1.txt", true, L"  "}, 8, 18, 17};
+inline constexpr TitleTable kL2Table{{L"L2.txt", false, L" "}, 0, 32, 31};
+inline constexpr TitleTable kL3Table{{L"L3.txt", false, L" "}, 4, 22, 21};
+
 // The title file whose lines show the three names and their codes.
 inline const std::wstring kTitle02File = L"titl02.txt";
 

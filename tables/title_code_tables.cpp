@@ -51,7 +51,7 @@ struct TitleScan {
   bool any_record = false;
 };
 
-TitleScan ScanTitleTable(const std::wstring& path, const std::string& bytes, const TitleTable& table,
+TitleScan ScanTitleTable(const std::wstring& path, const std::string& bytes, const TitleCodeTable& table,
                          const std::wstring& wanted) {
   TitleScan scan;
   TextInput input(path, bytes);
@@ -79,13 +79,13 @@ TitleName FindTitleName(FileSystem& fs, const std::wstring& path, const std::wst
 }
 
 std::optional<std::wstring> FindTitleCode(FileSystem& fs, const std::wstring& path,
-                                          const TitleTable& table, const std::wstring& wanted) {
+                                          const TitleCodeTable& table, const std::wstring& wanted) {
   auto lock = LockPresentTable(fs, path);
   if (!lock) return std::nullopt;
   return ScanTitleTable(path, fs.ReadFile(path), table, wanted).code;
 }
 
-TitleCode FindOrAddTitleCode(FileSystem& fs, const std::wstring& path, const TitleTable& table,
+TitleCode FindOrAddTitleCode(FileSystem& fs, const std::wstring& path, const TitleCodeTable& table,
                              const std::wstring& wanted) {
   // Held from the read to the append. A missing table is made empty first:
   // the name is added to it.
