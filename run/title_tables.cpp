@@ -25,9 +25,9 @@ std::wstring Unnamed(ConversionRun& run, const TitleTable& table, const std::wst
   const std::wstring result = table.name_bytes > 0 ? Blanks(table) : table_absent ? L"" : code;
   if (!TrimBlanks(code).empty()) {
     run.Found([&] {
-      const std::wstring why = table_absent ? std::wstring(table.codes.file_name) + L" がない（または空の）ため"
-                                            : L"コード「" + TrimBlanks(code) + L"」は " +
-                                                  table.codes.file_name + L" にないため";
+      const std::wstring file = table.codes.file_name;
+      const std::wstring why = table_absent ? file + L" がない（または空の）ため"
+                                            : L"コード「" + TrimBlanks(code) + L"」は " + file + L" にないため";
       const bool kept = result == code;
       return Finding{kept ? Severity::kInfo : Severity::kWarning, kTitle02File, table.name_line,
                      std::nullopt,

@@ -39,7 +39,8 @@ NameTable::Entries NameTable::Read() const {
 
 const NameTable::Entries& NameTable::Load() {
   if (!entries_) {
-    const TableKey<Entries> key{path_, L"names " + std::to_wstring(fields_) + L" " + std::to_wstring(name_field_)};
+    const std::wstring reading = L"names " + std::to_wstring(fields_) + L" " + std::to_wstring(name_field_);
+    const TableKey<Entries> key{path_, reading};
     entries_ = SharedTable(cache_, *fs_, key, [&] { return Read(); });
   }
   return *entries_;
