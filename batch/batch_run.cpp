@@ -8,6 +8,8 @@
 
 #include "common/messages.h"
 #include "run/execute_run.h"
+#include "tables/table_cache.h"
+#include "tables/table_turn.h"
 
 namespace mobu {
 namespace {

@@ -8,13 +8,16 @@
 
 #include "common/code_tables.h"
 #include "common/messages.h"
-#include "common/run_report.h"
-#include "common/table_cache.h"
-#include "common/table_turn.h"
 #include "common/prompter.h"
+#include "common/run_report.h"
 #include "platform/file_system.h"
 
 namespace mobu {
+
+// The shared tables' cache and order of additions belong to tables/, a layer
+// above this one: a run only points at them.
+class TableCache;
+class TableTurn;
 
 // The settings that the start-up reads before any run.
 struct StartupSettings {
@@ -55,14 +58,6 @@ struct ConversionRun {
   std::vector<KonnyuEntry> konnyu_table;
 
   const std::wstring& patdat_folder() const { return settings.patdat_folder; }
-  // What `read` makes of a reference table: shared with the runs before and
-  // after this one while the file keeps its stamp; read anew for a run alone.
-  // The kind names the reading.
-  template <typename T, typename Read>
-  std::shared_ptr<const T> Table(const std::wstring& path, const std::wstring& kind, Read read) {
-    if (tables) return tables->Shared<T>(fs, path, kind, read);
-    return std::make_shared<const T>(read());
-  }
   // What the run tells its report, when it has one.
   void Skipped(const std::wstring& output, const std::wstring& source) {
     if (report) report->skipped.push_back({output, source, std::nullopt});

@@ -12,7 +12,7 @@
 #include "common/path_check.h"
 #include "common/presence.h"
 #include "common/messages.h"
-#include "common/table_lock.h"
+#include "tables/table_lock.h"
 #include "run/copy_rename.h"
 #include "run/count_file.h"
 #include "run/layer_upgrade.h"

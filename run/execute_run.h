@@ -7,7 +7,7 @@
 
 #include "common/conversion_run.h"
 #include "common/run_report.h"
-#include "common/table_cache.h"
+#include "tables/table_cache.h"
 #include "common/prompter.h"
 #include "platform/file_error.h"
 

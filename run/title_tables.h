@@ -1,33 +1,30 @@
 #pragma once
-// The title code tables L1.txt, L2.txt and L3.txt of the PATDAT folder: code
-// and name pairs shared with other tools, which the run extends when it meets
-// a name that has no code yet.
+// The names of title codes and the codes of title names, from the title code
+// tables L1.txt, L2.txt and L3.txt, which the run extends when it meets a name
+// that has no code yet: what the run tells of them, and its turn among the
+// runs of a batch.
 #include <string>
 
 #include "common/conversion_run.h"
+#include "tables/title_code_tables.h"
 
 namespace mobu {
 
 struct TitleTable {
-  const wchar_t* file_name;
+  TitleCodeTable codes;
   // Width in bytes of the name the forward lookup gives (trimmed, blank-filled,
   // cut). 0: the name as read, a code without an entry stays as it is, and an
   // absent table gives an empty text.
   int name_bytes;
-  // Whether the reverse lookup trims the table's names before comparing
-  // (the name asked for is always trimmed).
-  bool trim_table_names;
-  // The code text of a name that has none.
-  const wchar_t* no_code;
   // The lines of titl02.txt that show the name and its code, where what the
   // lookups cut or leave out is told.
   long name_line;
   long code_line;
 };
 
-inline constexpr TitleTable kL1Table{L"L1.txt", 8, true, L"  ", 18, 17};
-inline constexpr TitleTable kL2Table{L"L2.txt", 0, false, L" ", 32, 31};
-inline constexpr TitleTable kL3Table{L"L3.txt", 4, false, L" ", 22, 21};
+inline constexpr TitleTable kL1Table{{L"L1.txt", true, L"  "}, 8, 18, 17};
+inline constexpr TitleTable kL2Table{{L"L2.txt", false, L" "}, 0, 32, 31};
+inline constexpr TitleTable kL3Table{{L"L3.txt", false, L" "}, 4, 22, 21};
 
 // The title file whose lines show the three names and their codes.
 inline const std::wstring kTitle02File = L"titl02.txt";

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "common/folder_setting.h"
-#include "common/name_table.h"
 #include "common/output_line.h"
 #include "common/strings.h"
 #include "common/two_decimals.h"
@@ -18,6 +17,8 @@
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
+#include "tables/name_table.h"
+#include "tables/table_cache.h"
 
 namespace mobu {
 namespace {
@@ -302,7 +303,8 @@ void BuildX6(ConversionRun& run) {
 
   // The reference tables, kept from run to run while they do not change.
   auto read_table = [&run](const std::wstring& path, const wchar_t* kind, auto read) {
-    return run.Table<std::vector<std::wstring>>(path, kind, [&] { return read(run.fs, path); });
+    const TableKey<std::vector<std::wstring>> key{path, kind};
+    return SharedTable(run.tables, run.fs, key, [&] { return read(run.fs, path); });
   };
   sources[0].property_texts =
       read_table(*layer_tables + L"L9.txt", L"position properties", ReadPropertyTexts);

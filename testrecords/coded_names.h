@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/conversion_run.h"
-#include "common/name_table.h"
 #include "common/output_line.h"
 #include "common/record_reader.h"
 #include "platform/text_input.h"
+#include "tables/name_table.h"
 
 namespace mobu {
 

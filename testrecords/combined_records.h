@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/conversion_run.h"
-#include "common/name_table.h"
 #include "common/output_line.h"
 #include "common/record_reader.h"
+#include "tables/name_table.h"
 
 namespace mobu {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/conversion_run.h"
-#include "common/name_table.h"
 #include "common/output_line.h"
+#include "tables/name_table.h"
 
 namespace mobu {
 

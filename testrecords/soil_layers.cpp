@@ -2,7 +2,7 @@
 
 #include "common/strings.h"
 #include "platform/number_text.h"
-#include "support/soil_code_finder.h"
+#include "tables/kishitu_lists.h"
 #include "testrecords/test_record_run.h"
 
 namespace mobu {

@@ -15,6 +15,7 @@
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
+#include "tables/table_cache.h"
 #include "testrecords/test_record_run.h"
 
 namespace mobu {
@@ -174,8 +175,9 @@ void BuildX7(ConversionRun& run) {
   if (!layer_tables) return;
 
   const std::wstring known_path = *layer_tables + L"L8.txt";
-  const auto known = run.Table<std::vector<ClassEntry>>(
-      known_path, L"classes", [&] { return ReadKnownClasses(run.fs, known_path); });
+  const TableKey<std::vector<ClassEntry>> known_key{known_path, L"classes"};
+  const auto known =
+      SharedTable(run.tables, run.fs, known_key, [&] { return ReadKnownClasses(run.fs, known_path); });
   std::vector<IntervalRecord> records = ReadIntervals(run.fs, path);
   std::vector<ClassEntry> columns = ColumnClasses(*known, records);
 

@@ -19,7 +19,7 @@ class TitleTablesTest : public ::testing::Test {
   TitleTablesTest() : fs_(L"D"), run_(fs_, kPatdat) { fs_.PutFolder(kPatdat); }
 
   static std::wstring PathOf(const TitleTable& table) {
-    return std::wstring(kPatdat) + table.file_name;
+    return std::wstring(kPatdat) + table.codes.file_name;
   }
   void PutTable(const TitleTable& table, const std::optional<std::string>& bytes) {
     if (fs_.Content(PathOf(table))) fs_.DeleteFile(PathOf(table));

@@ -10,6 +10,7 @@
 
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "tables/table_cache.h"
 #include "test_run.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "common/name_table.h"
+#include "tables/name_table.h"
 
 #include <vector>
 
@@ -39,12 +39,9 @@ NameTable::Entries NameTable::Read() const {
 
 const NameTable::Entries& NameTable::Load() {
   if (!entries_) {
-    if (cache_) {
-      const std::wstring kind = L"names " + std::to_wstring(fields_) + L" " + std::to_wstring(name_field_);
-      entries_ = cache_->Shared<Entries>(*fs_, path_, kind, [&] { return Read(); });
-    } else {
-      entries_ = std::make_shared<const Entries>(Read());
-    }
+    const std::wstring reading = L"names " + std::to_wstring(fields_) + L" " + std::to_wstring(name_field_);
+    const TableKey<Entries> key{path_, reading};
+    entries_ = SharedTable(cache_, *fs_, key, [&] { return Read(); });
   }
   return *entries_;
 }

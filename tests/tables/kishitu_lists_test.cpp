@@ -1,4 +1,4 @@
-#include "support/soil_code_finder.h"
+#include "tables/kishitu_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "support/soil_code_finder.h"
 
 namespace mobu {
 namespace {
@@ -23,9 +24,9 @@ const std::wstring kMainList =
     L"0300,砂礫,,,,0000\r\n"
     L"0301,砂礫,,,,0000\r\n";
 
-class SoilCodeFinderTest : public ::testing::Test {
+class KishituListsTest : public ::testing::Test {
  protected:
-  SoilCodeFinderTest() : fs_(L"CD") {
+  KishituListsTest() : fs_(L"CD") {
     fs_.PutFolder(L"C:\\MOBU");
     fs_.PutFolder(L"D:\\PATDAT");
   }
@@ -50,7 +51,7 @@ struct FinderCase {
   std::wstring added_after;  // empty: unchanged
 };
 
-TEST_F(SoilCodeFinderTest, FindsOrAddsTheName) {
+TEST_F(KishituListsTest, FindsOrAddsTheName) {
   const FinderCase cases[] = {
       {"exact match in the main list", kMainList, L"", L"シルト", 0, KishituStatus::kFound,
        L"0200", L"", L""},
@@ -102,7 +103,7 @@ TEST_F(SoilCodeFinderTest, FindsOrAddsTheName) {
   }
 }
 
-TEST_F(SoilCodeFinderTest, ANameTakenFromTheAddedListIsFoundInTheMainListNextTime) {
+TEST_F(KishituListsTest, ANameTakenFromTheAddedListIsFoundInTheMainListNextTime) {
   PutLists(kMainList, L"1000,礫混り砂,    ,    ,    ,0000\r\n");
   EXPECT_EQ(FindKishituCode(fs_, kPatdat, L"礫混り砂", 0).status, KishituStatus::kFromAdded);
   KishituCode again = FindKishituCode(fs_, kPatdat, L"礫混り砂", 0);
@@ -111,7 +112,7 @@ TEST_F(SoilCodeFinderTest, ANameTakenFromTheAddedListIsFoundInTheMainListNextTim
   EXPECT_EQ(ContentOf(kMain), kMainList + L"1000,礫混り砂,,,,0000\r\n");
 }
 
-TEST_F(SoilCodeFinderTest, NewNamesInARowGetNextCodes) {
+TEST_F(KishituListsTest, NewNamesInARowGetNextCodes) {
   PutLists(kMainList, L"");
   KishituCode first = FindKishituCode(fs_, kPatdat, L"礫混り砂", 0);
   KishituCode second = FindKishituCode(fs_, kPatdat, L"砂質シルト", 0);
@@ -122,7 +123,7 @@ TEST_F(SoilCodeFinderTest, NewNamesInARowGetNextCodes) {
   EXPECT_EQ(again.code, L"1000");
 }
 
-TEST_F(SoilCodeFinderTest, ABlankNameReadsNothingAndHasNoCode) {
+TEST_F(KishituListsTest, ABlankNameReadsNothingAndHasNoCode) {
   KishituCode found = FindKishituCode(fs_, kPatdat, L"   ", 0);
   EXPECT_EQ(found.status, KishituStatus::kFound);
   EXPECT_EQ(found.code, L"");
@@ -130,7 +131,7 @@ TEST_F(SoilCodeFinderTest, ABlankNameReadsNothingAndHasNoCode) {
   EXPECT_FALSE(fs_.Content(kMarker));
 }
 
-TEST_F(SoilCodeFinderTest, AMarkerThatCannotBeMadeIsNoFailure) {
+TEST_F(KishituListsTest, AMarkerThatCannotBeMadeIsNoFailure) {
   test::MemoryFileSystem no_program_drive(L"D");
   no_program_drive.PutFile(kMain, "");
   no_program_drive.PutFile(kAdded, "");
@@ -140,7 +141,7 @@ TEST_F(SoilCodeFinderTest, AMarkerThatCannotBeMadeIsNoFailure) {
   EXPECT_EQ(no_program_drive.Content(kMain), EncodeCp932(L"1000,砂,    ,    ,    ,0000\r\n"));
 }
 
-TEST_F(SoilCodeFinderTest, MissingListsRecordsCutShortAndEndMarksStopTheRun) {
+TEST_F(KishituListsTest, MissingListsRecordsCutShortAndEndMarksStopTheRun) {
   const struct {
     const char* what;
     const wchar_t* name;
@@ -186,7 +187,7 @@ TEST_F(SoilCodeFinderTest, MissingListsRecordsCutShortAndEndMarksStopTheRun) {
   }
 }
 
-TEST_F(SoilCodeFinderTest, ANameBeforeAnEndMarkIsFound) {
+TEST_F(KishituListsTest, ANameBeforeAnEndMarkIsFound) {
   PutLists(kMainList + L"\x1A" L"1000,礫,,,,0000\r\n", L"");
   KishituCode found = FindKishituCode(fs_, kPatdat, L"シルト", 0);
   EXPECT_EQ(found.status, KishituStatus::kFound);
@@ -211,7 +212,7 @@ std::wstring Outcome(const FileError& error) {
 // the files for each lookup gives: the same codes, the same failure at the
 // same lookup, and the same bytes in both lists afterwards, also for lists
 // that other tools left in odd shapes.
-TEST_F(SoilCodeFinderTest, ListsHeldInMemoryGiveWhatEachLookupReadingTheFilesGives) {
+TEST_F(KishituListsTest, ListsHeldInMemoryGiveWhatEachLookupReadingTheFilesGives) {
   const struct {
     const char* what;
     std::string main;
@@ -283,7 +284,7 @@ TEST_F(SoilCodeFinderTest, ListsHeldInMemoryGiveWhatEachLookupReadingTheFilesGiv
 
 // Until Save, the lists on disk are untouched; Save writes the names added
 // in one go.
-TEST_F(SoilCodeFinderTest, ListsHeldInMemoryAreWrittenBySave) {
+TEST_F(KishituListsTest, ListsHeldInMemoryAreWrittenBySave) {
   PutLists(kMainList, L"4001,盛土,    ,    ,    ,0000\r\n");
   KishituLists lists(fs_, kPatdat);
   KishituCode first = lists.FindCode(L"礫", 0);

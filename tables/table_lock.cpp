@@ -1,4 +1,4 @@
-#include "common/table_lock.h"
+#include "tables/table_lock.h"
 
 namespace mobu {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/table_cache.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "tables/table_cache.h"
 
 namespace mobu {
 

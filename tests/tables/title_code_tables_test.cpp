@@ -1,0 +1,80 @@
+#include "tables/title_code_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "memory_file_system.h"
+
+namespace mobu {
+namespace {
+
+const std::wstring kTable = L"D:\\PATDAT\\L1.txt";
+constexpr TitleCodeTable kTrimming{L"L1.txt", true, L"  "};
+constexpr TitleCodeTable kAsRead{L"L2.txt", false, L" "};
+
+using How = TitleCode::How;
+
+// What became of the name is what the run tells: a finding for a full table,
+// a record in the report for an addition, nothing else.
+TEST(TitleCodeTables, ANameIsFoundAddedOrLeftWithoutACode) {
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;  // nothing: no table file
+    const TitleCodeTable& table;
+    std::wstring wanted;
+    How how;
+    std::wstring code;
+    std::optional<std::string> after;
+  } cases[] = {
+      {"found", "3,ABC\r\n5,DEF\r\n", kTrimming, L"DEF", How::kInTable, L"5", "3,ABC\r\n5,DEF\r\n"},
+      {"found without a code", ",DEF\r\n", kTrimming, L"DEF", How::kInTable, L"  ", ",DEF\r\n"},
+      {"table names as read", "5, DEF \r\n", kAsRead, L"DEF", How::kAdded, L"6", "5, DEF \r\n6,DEF\r\n"},
+      {"added after the highest", "2,A\r\n50,B\r\n7,C\r\n", kAsRead, L"D", How::kAdded, L"51",
+       "2,A\r\n50,B\r\n7,C\r\n51,D\r\n"},
+      {"no table: made with code 1", std::nullopt, kTrimming, L"ABC", How::kAdded, L"1", "1,ABC\r\n"},
+      {"blank name", "1,A\r\n", kTrimming, L"", How::kBlank, L"  ", "1,A\r\n"},
+      {"blank name with an entry", "1,A\r\n4,\r\n", kAsRead, L"", How::kInTable, L"4", "1,A\r\n4,\r\n"},
+      {"codes reached 99", "99,A\r\n", kAsRead, L"B", How::kTableFull, L" ", "99,A\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::MemoryFileSystem fs(L"D");
+    fs.PutFolder(L"D:\\PATDAT");
+    if (c.bytes) fs.PutFile(kTable, *c.bytes);
+    const TitleCode given = FindOrAddTitleCode(fs, kTable, c.table, c.wanted);
+    EXPECT_EQ(given.how, c.how);
+    EXPECT_EQ(given.code, c.code);
+    EXPECT_EQ(fs.Content(kTable), c.after);
+    EXPECT_TRUE(fs.TryLock(kTable));  // the lock went with the call
+  }
+}
+
+TEST(TitleCodeTables, ACodesNameTellsWhetherTheTableWasThere) {
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;
+    std::wstring code;
+    bool present;
+    std::optional<std::wstring> found;
+  } cases[] = {
+      {"first of two", "5,FIRST\r\n5,SECOND\r\n", L"5", true, L"FIRST"},
+      {"no entry", "5,FIRST\r\n", L"6", true, std::nullopt},
+      {"no table", std::nullopt, L"5", false, std::nullopt},
+      {"empty table", "", L"5", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::MemoryFileSystem fs(L"D");
+    fs.PutFolder(L"D:\\PATDAT");
+    if (c.bytes) fs.PutFile(kTable, *c.bytes);
+    const TitleName name = FindTitleName(fs, kTable, c.code);
+    EXPECT_EQ(name.table_present, c.present);
+    EXPECT_EQ(name.name, c.found);
+    EXPECT_EQ(FindTitleCode(fs, kTable, kAsRead, L"FIRST").has_value(), c.present && c.bytes != "");
+  }
+}
+
+}  // namespace
+}  // namespace mobu
