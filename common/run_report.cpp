@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "platform/codec.h"
+#include "platform/text_output.h"
 
 namespace mobu {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // Shift-JIS character are carried through from the source unchanged; each
 // line that holds such bytes is told, since the target system may read them
 // as something else.
-class CheckedFile : public WritableFile {
+class CheckedFile : public WritableFile, public InvalidBytesListener {
  public:
   CheckedFile(std::unique_ptr<WritableFile> target, RunReport& report, std::wstring name)
       : target_(std::move(target)), report_(report), name_(std::move(name)) {}

@@ -77,10 +77,6 @@ class WritableFile {
   virtual void Append(std::string_view bytes) = 0;
   virtual void Sync() = 0;
   virtual void Close() = 0;
-  // Told by the text writer that a line it wrote (numbered from 1) carries
-  // bytes that form no Shift-JIS character, the first of them given: bytes
-  // read from a source that the run writes on unchanged.
-  virtual void CarriesInvalidBytes(long /*line*/, unsigned char /*first*/) {}
 };
 
 // An operating-system lock on a file, held until this object goes; the

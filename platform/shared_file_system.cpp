@@ -13,9 +13,6 @@ class SharedFile : public WritableFile {
   void Append(std::string_view bytes) override { fs_.Locked([&] { target_->Append(bytes); }); }
   void Sync() override { fs_.Locked([&] { target_->Sync(); }); }
   void Close() override { fs_.Locked([&] { target_->Close(); }); }
-  void CarriesInvalidBytes(long line, unsigned char first) override {
-    target_->CarriesInvalidBytes(line, first);
-  }
 
  private:
   SharedFileSystem& fs_;

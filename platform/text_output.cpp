@@ -23,12 +23,16 @@ TextOutput TextOutput::Append(FileSystem& fs, const std::wstring& path) {
 }
 
 TextOutput::TextOutput(std::wstring path, std::unique_ptr<WritableFile> file)
-    : path_(std::move(path)), file_(std::move(file)) {}
+    : path_(std::move(path)),
+      file_(std::move(file)),
+      listener_(dynamic_cast<InvalidBytesListener*>(file_.get())) {}
 
 TextOutput::TextOutput(TextOutput&& other) noexcept
     : path_(std::move(other.path_)),
       file_(std::move(other.file_)),
-      buffer_(std::move(other.buffer_)) {
+      listener_(other.listener_),
+      buffer_(std::move(other.buffer_)),
+      line_(other.line_) {
   other.buffer_.clear();
 }
 
@@ -38,7 +42,9 @@ TextOutput& TextOutput::operator=(TextOutput&& other) noexcept {
     TextOutput finished(std::move(*this));
     path_ = std::move(other.path_);
     file_ = std::move(other.file_);
+    listener_ = other.listener_;
     buffer_ = std::move(other.buffer_);
+    line_ = other.line_;
     other.buffer_.clear();
   }
   return *this;
@@ -56,16 +62,21 @@ TextOutput::~TextOutput() {
 void TextOutput::Write(std::wstring_view text) {
   // Writing after Close is refused like a write the file system refuses.
   if (!file_) throw FileError(path_, FailureReason::kCannotWrite);
-  if (auto invalid = AppendCp932(text, buffer_)) file_->CarriesInvalidBytes(line_, *invalid);
+  Encode(text);
   if (buffer_.size() >= kFlushSize) Flush();
 }
 
 void TextOutput::WriteLine(std::wstring_view line) {
   if (!file_) throw FileError(path_, FailureReason::kCannotWrite);
-  if (auto invalid = AppendCp932(line, buffer_)) file_->CarriesInvalidBytes(line_, *invalid);
+  Encode(line);
   buffer_ += "\r\n";
   ++line_;
   if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void TextOutput::Encode(std::wstring_view text) {
+  const auto invalid = AppendCp932(text, buffer_);
+  if (invalid && listener_) listener_->CarriesInvalidBytes(line_, *invalid);
 }
 
 void TextOutput::Flush() {

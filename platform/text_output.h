@@ -9,6 +9,21 @@
 
 namespace mobu {
 
+// A file that wants to hear of the lines written into it that carry bytes
+// forming no Shift-JIS character (read from a source and written on
+// unchanged): the writer notices them as it encodes, so that nothing written
+// is scanned again. Told once per piece of a line, with the line's number
+// (from 1) and the first such byte.
+class InvalidBytesListener {
+ public:
+  virtual void CarriesInvalidBytes(long line, unsigned char first) = 0;
+
+ protected:
+  ~InvalidBytesListener() = default;
+};
+
+// A file it writes that is also an InvalidBytesListener hears of the lines
+// with invalid bytes.
 class TextOutput {
  public:
   // A new file, replacing one of the same name. Throws kCannotWrite.
@@ -31,9 +46,11 @@ class TextOutput {
  private:
   TextOutput(std::wstring path, std::unique_ptr<WritableFile> file);
   void Flush();
+  void Encode(std::wstring_view text);
 
   std::wstring path_;
   std::unique_ptr<WritableFile> file_;
+  InvalidBytesListener* listener_;  // the file, when it listens
   std::string buffer_;
   long line_ = 1;  // the line being written
 };

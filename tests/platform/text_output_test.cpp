@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codec.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "platform/text_input.h"
@@ -28,6 +29,7 @@ class FakeFileSystem : public FileSystem {
   bool refuse_open = false;
   bool refuse_append = false;
   bool refuse_close = false;
+  std::vector<std::pair<long, unsigned char>> told;  // (line, first invalid byte)
 
   std::string ReadFile(const std::wstring& path) override {
     auto it = files.find(path);
@@ -67,7 +69,7 @@ class FakeFileSystem : public FileSystem {
   std::unique_ptr<FileLock> TryLock(const std::wstring&) override { Unused(); }
 
  private:
-  class File : public WritableFile {
+  class File : public WritableFile, public InvalidBytesListener {
    public:
     File(FakeFileSystem& fs, std::wstring path) : fs_(fs), path_(std::move(path)) {}
     void Append(std::string_view bytes) override {
@@ -76,6 +78,9 @@ class FakeFileSystem : public FileSystem {
       fs_.files[path_] += bytes;
     }
     void Sync() override { ++fs_.syncs; }
+    void CarriesInvalidBytes(long line, unsigned char first) override {
+      fs_.told.emplace_back(line, first);
+    }
     void Close() override {
       if (fs_.refuse_close) throw FileError(path_, FailureReason::kCannotWrite);
       ++fs_.closes;
@@ -106,6 +111,22 @@ TEST_F(TextOutputTest, WritesShiftJisLinesEndedWithCrLf) {
   EXPECT_EQ(fs_.files[kPath], "\x82\xA0,\x95\x5C" "1\r\n\r\n\xB1");
   EXPECT_EQ(fs_.closes, 1);
   EXPECT_EQ(fs_.syncs, 0);  // a file made anew need not reach the disk at once
+}
+
+// Bytes that form no character, read from a source, go out unchanged; a file
+// that listens hears of each piece of a line that carries them, the line
+// numbered from 1 and its first such byte given.
+TEST_F(TextOutputTest, InvalidBytesGoOutUnchangedAndAreToldToAFileThatListens) {
+  const std::wstring carried = DecodeCp932("A\x81\x20" "B");
+  ASSERT_EQ(EncodeCp932(carried), "A\x81\x20" "B");
+  TextOutput out = TextOutput::Create(fs_, kPath);
+  out.WriteLine(L"clean");
+  out.Write(carried);
+  out.Write(L",");
+  out.WriteLine(DecodeCp932("\xFC"));
+  out.Close();
+  EXPECT_EQ(fs_.files[kPath], "clean\r\nA\x81\x20" "B,\xFC\r\n");
+  EXPECT_EQ(fs_.told, (std::vector<std::pair<long, unsigned char>>{{2, 0x81}, {2, 0xFC}}));
 }
 
 TEST_F(TextOutputTest, CreateReplacesAndAppendExtends) {
