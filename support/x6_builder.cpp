@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/folder_setting.h"
@@ -241,8 +242,7 @@ void WriteTable(ConversionRun& run, const std::wstring& path, TableContext& tabl
   for (const auto& source : sources) {
     for (const auto& record : source.records) depths.push_back(record.depth);
   }
-  std::vector<float> distinct;
-  SortDistinct(depths, distinct);
+  const std::vector<float> distinct = SortedDistinct(std::move(depths));
 
   // For each distinct depth, ascending, each source writes its current record
   // when that record lies at this depth; a record whose depth does not ascend
@@ -277,12 +277,10 @@ void WriteTable(ConversionRun& run, const std::wstring& path, TableContext& tabl
 
 }  // namespace
 
-void SortDistinct(std::vector<float>& values, std::vector<float>& distinct) {
+std::vector<float> SortedDistinct(std::vector<float> values) {
   std::sort(values.begin(), values.end());
-  distinct.clear();
-  for (float value : values) {
-    if (distinct.empty() || distinct.back() != value) distinct.push_back(value);
-  }
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
 }
 
 void BuildX6(ConversionRun& run) {

@@ -70,11 +70,14 @@ std::wstring ComposeSoilName(const SoilCodeTables& tables, const RecordFields& f
 void ConvertSoilLayers(ConversionRun& run) {
   KishituLists lists(run.fs, run.patdat_folder(), run.report, run.tables, run.turn);
   long line = 0;
-  RecordStep step{L"D10B.TXT", 20, L"X1.txt",
-                  [&](RecordFields& fields, const OutputLine&) {
+  RecordStep step{.source = L"D10B.TXT",
+                  .fields = 20,
+                  .output = L"X1.txt",
+                  .fields_after_depth = [&](RecordFields& fields, const OutputLine&,
+                                            const CompanionRecords&) {
                     return SoilLayerFields(run, fields, lists, ++line);
                   },
-                  nullptr, nullptr, /*always_write=*/true};
+                  .always_write = true};
   // Should the step fail, the run stops there and writes nothing more: the
   // names given codes in memory are not added, the lists stay as they were
   // before the step, and the lock goes with the lists.
