@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/finding_texts.h"
 #include "common/folder_setting.h"
 #include "common/name_table.h"
 #include "common/output_line.h"
@@ -268,9 +269,7 @@ void WriteTable(ConversionRun& run, const std::wstring& path, TableContext& tabl
     for (std::size_t r = next[s]; r < records.size(); ++r) {
       run.FoundRepeatable(FileNamePart(sources[s].path), std::nullopt, static_cast<long>(r + 1), [&] { return Finding{Severity::kWarning, FileNamePart(sources[s].path), static_cast<long>(r + 1),
                  std::nullopt,
-                 L"深度 " + TrimBlanks(FormatTwoDecimals(7, records[r].depth)) +
-                     L" のレコードは、深度が昇順に並んでいないレコードから後にあるため、X6.txt "
-                     L"に出力されませんでした。"}; });
+                 UnorderedDepthFinding(TrimBlanks(FormatTwoDecimals(7, records[r].depth)))}; });
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/finding_texts.h"
 #include "common/presence.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
@@ -96,9 +97,7 @@ CompanionFile::CompanionFile(ConversionRun& run, const std::wstring& name,
 void CompanionFile::RanOut(bool cut_short) {
   input_.reset();
   run_.Found([&] { return Finding{Severity::kWarning, output_, line_, std::nullopt,
-              name_ + (cut_short ? L" のレコードが途中で切れているため、"
-                                 : L" のレコードが本体より少ないため、") +
-                  std::to_wstring(line_) + L" 行目から " + name_ + L" の値は空です。"}; });
+              CompanionRanOutFinding(name_, cut_short, line_)}; });
 }
 
 std::vector<std::wstring> CompanionFile::NextRecord(int fields) {

@@ -16,7 +16,7 @@ namespace {
 std::wstring ZeroPaddedCode(const OutputLine& place, int field_number, const std::wstring& field) {
   const std::wstring code = TrimLeftBlanks(field);
   std::wstring kept = RightChars(L"00" + code, 3);
-  if (code.size() > 3) place.TellCut(field_number, code, kept, 3, L"文字");
+  if (code.size() > 3) place.TellCut(field_number, code, kept, 3, FieldUnit::kCharacters);
   return kept;
 }
 

@@ -1,5 +1,6 @@
 #include "testrecords/soil_layers.h"
 
+#include "common/finding_texts.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
 #include "support/soil_code_finder.h"
@@ -37,8 +38,7 @@ std::vector<std::wstring> SoilLayerFields(ConversionRun& run, const RecordFields
   KishituCode found = lists.FindCode(name, 0);
   if (found.status == KishituStatus::kNewEntry) {
     run.Found([&] { return Finding{Severity::kInfo, L"X1.txt", line, 3,
-               L"土質名「" + TrimBlanks(name) + L"」は土質一覧になかったため、新しいコード " +
-                   found.code + L" を付けて KISHITU.TXT と XKISHITU.TXT に追加しました。"}; });
+               SoilNameAddedFinding(TrimBlanks(name), found.code)}; });
   }
   return {found.code, name};
 }

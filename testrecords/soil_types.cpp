@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/finding_texts.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
 #include "testrecords/soil_layers.h"
@@ -36,8 +37,7 @@ void ConvertSoilTypes(ConversionRun& run) {
               if (code != 0 && FindCodeIndex(run.code_tables, code, CodeTableKind::kD12AName) == 0) {
                 run.FoundRepeatable(L"X4.txt", 5, line, [&] {
                   return Finding{Severity::kWarning, L"X4.txt", line, 5,
-                                 L"コード " + TrimBlanks(f[4]) +
-                                     L" は D12A.TXT の名前表にないため、名前は空です。"};
+                                 NoD12ANameFinding(TrimBlanks(f[4]))};
                 });
               }
               std::wstring name = NameOf(run.code_tables, code, CodeTableKind::kD12AName);
