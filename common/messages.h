@@ -10,6 +10,15 @@ namespace mobu {
 inline const std::wstring kApplicationTitle = L"StravoTR Mobu";
 inline const std::wstring kWindowCaption = L"StravoR1 -> Ordal 変換プログラム";
 
+// The main window's labels, frames and buttons.
+inline const std::wstring kSourceFolderLabel = L"変換元ﾌｫﾙﾀﾞ名 ：";
+inline const std::wstring kDestinationFolderLabel = L"変換先ﾌｫﾙﾀﾞ名 ：";
+inline const std::wstring kSourceFolderFrame = L"変換元ﾌｫﾙﾀﾞ名選択";
+inline const std::wstring kDestinationFolderFrame = L"変換先ﾌｫﾙﾀﾞ名選択";
+inline const std::wstring kExecuteButton = L"実  行";
+inline const std::wstring kExitButton = L"終  了";
+inline const std::wstring kMessageFrame = L"メッセージ";
+
 // Start-up and the window's own handlers.
 inline const std::wstring kNoPatdatMessage = L" PATDAT の設定がありません.";
 inline const std::wstring kNoGanbanMessage = L" ＳｔｒａｖｏＲ１のﾌｫﾙﾀﾞ（\\GANBAN）がありません.";

@@ -12,18 +12,17 @@ std::wstring OutputLine::LineNumber() const {
   if (number_ == 1000) {
     run_.Found([&] {
       return Finding{Severity::kWarning, file_, 1000, 1,
-                     L"行番号は 3 桁のため、1000 行目から下 3 桁だけを書きました（1000 は 000）。"};
+                     kLineNumberWrappedFinding};
     });
   }
   return AlignRight(WholeText(number_), 3);
 }
 
 void OutputLine::TellCut(FieldNumber field, const std::wstring& text, const std::wstring& kept,
-                         long width, const wchar_t* unit) const {
+                         long width, FieldUnit unit) const {
   run_.FoundRepeatable(file_, field, number_, [&] {
     return Finding{Severity::kWarning, file_, number_, field,
-                   L"「" + text + L"」は " + std::to_wstring(width) + L" " + unit +
-                       L"の欄に収まらないため、「" + kept + L"」だけを書きました。"};
+                   CutFinding(text, width, unit, kept)};
   });
 }
 
@@ -33,8 +32,7 @@ void OutputLine::NoName(FieldNumber field, const std::wstring& table,
   if (!run_.report || TrimBlanks(code).empty()) return;
   run_.FoundRepeatable(file_, field, number_, [&] {
     return Finding{Severity::kWarning, file_, number_, field,
-                   L"コード「" + TrimBlanks(code) + L"」は " + table +
-                       L" にないため、その名前は空のままです。"};
+                   NoNameFinding(TrimBlanks(code), table)};
   });
 }
 
@@ -43,7 +41,7 @@ std::wstring OutputLine::Right(FieldNumber field, const std::wstring& text, std:
   std::wstring kept = AlignRight(text, width, fill);
   // Leading blanks (the sign place of a number text) lose nothing.
   if (text.size() > width && TrimLeftBlanks(text).size() > width) {
-    TellCut(field, text, kept, static_cast<long>(width), L"文字");
+    TellCut(field, text, kept, static_cast<long>(width), FieldUnit::kCharacters);
   }
   return kept;
 }
@@ -56,7 +54,7 @@ std::wstring OutputLine::TrimmedRight(FieldNumber field, const std::wstring& tex
 std::wstring OutputLine::Left(FieldNumber field, const std::wstring& text, std::size_t width) const {
   std::wstring kept = AlignLeft(text, width);
   if (text.size() > width && TrimRightBlanks(text).size() > width) {
-    TellCut(field, text, kept, static_cast<long>(width), L"文字");
+    TellCut(field, text, kept, static_cast<long>(width), FieldUnit::kCharacters);
   }
   return kept;
 }
@@ -71,7 +69,7 @@ std::wstring OutputLine::RightInBytes(FieldNumber field, const std::wstring& tex
                                       long bytes) const {
   std::wstring kept = RightBytes(std::wstring(static_cast<std::size_t>(bytes), L' ') + text, bytes);
   if (run_.report && Cp932Length(text) > static_cast<std::size_t>(bytes)) {
-    TellCut(field, text, kept, bytes, L"バイト");
+    TellCut(field, text, kept, bytes, FieldUnit::kBytes);
   }
   return kept;
 }
@@ -80,7 +78,7 @@ std::wstring OutputLine::LeftInBytes(FieldNumber field, const std::wstring& text
                                      long bytes) const {
   std::wstring kept = LeftBytes(text + std::wstring(static_cast<std::size_t>(bytes), L' '), bytes);
   if (run_.report && Cp932Length(TrimRightBlanks(text)) > static_cast<std::size_t>(bytes)) {
-    TellCut(field, text, kept, bytes, L"バイト");
+    TellCut(field, text, kept, bytes, FieldUnit::kBytes);
   }
   return kept;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/conversion_run.h"
+#include "common/finding_texts.h"
 
 namespace mobu {
 
@@ -47,7 +48,7 @@ class OutputLine {
   void NoName(FieldNumber field, const std::wstring& table, const std::wstring& code) const;
   // Tells the run that a text was cut to a width of characters or of bytes.
   void TellCut(FieldNumber field, const std::wstring& text, const std::wstring& kept, long width,
-               const wchar_t* unit) const;
+               FieldUnit unit) const;
 
  private:
   ConversionRun& run_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/finding_texts.h"
 #include "common/messages.h"
 #include "platform/codec.h"
 #include "platform/text_output.h"
@@ -31,8 +32,7 @@ class CheckedFile : public WritableFile, public InvalidBytesListener {
     std::snprintf(hex, sizeof hex, "0x%02X", first);
     report_.findings.push_back(
         {Severity::kInfo, name_, line, std::nullopt,
-         L"この行には Shift-JIS の文字にならないバイト（" + FromUtf8(hex) +
-             L"）があり、変換元のまま書き写しました。"});
+         UndecodableBytesFinding(FromUtf8(hex))});
   }
 
  private:
@@ -114,11 +114,8 @@ void RunReport::SumUpRepeats() {
       if (repeats.more == 0) continue;
       findings.push_back({Severity::kWarning, file, repeats.first_more,
                           field ? std::optional<int>(field) : std::nullopt,
-                          L"この欄には、ほかに " + std::to_wstring(repeats.more) + L" 行（" +
-                              std::to_wstring(repeats.first_more) + L" 行目から " +
-                              std::to_wstring(repeats.last_more) +
-                              L" 行目まで）同じ種類の指摘があります。最初の " +
-                              std::to_wstring(kRepeatsTold) + L" 件だけを個別に挙げています。"});
+                          RepeatsFinding(repeats.more, repeats.first_more, repeats.last_more,
+                                         kRepeatsTold)});
     }
   }
   repeats_.clear();

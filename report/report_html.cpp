@@ -10,28 +10,15 @@
 #include "common/messages.h"
 #include "common/version.h"
 #include "platform/codec.h"
+#include "report/svg_writer.h"
 
 namespace mobu {
 namespace {
 
-std::wstring Escaped(const std::wstring& text) {
-  std::wstring out;
-  for (wchar_t c : text) {
-    switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'"': out += L"&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // Lines of a message become lines on the page.
 std::wstring EscapedLines(const std::wstring& text) {
   std::wstring out;
-  for (wchar_t c : Escaped(text)) out += c == L'\n' ? std::wstring(L"<br>") : std::wstring(1, c);
+  for (wchar_t c : EscapedMarkup(text)) out += c == L'\n' ? std::wstring(L"<br>") : std::wstring(1, c);
   return out;
 }
 
@@ -111,17 +98,102 @@ std::vector<const SoilKind*> LegendKinds() {
 
 double LegendHeight() { return 20 * static_cast<double>((LegendKinds().size() + 3) / 4); }
 
-std::wstring LegendElements(double top) {
+void DrawLegend(SvgWriter& svg, double top) {
   const std::vector<const SoilKind*> kinds = LegendKinds();
-  std::wstring svg;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const double x = 10 + 150 * static_cast<double>(i % 4);
     const double y = top + 20 * static_cast<double>(i / 4);
-    svg += L"<rect x=\"" + Number(x, 0) + L"\" y=\"" + Number(y - 10) + L"\" width=\"14\" height=\"12\" fill=\"" +
-           kinds[i]->colour + L"\" stroke=\"black\"/><text x=\"" + Number(x + 20, 0) + L"\" y=\"" +
-           Number(y) + L"\">" + kinds[i]->label + L"</text>";
+    svg.Empty(L"rect", {{L"x", Number(x, 0)},
+                        {L"y", Number(y - 10)},
+                        {L"width", L"14"},
+                        {L"height", L"12"},
+                        {L"fill", kinds[i]->colour},
+                        {L"stroke", L"black"}});
+    svg.Text({{L"x", Number(x + 20, 0)}, {L"y", Number(y)}}, kinds[i]->label);
   }
-  return svg;
+}
+
+// The picture's outermost element, of the page's width.
+void OpenPicture(SvgWriter& svg, const wchar_t* picture_class, double height) {
+  svg.Open(L"svg", {{L"xmlns", L"http://www.w3.org/2000/svg"},
+                    {L"class", picture_class},
+                    {L"width", Number(kWidth, 0)},
+                    {L"height", Number(height, 0)},
+                    {L"viewBox", L"0 0 " + Number(kWidth, 0) + L" " + Number(height, 0)},
+                    {L"font-size", L"11"}});
+}
+
+// The depth scale, a mark each metre: the line and the marks are one path,
+// as a page of a thousand pictures must stay light.
+void DrawDepthScale(SvgWriter& svg, double deepest) {
+  std::wstring scale = L"M" + Number(kScaleX, 0) + L" " + Number(Y(0)) + L"V" + Number(Y(deepest));
+  // Below 10 m, a number every 5 m is enough to read it by.
+  const int numbered = deepest > 10 ? 5 : 1;
+  for (int m = 0; m <= deepest; ++m) scale += L"M" + Number(kScaleX - 4, 0) + L" " + Number(Y(m)) + L"h4";
+  svg.Empty(L"path", {{L"d", scale}, {L"stroke", L"black"}});
+  for (int m = 0; m <= deepest; m += numbered) {
+    svg.Text({{L"x", Number(kScaleX - 6, 0)}, {L"y", Number(Y(m) + 4)}, {L"text-anchor", L"end"}},
+             std::to_wstring(m));
+  }
+}
+
+// The soil column: each layer from the one above it down to its depth. The
+// bands of one kind are one path, and the labels one text each.
+void DrawSoilColumn(SvgWriter& svg, const BoringLog& log) {
+  std::vector<std::pair<const SoilKind*, std::wstring>> bands;  // in the order the kinds come
+  double top = 0;
+  for (const auto& layer : log.layers) {
+    const double bottom = std::max(layer.bottom, top);
+    const SoilKind* kind = &KindOf(layer.description);
+    auto band = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == kind; });
+    if (band == bands.end()) band = bands.insert(bands.end(), {kind, L""});
+    band->second += L"M" + Number(kColumnX, 0) + L" " + Number(Y(top)) + L"h" + Number(kColumnWidth, 0) +
+                    L"V" + Number(Y(bottom)) + L"h-" + Number(kColumnWidth, 0) + L"z";
+    svg.Text({{L"x", Number(kLabelX, 0)}, {L"y", Number((Y(top) + Y(bottom)) / 2 + 4)}},
+             layer.description + (layer.code.empty() ? L"" : L" (" + layer.code + L")"));
+    top = bottom;
+  }
+  for (const auto& [kind, path] : bands) {
+    svg.Empty(L"path", {{L"class", L"layers"}, {L"d", path}, {L"fill", kind->colour}, {L"stroke", L"black"}});
+  }
+}
+
+// The N-values, joined, on 0 to 50; a value above 50 at 50 with its number.
+void DrawNValues(SvgWriter& svg, const BoringLog& log, double deepest) {
+  svg.Empty(L"rect", {{L"x", Number(kNValueX, 0)},
+                      {L"y", Number(Y(0))},
+                      {L"width", Number(kNValueWidth, 0)},
+                      {L"height", Number(Y(deepest) - Y(0))},
+                      {L"fill", L"none"},
+                      {L"stroke", L"#999"}});
+  // The axis marked 0, 10, ... 50 above the frame, a grid line at each
+  // inner mark.
+  std::wstring marks, grid;
+  for (int n = 0; n <= 50; n += 10) {
+    const double x = kNValueX + kNValueWidth * n / 50;
+    marks += L"M" + Number(x) + L" " + Number(Y(0) - 4) + L"v4";
+    if (n > 0 && n < 50) grid += L"M" + Number(x) + L" " + Number(Y(0)) + L"V" + Number(Y(deepest));
+    svg.Text({{L"class", L"n-tick"}, {L"x", Number(x)}, {L"y", Number(Y(0) - 6)}, {L"text-anchor", L"middle"}},
+             std::to_wstring(n));
+  }
+  svg.Empty(L"path", {{L"d", grid}, {L"stroke", L"#ddd"}});
+  svg.Empty(L"path", {{L"d", marks}, {L"stroke", L"black"}});
+  // The points are dots of one path: a circle each would weigh on a page of
+  // a thousand pictures.
+  std::wstring points, dots;
+  for (const auto& n : log.n_values) {
+    const double shown = std::clamp(n.value, 0.0, 50.0);
+    const double x = kNValueX + kNValueWidth * shown / 50;
+    points += Number(x) + L"," + Number(Y(n.depth)) + L" ";
+    dots += L"M" + Number(x - 3) + L" " + Number(Y(n.depth)) + L"a3 3 0 1 0 6 0a3 3 0 1 0-6 0";
+    if (n.value > 50) {
+      svg.Text({{L"x", Number(x - 4)}, {L"y", Number(Y(n.depth) - 5)}, {L"text-anchor", L"end"}, {L"fill", L"#c0392b"}},
+               Number(n.value, 0));
+    }
+  }
+  if (points.empty()) return;
+  svg.Empty(L"polyline", {{L"points", points}, {L"fill", L"none"}, {L"stroke", L"#c0392b"}});
+  svg.Empty(L"path", {{L"class", L"n-values"}, {L"d", dots}, {L"fill", L"#c0392b"}});
 }
 
 }  // namespace
@@ -134,90 +206,25 @@ std::wstring BoringLogSvg(const BoringLog& log, Legend legend) {
   const double legend_y = Y(deepest) + 30;
   const double height = legend == Legend::kOwn ? legend_y + LegendHeight() + 10 : Y(deepest) + 20;
 
-  std::wstring svg = L"<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"boring-log\" width=\"" +
-                     Number(kWidth, 0) + L"\" height=\"" + Number(height, 0) + L"\" viewBox=\"0 0 " +
-                     Number(kWidth, 0) + L" " + Number(height, 0) + L"\" font-size=\"11\">";
-  svg += L"<text class=\"caption\" x=\"10\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
-         Escaped(Caption(log)) + L"</text>";
-  svg += L"<text x=\"10\" y=\"34\">深度 (m)</text><text x=\"" + Number(kColumnX, 0) +
-         L"\" y=\"34\">土質</text><text x=\"" + Number(kNValueX, 0) + L"\" y=\"34\">N 値</text>";
-
-  // The depth scale, a mark each metre: the line and the marks are one path,
-  // as a page of a thousand pictures must stay light.
-  std::wstring scale = L"M" + Number(kScaleX, 0) + L" " + Number(Y(0)) + L"V" + Number(Y(deepest));
-  // Below 10 m, a number every 5 m is enough to read it by.
-  const int numbered = deepest > 10 ? 5 : 1;
-  std::wstring labels;
-  for (int m = 0; m <= deepest; ++m) {
-    scale += L"M" + Number(kScaleX - 4, 0) + L" " + Number(Y(m)) + L"h4";
-    if (m % numbered != 0) continue;
-    labels += L"<text x=\"" + Number(kScaleX - 6, 0) + L"\" y=\"" + Number(Y(m) + 4) +
-              L"\" text-anchor=\"end\">" + std::to_wstring(m) + L"</text>";
-  }
-  svg += L"<path d=\"" + scale + L"\" stroke=\"black\"/>" + labels;
-
-  // The soil column: each layer from the one above it down to its depth. The
-  // bands of one kind are one path, and the labels one text each.
-  std::vector<std::pair<const SoilKind*, std::wstring>> bands;  // in the order the kinds come
-  double top = 0;
-  for (const auto& layer : log.layers) {
-    const double bottom = std::max(layer.bottom, top);
-    const SoilKind* kind = &KindOf(layer.description);
-    auto band = std::find_if(bands.begin(), bands.end(), [&](const auto& b) { return b.first == kind; });
-    if (band == bands.end()) band = bands.insert(bands.end(), {kind, L""});
-    band->second += L"M" + Number(kColumnX, 0) + L" " + Number(Y(top)) + L"h" + Number(kColumnWidth, 0) +
-                    L"V" + Number(Y(bottom)) + L"h-" + Number(kColumnWidth, 0) + L"z";
-    svg += L"<text x=\"" + Number(kLabelX, 0) + L"\" y=\"" + Number((Y(top) + Y(bottom)) / 2 + 4) +
-           L"\">" + Escaped(layer.description) + (layer.code.empty() ? L"" : L" (" + Escaped(layer.code) + L")") +
-           L"</text>";
-    top = bottom;
-  }
-  for (const auto& [kind, path] : bands) {
-    svg += L"<path class=\"layers\" d=\"" + path + L"\" fill=\"" + kind->colour + L"\" stroke=\"black\"/>";
-  }
-
-  // The N-values, joined, on 0 to 50; a value above 50 at 50 with its number.
-  svg += L"<rect x=\"" + Number(kNValueX, 0) + L"\" y=\"" + Number(Y(0)) + L"\" width=\"" +
-         Number(kNValueWidth, 0) + L"\" height=\"" + Number(Y(deepest) - Y(0)) +
-         L"\" fill=\"none\" stroke=\"#999\"/>";
-  // The axis marked 0, 10, ... 50 above the frame, a grid line at each
-  // inner mark.
-  std::wstring marks, grid;
-  for (int n = 0; n <= 50; n += 10) {
-    const double x = kNValueX + kNValueWidth * n / 50;
-    marks += L"M" + Number(x) + L" " + Number(Y(0) - 4) + L"v4";
-    if (n > 0 && n < 50) grid += L"M" + Number(x) + L" " + Number(Y(0)) + L"V" + Number(Y(deepest));
-    svg += L"<text class=\"n-tick\" x=\"" + Number(x) + L"\" y=\"" + Number(Y(0) - 6) +
-           L"\" text-anchor=\"middle\">" + std::to_wstring(n) + L"</text>";
-  }
-  svg += L"<path d=\"" + grid + L"\" stroke=\"#ddd\"/><path d=\"" + marks + L"\" stroke=\"black\"/>";
-  // The points are dots of one path: a circle each would weigh on a page of
-  // a thousand pictures.
-  std::wstring points, dots;
-  for (const auto& n : log.n_values) {
-    const double shown = std::clamp(n.value, 0.0, 50.0);
-    const double x = kNValueX + kNValueWidth * shown / 50;
-    points += Number(x) + L"," + Number(Y(n.depth)) + L" ";
-    dots += L"M" + Number(x - 3) + L" " + Number(Y(n.depth)) + L"a3 3 0 1 0 6 0a3 3 0 1 0-6 0";
-    if (n.value > 50) {
-      svg += L"<text x=\"" + Number(x - 4) + L"\" y=\"" + Number(Y(n.depth) - 5) +
-             L"\" text-anchor=\"end\" fill=\"#c0392b\">" + Number(n.value, 0) + L"</text>";
-    }
-  }
-  if (!points.empty()) {
-    svg += L"<polyline points=\"" + points + L"\" fill=\"none\" stroke=\"#c0392b\"/><path class=\"n-values\" d=\"" +
-           dots + L"\" fill=\"#c0392b\"/>";
-  }
-
-  if (legend == Legend::kOwn) svg += LegendElements(legend_y);
-  return svg + L"</svg>";
+  SvgWriter svg;
+  OpenPicture(svg, L"boring-log", height);
+  svg.Text({{L"class", L"caption"}, {L"x", L"10"}, {L"y", L"16"}, {L"font-size", L"13"}, {L"font-weight", L"bold"}},
+           Caption(log));
+  svg.Text({{L"x", L"10"}, {L"y", L"34"}}, L"深度 (m)");
+  svg.Text({{L"x", Number(kColumnX, 0)}, {L"y", L"34"}}, L"土質");
+  svg.Text({{L"x", Number(kNValueX, 0)}, {L"y", L"34"}}, L"N 値");
+  DrawDepthScale(svg, deepest);
+  DrawSoilColumn(svg, log);
+  DrawNValues(svg, log, deepest);
+  if (legend == Legend::kOwn) DrawLegend(svg, legend_y);
+  return std::move(svg).Finish();
 }
 
 std::wstring LegendSvg() {
-  const double height = LegendHeight() + 10;
-  return L"<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"legend\" width=\"" + Number(kWidth, 0) +
-         L"\" height=\"" + Number(height, 0) + L"\" viewBox=\"0 0 " + Number(kWidth, 0) + L" " +
-         Number(height, 0) + L"\" font-size=\"11\">" + LegendElements(20) + L"</svg>";
+  SvgWriter svg;
+  OpenPicture(svg, L"legend", LegendHeight() + 10);
+  DrawLegend(svg, 20);
+  return std::move(svg).Finish();
 }
 
 namespace {
@@ -270,7 +277,7 @@ std::wstring HtmlTable(const std::vector<std::wstring>& headings,
 std::wstring Table(const std::vector<std::wstring>& headings, std::vector<std::vector<std::wstring>> rows,
                    const wchar_t* none, const wchar_t* table_class = nullptr) {
   for (auto& row : rows) {
-    for (auto& cell : row) cell = Escaped(cell);
+    for (auto& cell : row) cell = EscapedMarkup(cell);
   }
   return HtmlTable(headings, rows, none, table_class);
 }
@@ -314,12 +321,12 @@ std::vector<std::vector<std::wstring>> FindingRows(const std::vector<Finding>& f
 std::wstring RunId(std::size_t index) { return L"run-" + std::to_wstring(index + 1); }
 
 std::wstring LinkToRun(std::size_t index, const std::wstring& text) {
-  return L"<a href=\"#" + RunId(index) + L"\">" + Escaped(text) + L"</a>";
+  return L"<a href=\"#" + RunId(index) + L"\">" + EscapedMarkup(text) + L"</a>";
 }
 
 std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
-  std::wstring html = L"<section class=\"run\" id=\"" + RunId(index) + L"\"><h2>" + Escaped(run.source) +
-                      L" → " + Escaped(run.destination) + L"</h2>";
+  std::wstring html = L"<section class=\"run\" id=\"" + RunId(index) + L"\"><h2>" + EscapedMarkup(run.source) +
+                      L" → " + EscapedMarkup(run.destination) + L"</h2>";
   if (batch) html += L"<p class=\"back\"><a href=\"#overview\">" + kBackToOverview + L"</a></p>";
   html += L"<p class=\"outcome " + std::wstring(run.outcome == RunOutcome::kCompleted ? L"ok" : L"bad") +
           L"\">結果: " + OutcomeText(run.outcome) + L"</p>";
@@ -393,7 +400,7 @@ std::wstring BoringsTable(const std::vector<RunReport>& runs) {
   for (std::size_t i : order) {
     const RunReport& run = runs[i];
     rows.push_back({LinkToRun(i, run.source), ResultText(run.outcome), std::to_wstring(run.findings.size()),
-                    Escaped(run.StopReason())});
+                    EscapedMarkup(run.StopReason())});
   }
   return HtmlTable({kFolderColumn, kResultColumn, kFindingsColumn, kMessageColumn}, rows, L"ありません。",
                    L"borings");
@@ -406,7 +413,7 @@ std::wstring BatchAddedTable(const std::vector<RunReport>& runs) {
   for (std::size_t i = 0; i < runs.size(); ++i) {
     for (const auto& record : runs[i].added) {
       if (!told.emplace(record.table, record.code, record.name).second) continue;
-      rows.push_back({Escaped(record.table), Escaped(record.code), Escaped(record.name),
+      rows.push_back({EscapedMarkup(record.table), EscapedMarkup(record.code), EscapedMarkup(record.name),
                       LinkToRun(i, runs[i].source)});
     }
   }
@@ -441,7 +448,7 @@ std::wstring HeadingSection(const ReportHeading& heading) {
   if (!heading.not_started.empty()) {
     html += L"<h2>始める前に中断したボーリング（" + std::to_wstring(heading.not_started.size()) +
             L" 本）</h2><ul class=\"not-started\">";
-    for (const auto& source : heading.not_started) html += L"<li>" + Escaped(source) + L"</li>";
+    for (const auto& source : heading.not_started) html += L"<li>" + EscapedMarkup(source) + L"</li>";
     html += L"</ul>";
   }
   return html;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/finding_texts.h"
 #include "common/listing.h"
 #include "common/output_line.h"
 #include "common/presence.h"
@@ -38,17 +39,15 @@ CountValues ReadCountFile(ConversionRun& run) {
   if (read < 6) {
     run.Found([&] {
       return Finding{Severity::kWarning, kCountFile, std::max(read + 1, 5), std::nullopt,
-                     L"元の CNT.TXT には値が " + std::to_wstring(read) +
-                         L" 個しかないため、5 行目と 6 行目のうち足りない値は空です。"};
+                     CountValuesMissingFinding(read)};
     });
   }
 
   if (NumericValue(values.value5) > kHighestCountValue5) {
     run.Found([&] {
       return Finding{Severity::kWarning, kCountFile, 5, std::nullopt,
-                     L"元の CNT.TXT の 5 番目の値「" + values.value5 + L"」は " +
-                         WithoutLeadingBlank(DoubleText(kHighestCountValue5)) +
-                         L" を超えるため、「2」に置き換えました。"};
+                     CountValueReplacedFinding(values.value5,
+                                               WithoutLeadingBlank(DoubleText(kHighestCountValue5)))};
     });
     values.value5 = L"2";
   }
@@ -61,7 +60,7 @@ void WriteCountFile(ConversionRun& run, const CountValues& values) {
   const std::wstring component3 = PathComponent(run.destination_folder, 3);
   const std::wstring line1 = LeftChars(component3, 2);
   if (component3.size() > 2) {
-    OutputLine(run, kCountFile, 1).TellCut(std::nullopt, component3, line1, 2, L"文字");
+    OutputLine(run, kCountFile, 1).TellCut(std::nullopt, component3, line1, 2, FieldUnit::kCharacters);
   }
   output.WriteLine(line1);
   output.WriteLine(PathComponent(run.destination_folder, 4));

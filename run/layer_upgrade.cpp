@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/byte_cuts.h"
+#include "common/finding_texts.h"
 #include "common/presence.h"
 #include "common/strings.h"
 #include "platform/text_input.h"
@@ -56,8 +57,7 @@ void UpgradeLayerPropertyFiles(ConversionRun& run) {
     if (!InOlderLayout(run.fs, path)) continue;
     Upgrade(run.fs, path);
     run.Found([&] { return Finding{Severity::kInfo, name, 1, std::nullopt,
-               std::wstring(name) + L" は旧形式（番号・深度・コード 1 つ）だったため、現在の形式"
-                                    L"（コード 2 つ、2 つ目は空）に書き換えました。"}; });
+               LayerFileUpgradedFinding(name)}; });
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/finding_texts.h"
 #include "common/output_line.h"
 #include "common/presence.h"
 #include "common/strings.h"
@@ -40,8 +41,7 @@ class TitleLines {
         lines_[n] = TrimRightBlanks(line);
       } else if (n == used + 1) {
         run.Found([&] { return Finding{Severity::kWarning, name, static_cast<long>(n), std::nullopt,
-                   name + L" は " + std::to_wstring(used) + L" 行までしか使われないため、" +
-                       std::to_wstring(n) + L" 行目から後は変換されません。"}; });
+                   TitleLinesUnusedFinding(name, used, n)}; });
       }
     }
   }
@@ -63,8 +63,7 @@ class TitleLines {
       if (lines_.at(n).empty()) continue;
       run_.Found([&] {
         return Finding{Severity::kWarning, name, static_cast<long>(n), std::nullopt,
-                       name + L" の " + std::to_wstring(n) + L" 行目「" + lines_.at(n) +
-                           L"」は、変換先のどのファイルにも書かれません。"};
+                       TitleLineLeftOutFinding(name, n, lines_.at(n))};
       });
     }
   }

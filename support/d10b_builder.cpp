@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "common/finding_texts.h"
 #include "common/presence.h"
 #include "platform/number_text.h"
 #include "platform/text_input.h"
@@ -61,9 +62,7 @@ void BuildD10B(ConversionRun& run) {
       for (auto& field : record) d10a->ReadFieldInto(field);
       if (limit && NumericValue(record[1]) >= *limit) {
         run.Found([&] { return Finding{Severity::kWarning, L"D10A.TXT", d10a->record(), 2,
-                   L"G10.TXT の最初の深度 " + limit_text + L" 以深は G10.TXT のレコードに置き換えたため、"
-                   L"D10A.TXT の " + std::to_wstring(d10a->record()) +
-                       L" 件目（深度 " + record[1] + L"）から後は使われません。"}; });
+                   ReplacedByG10Finding(limit_text, d10a->record(), record[1])}; });
         break;
       }
       WriteRecord(output, record);

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "common/finding_texts.h"
 #include "common/folder_setting.h"
 #include "common/output_line.h"
 #include "common/strings.h"
@@ -242,8 +244,7 @@ void WriteTable(ConversionRun& run, const std::wstring& path, TableContext& tabl
   for (const auto& source : sources) {
     for (const auto& record : source.records) depths.push_back(record.depth);
   }
-  std::vector<float> distinct;
-  SortDistinct(depths, distinct);
+  const std::vector<float> distinct = SortedDistinct(std::move(depths));
 
   // For each distinct depth, ascending, each source writes its current record
   // when that record lies at this depth; a record whose depth does not ascend
@@ -269,21 +270,17 @@ void WriteTable(ConversionRun& run, const std::wstring& path, TableContext& tabl
     for (std::size_t r = next[s]; r < records.size(); ++r) {
       run.FoundRepeatable(FileNamePart(sources[s].path), std::nullopt, static_cast<long>(r + 1), [&] { return Finding{Severity::kWarning, FileNamePart(sources[s].path), static_cast<long>(r + 1),
                  std::nullopt,
-                 L"深度 " + TrimBlanks(FormatTwoDecimals(7, records[r].depth)) +
-                     L" のレコードは、深度が昇順に並んでいないレコードから後にあるため、X6.txt "
-                     L"に出力されませんでした。"}; });
+                 UnorderedDepthFinding(TrimBlanks(FormatTwoDecimals(7, records[r].depth)))}; });
     }
   }
 }
 
 }  // namespace
 
-void SortDistinct(std::vector<float>& values, std::vector<float>& distinct) {
+std::vector<float> SortedDistinct(std::vector<float> values) {
   std::sort(values.begin(), values.end());
-  distinct.clear();
-  for (float value : values) {
-    if (distinct.empty() || distinct.back() != value) distinct.push_back(value);
-  }
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
 }
 
 void BuildX6(ConversionRun& run) {

@@ -13,8 +13,7 @@ namespace mobu {
 // without writing when neither file holds data or Patdat.ini names no folder.
 void BuildX6(ConversionRun& run);
 
-// Sorts the values ascending in place and gives each distinct value once,
-// ascending, in distinct (replacing what it held).
-void SortDistinct(std::vector<float>& values, std::vector<float>& distinct);
+// Each distinct value once, ascending.
+std::vector<float> SortedDistinct(std::vector<float> values);
 
 }  // namespace mobu

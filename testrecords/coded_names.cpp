@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/finding_texts.h"
 #include "common/presence.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
@@ -49,26 +50,33 @@ std::wstring LookupL10Names(ConversionRun& run, const std::wstring& code_text) {
   return LookupL10Names(code_text, l10, OutputLine(run, kX11, 1));
 }
 
-L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4,
-                      const OutputLine& place) {
-  field3 = place.Left(3, field3, 6);
-  field4 = place.Left(5, field4, 6);
+NamedCodeFields SixCharacterCodeFields(const std::wstring& field3, const std::wstring& field4,
+                                       const OutputLine& place) {
+  NamedCodeFields fields;
+  fields.field3 = place.Left(3, field3, 6);
+  fields.field4 = place.Left(5, field4, 6);
+  return fields;
+}
+
+NamedCodeFields LookupL4Names(const std::wstring& field3, const std::wstring& field4,
+                              NameTable& l4, const OutputLine& place) {
+  NamedCodeFields found = SixCharacterCodeFields(field3, field4, place);
   l4.ReadWhole();
-  std::wstring names[2];
   for (std::size_t i = 0; i < 6; ++i) {
-    const std::wstring& field = i < 3 ? field3 : field4;
+    const std::wstring& field = i < 3 ? found.field3 : found.field4;
     long long code = RoundHalfEven(NumericValue(field.substr(i % 3 * 2, 2)));
     if (code == 0) continue;
     if (const std::wstring* name = l4.LastNameOf(static_cast<double>(code))) {
-      names[i / 3] += *name;
+      (i < 3 ? found.names3 : found.names4) += *name;
     } else if (place.telling()) {
       place.NoName(i < 3 ? 4 : 6, l4.FileName(), field.substr(i % 3 * 2, 2));
     }
   }
-  return {names[0], names[1]};
+  return found;
 }
 
-L4Names LookupL4Names(ConversionRun& run, std::wstring& field3, std::wstring& field4) {
+NamedCodeFields LookupL4Names(ConversionRun& run, const std::wstring& field3,
+                              const std::wstring& field4) {
   NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
   return LookupL4Names(field3, field4, l4, OutputLine(run, kX3, 1));
 }
@@ -89,9 +97,7 @@ CompanionFile::CompanionFile(ConversionRun& run, const std::wstring& name,
 void CompanionFile::RanOut(bool cut_short) {
   input_.reset();
   run_.Found([&] { return Finding{Severity::kWarning, output_, line_, std::nullopt,
-              name_ + (cut_short ? L" のレコードが途中で切れているため、"
-                                 : L" のレコードが本体より少ないため、") +
-                  std::to_wstring(line_) + L" 行目から " + name_ + L" の値は空です。"}; });
+              CompanionRanOutFinding(name_, cut_short, line_)}; });
 }
 
 std::vector<std::wstring> CompanionFile::NextRecord(int fields) {
@@ -114,37 +120,42 @@ std::vector<std::wstring> CompanionFile::NextRecord(int fields) {
 
 void WriteX11(ConversionRun& run) {
   NameTable l10 = PatdatNameTable(run, L"l10.txt", 2);
-  RunRecordStep(run, {L"N11.TXT", 4, kX11,
-                 [&](RecordFields& f, const OutputLine& place) {
-                   return std::vector<std::wstring>{place.Right(3, TrimLeftBlanks(f[3]), 3, L'0'),
-                                                    LookupL10Names(f[3], l10, place), f[4]};
-                 },
-                 nullptr, nullptr});
+  RunRecordStep(run, {.source = L"N11.TXT",
+                      .fields = 4,
+                      .output = kX11,
+                      .fields_after_depth = [&](RecordFields& f, const OutputLine& place,
+                                                const CompanionRecords&) {
+                        return std::vector<std::wstring>{
+                            place.Right(3, TrimLeftBlanks(f[3]), 3, L'0'),
+                            LookupL10Names(f[3], l10, place), f[4]};
+                      }});
 }
 
 void WriteX3(ConversionRun& run) {
   NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
-  std::optional<CompanionFile> extra;
-  RunRecordStep(
-      run, {L"N3.TXT", 4, kX3,
-       [&](RecordFields& f, const OutputLine& place) {
-         std::wstring extra_text = extra->NextRecord(3)[2];
-         L4Names names = LookupL4Names(f[3], f[4], l4, place);
-         return std::vector<std::wstring>{f[3], names.field3, f[4], names.field4, extra_text};
-       },
-       [&] { extra.emplace(run, L"N3_1.txt", L"X3.txt"); }, [&] { extra.reset(); }});
+  RunRecordStep(run, {.source = L"N3.TXT",
+                      .fields = 4,
+                      .output = kX3,
+                      .fields_after_depth = [&](RecordFields& f, const OutputLine& place,
+                                                const CompanionRecords& extra) {
+                        NamedCodeFields codes = LookupL4Names(f[3], f[4], l4, place);
+                        return std::vector<std::wstring>{codes.field3, codes.names3,
+                                                         codes.field4, codes.names4, extra[0][2]};
+                      },
+                      .companions = {{L"N3_1.txt", 3}}});
 }
 
 void WriteR13(ConversionRun& run) {
   NameTable l4 = PatdatNameTable(run, L"L4.txt", 2);
-  RunRecordStep(run, {L"N13.TXT", 3, L"R13.txt",
-                 [&](RecordFields& f, const OutputLine& place) {
-                   // The record has no field 4: its second code is empty.
-                   std::wstring field4;
-                   L4Names names = LookupL4Names(f[3], field4, l4, place);
-                   return std::vector<std::wstring>{f[3], names.field3};
-                 },
-                 nullptr, nullptr});
+  RunRecordStep(run, {.source = L"N13.TXT",
+                      .fields = 3,
+                      .output = L"R13.txt",
+                      .fields_after_depth = [&](RecordFields& f, const OutputLine& place,
+                                                const CompanionRecords&) {
+                        // The record has no field 4: its second code is empty.
+                        NamedCodeFields codes = LookupL4Names(f[3], L"", l4, place);
+                        return std::vector<std::wstring>{codes.field3, codes.names3};
+                      }});
 }
 
 }  // namespace mobu

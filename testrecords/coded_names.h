@@ -30,18 +30,29 @@ NameTable PatdatNameTable(const ConversionRun& run, const std::wstring& table, i
 std::wstring LookupL10Names(const std::wstring& code_text, NameTable& l10, const OutputLine& place);
 std::wstring LookupL10Names(ConversionRun& run, const std::wstring& code_text);
 
-struct L4Names {
-  std::wstring field3;  // the names of field 3's codes, in piece order
+// Two code fields of a record, each padded or cut to exactly 6 characters,
+// with the names of their codes.
+struct NamedCodeFields {
+  std::wstring field3;
+  std::wstring names3;  // the names of field 3's codes, in piece order
   std::wstring field4;
+  std::wstring names4;
 };
-// Pads or cuts both fields to exactly 6 characters in place, splits each
-// into three 2-character codes and names them from L4.txt (read whole, as
-// l10.txt above). The line shows field 3 and its names as fields 3 and 4,
-// field 4 and its names as fields 5 and 6; a cut and a code without an entry
-// are told there. The form without a table is for line 1 of X3.txt.
-L4Names LookupL4Names(std::wstring& field3, std::wstring& field4, NameTable& l4,
-                      const OutputLine& place);
-L4Names LookupL4Names(ConversionRun& run, std::wstring& field3, std::wstring& field4);
+
+// Fields 3 and 4 padded or cut to exactly 6 characters, shown on the line as
+// its fields 3 and 5 (where a cut is told); the names are left empty.
+NamedCodeFields SixCharacterCodeFields(const std::wstring& field3, const std::wstring& field4,
+                                       const OutputLine& place);
+
+// Pads or cuts both fields to exactly 6 characters, splits each into three
+// 2-character codes and names them from L4.txt (read whole, as l10.txt
+// above). The line shows field 3 and its names as fields 3 and 4, field 4
+// and its names as fields 5 and 6; a cut and a code without an entry are
+// told there. The form without a table is for line 1 of X3.txt.
+NamedCodeFields LookupL4Names(const std::wstring& field3, const std::wstring& field4,
+                              NameTable& l4, const OutputLine& place);
+NamedCodeFields LookupL4Names(ConversionRun& run, const std::wstring& field3,
+                              const std::wstring& field4);
 
 // A file whose record k belongs to record k of a main file. An empty file is
 // deleted by the presence test and counts as absent, like a missing one.

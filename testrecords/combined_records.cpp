@@ -1,6 +1,5 @@
 #include "testrecords/combined_records.h"
 
-#include <optional>
 #include <vector>
 
 #include "common/byte_cuts.h"
@@ -17,7 +16,7 @@ namespace {
 std::wstring ZeroPaddedCode(const OutputLine& place, int field_number, const std::wstring& field) {
   const std::wstring code = TrimLeftBlanks(field);
   std::wstring kept = RightChars(L"00" + code, 3);
-  if (code.size() > 3) place.TellCut(field_number, code, kept, 3, L"文字");
+  if (code.size() > 3) place.TellCut(field_number, code, kept, 3, FieldUnit::kCharacters);
   return kept;
 }
 
@@ -43,39 +42,37 @@ std::wstring LookupL18bName(ConversionRun& run, const RecordFields& record) {
 }
 
 void WriteR41(ConversionRun& run) {
-  std::optional<CompanionFile> a;
-  std::optional<CompanionFile> b;
-  RunRecordStep(run, {L"G41.TXT", 5, L"R41.txt",
-                 [&](RecordFields& f, const OutputLine& place) {
-                   // A line's columns: fields 3 to 5 of G41.TXT, then fields 3 and 4 of
-                   // G41B.txt, then fields 3 to 6 of G41A.txt. An absent companion gives
-                   // empty values, never ones left by other files.
-                   auto a_record = a->NextRecord(6);
-                   auto b_record = b->NextRecord(4);
-                   // Each a column of 3, right-aligned, cut on the left.
-                   std::vector<std::wstring> columns;
-                   auto add = [&](const std::wstring& value) {
-                     columns.push_back(place.Right(static_cast<int>(columns.size()) + 3, value, 3));
-                   };
-                   for (std::size_t i = 3; i <= 5; ++i) add(f[i]);
-                   for (std::size_t i = 2; i < 4; ++i) add(b_record[i]);
-                   for (std::size_t i = 2; i < 6; ++i) add(a_record[i]);
-                   return columns;
-                 },
-                 [&] {
-                   a.emplace(run, L"G41A.txt", L"R41.txt");
-                   b.emplace(run, L"G41B.txt", L"R41.txt");
-                 },
-                 [&] {
-                   b.reset();
-                   a.reset();
-                 }});
+  RunRecordStep(run, {.source = L"G41.TXT",
+                      .fields = 5,
+                      .output = L"R41.txt",
+                      .fields_after_depth = [&](RecordFields& f, const OutputLine& place,
+                                                const CompanionRecords& companions) {
+                        // A line's columns: fields 3 to 5 of G41.TXT, then fields 3 and 4 of
+                        // G41B.txt, then fields 3 to 6 of G41A.txt. An absent companion gives
+                        // empty values, never ones left by other files.
+                        const auto& a_record = companions[0];
+                        const auto& b_record = companions[1];
+                        // Each a column of 3, right-aligned, cut on the left.
+                        std::vector<std::wstring> columns;
+                        auto add = [&](const std::wstring& value) {
+                          columns.push_back(
+                              place.Right(static_cast<int>(columns.size()) + 3, value, 3));
+                        };
+                        for (std::size_t i = 3; i <= 5; ++i) add(f[i]);
+                        for (std::size_t i = 2; i < 4; ++i) add(b_record[i]);
+                        for (std::size_t i = 2; i < 6; ++i) add(a_record[i]);
+                        return columns;
+                      },
+                      .companions = {{L"G41A.txt", 6}, {L"G41B.txt", 4}}});
 }
 
 void WriteR72(ConversionRun& run) {
   NameTable l18b = PatdatNameTable(run, L"L18b.txt", 2);
-  RunRecordStep(run, {L"G72.TXT", 6, L"R72.txt",
-                 [&](RecordFields& f, const OutputLine& place) {
+  RunRecordStep(run, {.source = L"G72.TXT",
+                      .fields = 6,
+                      .output = L"R72.txt",
+                      .fields_after_depth = [&](RecordFields& f, const OutputLine& place,
+                                                const CompanionRecords&) {
                    std::wstring name = LookupL18bName(f, l18b, place);
                    return std::vector<std::wstring>{place.Right(3, TrimLeftBlanks(f[3]), 3),
                                                     ZeroPaddedCode(place, 4, f[4]),
@@ -83,8 +80,7 @@ void WriteR72(ConversionRun& run) {
                                                     ZeroPaddedCode(place, 6, f[5]),
                                                     name,
                                                     f[6]};
-                 },
-                 nullptr, nullptr});
+                      }});
 }
 
 }  // namespace mobu

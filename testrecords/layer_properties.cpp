@@ -29,23 +29,22 @@ NameTable LayerNameTable(const ConversionRun& run, int order) {
   return PatdatNameTable(run, conversion.table, conversion.table_fields);
 }
 
-LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table,
-                            const OutputLine& place) {
-  field3 = place.Left(3, field3, 6);
-  field4 = place.Left(5, field4, 6);
+NamedCodeFields LookupLayerNames(const std::wstring& field3, const std::wstring& field4,
+                                 NameTable& table, const OutputLine& place) {
+  NamedCodeFields found = SixCharacterCodeFields(field3, field4, place);
   table.ReadWhole();
-  std::wstring names[2];
-  const std::wstring* fields[2] = {&field3, &field4};
+  const std::wstring* fields[2] = {&found.field3, &found.field4};
+  std::wstring* names[2] = {&found.names3, &found.names4};
   for (int i = 0; i < 2; ++i) {
     long long code = RoundHalfEven(NumericValue(*fields[i]));
     if (code == 0) continue;
     if (const std::wstring* name = table.LastNameOf(static_cast<double>(code))) {
-      names[i] = *name;
+      *names[i] = *name;
     } else if (place.telling()) {
       place.NoName(4 + 2 * i, table.FileName(), *fields[i]);
     }
   }
-  return {names[0], names[1]};
+  return found;
 }
 
 namespace {
@@ -54,8 +53,8 @@ std::wstring OutputName(int order) {
 }
 }  // namespace
 
-LayerNames LookupLayerNames(ConversionRun& run, std::wstring& field3, std::wstring& field4,
-                            int order) {
+NamedCodeFields LookupLayerNames(ConversionRun& run, const std::wstring& field3,
+                                 const std::wstring& field4, int order) {
   NameTable table = LayerNameTable(run, order);
   const std::wstring output = OutputName(order);
   return LookupLayerNames(field3, field4, table, OutputLine(run, output, 1));
@@ -65,13 +64,17 @@ void WriteLayerPropertyRecords(ConversionRun& run) {
   for (int order = 1; order <= 6; ++order) {
     std::wstring base_name = kConversions[order - 1].base_name;
     NameTable table = LayerNameTable(run, order);
-    RunRecordStep(run, {base_name + L".TXT", 4, OutputName(order),
-                   [&](RecordFields& f, const OutputLine& place) {
-                     LayerNames names = LookupLayerNames(f[3], f[4], table, place);
-                     return std::vector<std::wstring>{place.TrimmedRight(3, f[3], 2), names.field3, place.TrimmedRight(5, f[4], 2),
-                                                      names.field4};
-                   },
-                   nullptr, nullptr});
+    RunRecordStep(run, {.source = base_name + L".TXT",
+                        .fields = 4,
+                        .output = OutputName(order),
+                        .fields_after_depth = [&](RecordFields& f, const OutputLine& place,
+                                                  const CompanionRecords&) {
+                     NamedCodeFields codes = LookupLayerNames(f[3], f[4], table, place);
+                     return std::vector<std::wstring>{place.TrimmedRight(3, codes.field3, 2),
+                                                      codes.names3,
+                                                      place.TrimmedRight(5, codes.field4, 2),
+                                                      codes.names4};
+                        }});
   }
 }
 

@@ -6,15 +6,11 @@
 #include "common/conversion_run.h"
 #include "common/output_line.h"
 #include "tables/name_table.h"
+#include "testrecords/coded_names.h"
 
 namespace mobu {
 
-struct LayerNames {
-  std::wstring field3;
-  std::wstring field4;
-};
-
-// Pads or cuts both fields to exactly 6 characters in place and names their
+// Pads or cuts both fields to exactly 6 characters and names their
 // codes (each field's numeric reading rounded to a whole number) from the
 // table of the conversion's order number: 1 L19.txt, 2 L13.txt, 3 L16.txt,
 // 4 L17.txt (whose second field is skipped), 5 L14.txt, 6 L15.txt. A code of
@@ -24,10 +20,10 @@ struct LayerNames {
 // fields 3 and 5 and their names as 4 and 6; a cut and a code without an
 // entry are told there.
 NameTable LayerNameTable(const ConversionRun& run, int order);
-LayerNames LookupLayerNames(std::wstring& field3, std::wstring& field4, NameTable& table,
-                            const OutputLine& place);
-LayerNames LookupLayerNames(ConversionRun& run, std::wstring& field3, std::wstring& field4,
-                            int order);
+NamedCodeFields LookupLayerNames(const std::wstring& field3, const std::wstring& field4,
+                                 NameTable& table, const OutputLine& place);
+NamedCodeFields LookupLayerNames(ConversionRun& run, const std::wstring& field3,
+                                 const std::wstring& field4, int order);
 
 // The step of the test-record run: R30.txt, R31.txt, R34.txt, R35.txt,
 // R32.txt and R33.txt in this order, each from its G file when that holds data.

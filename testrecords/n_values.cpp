@@ -13,7 +13,8 @@ namespace {
 
 // The blow count, the converted N-value, the penetration and the rest, each a
 // column of 3.
-std::vector<std::wstring> X5Fields(const RecordFields& f, const OutputLine& place) {
+std::vector<std::wstring> X5Fields(const RecordFields& f, const OutputLine& place,
+                                   const CompanionRecords&) {
   std::vector<std::wstring> fields{place.TrimmedRight(3, f[3], 3),
                                    place.Right(4, DoubleText(ConvertedNValue(f[3], f[4])), 3),
                                    place.TrimmedRight(5, f[4], 3)};
@@ -42,9 +43,12 @@ double ConvertedNValue(const std::wstring& blows, const std::wstring& penetratio
 }
 
 void WriteX5(ConversionRun& run) {
-  bool converted = false;
-  RunRecordStep(run, {L"N5.TXT", 10, L"X5.txt", X5Fields, [&] { converted = true; }, nullptr});
-  if (!converted) return;
+  if (!RunRecordStep(run, {.source = L"N5.TXT",
+                           .fields = 10,
+                           .output = L"X5.txt",
+                           .fields_after_depth = X5Fields})) {
+    return;
+  }
   CopyWhenHoldingData(run, L"N5.hed", L"X5.hed");
   CopyWhenHoldingData(run, L"N5.hd2", L"X5.hd2");
 }

@@ -1,5 +1,6 @@
 #include "testrecords/soil_layers.h"
 
+#include "common/finding_texts.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
 #include "tables/kishitu_lists.h"
@@ -37,8 +38,7 @@ std::vector<std::wstring> SoilLayerFields(ConversionRun& run, const RecordFields
   KishituCode found = lists.FindCode(name, 0);
   if (found.status == KishituStatus::kNewEntry) {
     run.Found([&] { return Finding{Severity::kInfo, L"X1.txt", line, 3,
-               L"土質名「" + TrimBlanks(name) + L"」は土質一覧になかったため、新しいコード " +
-                   found.code + L" を付けて KISHITU.TXT と XKISHITU.TXT に追加しました。"}; });
+               SoilNameAddedFinding(TrimBlanks(name), found.code)}; });
   }
   return {found.code, name};
 }
@@ -70,11 +70,14 @@ std::wstring ComposeSoilName(const SoilCodeTables& tables, const RecordFields& f
 void ConvertSoilLayers(ConversionRun& run) {
   KishituLists lists(run.fs, run.patdat_folder(), run.report, run.tables, run.turn);
   long line = 0;
-  RecordStep step{L"D10B.TXT", 20, L"X1.txt",
-                  [&](RecordFields& fields, const OutputLine&) {
+  RecordStep step{.source = L"D10B.TXT",
+                  .fields = 20,
+                  .output = L"X1.txt",
+                  .fields_after_depth = [&](RecordFields& fields, const OutputLine&,
+                                            const CompanionRecords&) {
                     return SoilLayerFields(run, fields, lists, ++line);
                   },
-                  nullptr, nullptr, /*always_write=*/true};
+                  .always_write = true};
   // Should the step fail, the run stops there and writes nothing more: the
   // names given codes in memory are not added, the lists stay as they were
   // before the step, and the lock goes with the lists.

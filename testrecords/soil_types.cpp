@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/finding_texts.h"
 #include "common/strings.h"
 #include "platform/number_text.h"
 #include "testrecords/soil_layers.h"
@@ -25,21 +26,24 @@ std::wstring KonnyuNumberOf(const std::vector<KonnyuEntry>& konnyu_table, const 
 
 void ConvertSoilTypes(ConversionRun& run) {
   long line = 0;
-  RunRecordStep(run, {L"N4.TXT", 4, L"X4.txt", [&](RecordFields& f, const OutputLine&) {
-                        ++line;
-                        double code = NumericValue(f[4]);
-                        // 0 is no code: an empty field 4 of N4.TXT gives it.
-                        if (code != 0 &&
-                            FindCodeIndex(run.code_tables, code, CodeTableKind::kD12AName) == 0) {
-                          run.FoundRepeatable(L"X4.txt", 5, line, [&] { return Finding{Severity::kWarning, L"X4.txt", line, 5,
-                                     L"コード " + TrimBlanks(f[4]) +
-                                         L" は D12A.TXT の名前表にないため、名前は空です。"}; });
-                        }
-                        std::wstring name = NameOf(run.code_tables, code, CodeTableKind::kD12AName);
-                        return std::vector<std::wstring>{std::wstring(7, L' '),
-                                                         KonnyuNumberOf(run.konnyu_table, name), name};
-                      },
-                      nullptr, nullptr});
+  RunRecordStep(
+      run, {.source = L"N4.TXT",
+            .fields = 4,
+            .output = L"X4.txt",
+            .fields_after_depth = [&](RecordFields& f, const OutputLine&, const CompanionRecords&) {
+              ++line;
+              double code = NumericValue(f[4]);
+              // 0 is no code: an empty field 4 of N4.TXT gives it.
+              if (code != 0 && FindCodeIndex(run.code_tables, code, CodeTableKind::kD12AName) == 0) {
+                run.FoundRepeatable(L"X4.txt", 5, line, [&] {
+                  return Finding{Severity::kWarning, L"X4.txt", line, 5,
+                                 NoD12ANameFinding(TrimBlanks(f[4]))};
+                });
+              }
+              std::wstring name = NameOf(run.code_tables, code, CodeTableKind::kD12AName);
+              return std::vector<std::wstring>{std::wstring(7, L' '),
+                                               KonnyuNumberOf(run.konnyu_table, name), name};
+            }});
 }
 
 }  // namespace mobu

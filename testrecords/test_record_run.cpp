@@ -17,27 +17,38 @@
 
 namespace mobu {
 
-void RunRecordStep(ConversionRun& run, const RecordStep& step) {
+bool RunRecordStep(ConversionRun& run, const RecordStep& step) {
   auto reader = RecordReader::Open(run.fs, run.DestinationFile(step.source));
   if (reader) run.ReadsFromDestination(step.source);
   if (!reader && !step.always_write) {
     run.Skipped(step.output, step.source);
-    return;
+    return false;
   }
   auto output = TextOutput::Create(run.fs, run.DestinationFile(step.output));
-  if (step.begin) step.begin();
+  std::vector<CompanionFile> companions;
+  companions.reserve(step.companions.size());
+  for (const auto& companion : step.companions) {
+    companions.emplace_back(run, companion.name, step.output);
+  }
+  CompanionRecords companion_records(step.companions.size());
   long counter = 0;
   std::wstring line;  // one line's storage serves every record
   while (RecordFields* record = reader ? reader->Next(step.fields) : nullptr) {
     const OutputLine place(run, step.output, counter + 1);
     line = place.LineNumber();
     AddField(line, place.Right(2, (*record)[2], 7));
-    for (const auto& field : step.fields_after_depth(*record, place)) AddField(line, field);
+    for (std::size_t i = 0; i < companions.size(); ++i) {
+      companion_records[i] = companions[i].NextRecord(step.companions[i].fields);
+    }
+    for (const auto& field : step.fields_after_depth(*record, place, companion_records)) {
+      AddField(line, field);
+    }
     ++counter;
     output.WriteLine(line);
   }
-  if (step.end) step.end();
+  companions.clear();
   output.Close();
+  return true;
 }
 
 void ConvertTestRecords(ConversionRun& run) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/exact_decimal.h"
+#include "common/finding_texts.h"
 #include "common/folder_setting.h"
 #include "common/output_line.h"
 #include "common/strings.h"
@@ -102,17 +103,14 @@ float Single(const std::wstring& text) { return static_cast<float>(NumericValue(
 void TellLeftOut(ConversionRun& run, const std::vector<ClassEntry>& known,
                  const IntervalRecord& record, const OutputLine& place) {
   run.FoundRepeatable(L"X7.txt", std::nullopt, place.number(), [&] {
-    const std::wstring why = FindClass(known, record.code)
-                                 ? L"区分の欄が " + std::to_wstring(kClassColumns) + L" 個までで足りないため"
-                                 : L"L8.txt にないため";
-    std::wstring values;
+    std::vector<std::wstring> values;
     for (const std::wstring* value : {&record.field6, &record.field7}) {
-      if (!TrimBlanks(*value).empty()) values += L"「" + TrimBlanks(*value) + L"」";
+      if (!TrimBlanks(*value).empty()) values.push_back(TrimBlanks(*value));
     }
     return Finding{Severity::kWarning, L"X7.txt", place.number(), std::nullopt,
-                   L"区分コード " + WithoutLeadingBlank(WholeText(record.code)) + L" は " + why +
-                       L"、このレコードの区分" + (values.empty() ? L"" : L"とその値" + values) +
-                       L"は書かれていません。"};
+                   ClassLeftOutFinding(WithoutLeadingBlank(WholeText(record.code)),
+                                       FindClass(known, record.code) != nullptr, kClassColumns,
+                                       values)};
   });
 }
 

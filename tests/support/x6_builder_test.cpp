@@ -421,21 +421,18 @@ TEST_F(X6Test, AnL23CutShortStopsTheTableAtTheFirstCodeItDoesNotReach) {
   }
 }
 
-TEST(SortDistinctTest, SortsInPlaceAndKeepsEachValueOnce) {
+TEST(SortedDistinctTest, SortsAndKeepsEachValueOnce) {
   const struct {
-    std::vector<float> values, sorted, distinct;
+    std::vector<float> values, distinct;
   } cases[] = {
-      {{}, {}, {}},
-      {{2.5f}, {2.5f}, {2.5f}},
-      {{5, 1, 3, 1, 5, 2}, {1, 1, 2, 3, 5, 5}, {1, 2, 3, 5}},
-      {{-1, 0, -1}, {-1, -1, 0}, {-1, 0}},
+      {{}, {}},
+      {{2.5f}, {2.5f}},
+      {{5, 1, 3, 1, 5, 2}, {1, 2, 3, 5}},
+      {{-1, 0, -1}, {-1, 0}},
+      {{0.1f, 0.1f, 0.10000001f}, {0.1f, 0.10000001f}},  // equal as floats, not as texts
   };
   for (const auto& c : cases) {
-    auto values = c.values;
-    std::vector<float> distinct{9, 9, 9, 9, 9, 9, 9};
-    SortDistinct(values, distinct);
-    EXPECT_EQ(values, c.sorted);
-    EXPECT_EQ(distinct, c.distinct);
+    EXPECT_EQ(SortedDistinct(c.values), c.distinct);
   }
 }
 

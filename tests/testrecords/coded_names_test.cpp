@@ -56,12 +56,11 @@ TEST_F(CodedNamesTest, L4PadsBothFieldsAndNamesTheirPackedCodes) {
       {L"00", L"99", L"00    ", L"99    ", L"", L""},  // 0 never matches, 99 not found
   };
   for (const auto& c : cases) {
-    std::wstring field3 = c.field3, field4 = c.field4;
-    L4Names names = LookupL4Names(*run_, field3, field4);
-    EXPECT_EQ(field3, c.padded3) << c.field3;
-    EXPECT_EQ(field4, c.padded4) << c.field4;
-    EXPECT_EQ(names.field3, c.names3) << c.field3;
-    EXPECT_EQ(names.field4, c.names4) << c.field4;
+    NamedCodeFields codes = LookupL4Names(*run_, c.field3, c.field4);
+    EXPECT_EQ(codes.field3, c.padded3) << c.field3;
+    EXPECT_EQ(codes.field4, c.padded4) << c.field4;
+    EXPECT_EQ(codes.names3, c.names3) << c.field3;
+    EXPECT_EQ(codes.names4, c.names4) << c.field4;
   }
 }
 

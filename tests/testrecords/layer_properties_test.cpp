@@ -24,11 +24,10 @@ class LayerPropertiesTest : public test::DestinationFixture {
 TEST_F(LayerPropertiesTest, EachOrderNumberHasItsTable) {
   const wchar_t* names[] = {L"盛土", L"暗灰", L"非常に硬い", L"緩い", L"乾燥", L"均一"};
   for (int order = 1; order <= 6; ++order) {
-    std::wstring field3 = L"1", field4 = L"0";
-    LayerNames found = LookupLayerNames(*run_, field3, field4, order);
-    EXPECT_EQ(found.field3, names[order - 1]) << order;
-    EXPECT_EQ(found.field4, L"") << order;  // a code of 0 matches no key, not even 0
-    EXPECT_EQ(field3, L"1     ");
+    NamedCodeFields found = LookupLayerNames(*run_, L"1", L"0", order);
+    EXPECT_EQ(found.names3, names[order - 1]) << order;
+    EXPECT_EQ(found.names4, L"") << order;  // a code of 0 matches no key, not even 0
+    EXPECT_EQ(found.field3, L"1     ");
   }
 }
 
