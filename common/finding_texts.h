@@ -114,6 +114,23 @@ inline std::wstring TitleLineLeftOutFinding(const std::wstring& name, std::size_
   return name + L" の " + std::to_wstring(line) + L" 行目「" + text + L"」は、変換先のどのファイルにも書かれません。";
 }
 
+// A code of a title code table (L1.txt-L3.txt) that names nothing there, the
+// table missing or empty, or the code (trimmed) not in it; its name is the
+// code itself or empty.
+inline std::wstring TitleCodeUnnamedFinding(const std::wstring& table, const std::wstring& code,
+                                            bool table_absent, bool code_kept) {
+  const std::wstring why = table_absent ? table + L" がない（または空の）ため"
+                                        : L"コード「" + code + L"」は " + table + L" にないため";
+  return why + (code_kept ? L"、名前の代わりにコードをそのまま書きました。"
+                          : L"、コード「" + code + L"」の名前は空です。");
+}
+
+// A name a full title code table cannot take.
+inline std::wstring TitleTableFullFinding(const std::wstring& table, const std::wstring& last_code,
+                                          const std::wstring& name) {
+  return table + L" のコードは " + last_code + L" までのため、「" + name + L"」は追加されず、そのコードは空白です。";
+}
+
 // A layer property file of the older layout, rewritten.
 inline std::wstring LayerFileUpgradedFinding(const std::wstring& name) {
   return name + L" は旧形式（番号・深度・コード 1 つ）だったため、現在の形式"

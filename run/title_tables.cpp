@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/finding_texts.h"
 #include "common/output_line.h"
 #include "common/presence.h"
 #include "common/strings.h"
@@ -25,14 +26,10 @@ std::wstring Unnamed(ConversionRun& run, const TitleTable& table, const std::wst
   const std::wstring result = table.name_bytes > 0 ? Blanks(table) : table_absent ? L"" : code;
   if (!TrimBlanks(code).empty()) {
     run.Found([&] {
-      const std::wstring file = table.codes.file_name;
-      const std::wstring why = table_absent ? file + L" がない（または空の）ため"
-                                            : L"コード「" + TrimBlanks(code) + L"」は " + file + L" にないため";
       const bool kept = result == code;
       return Finding{kept ? Severity::kInfo : Severity::kWarning, kTitle02File, table.name_line,
                      std::nullopt,
-                     why + (kept ? L"、名前の代わりにコードをそのまま書きました。"
-                                 : L"、コード「" + TrimBlanks(code) + L"」の名前は空です。")};
+                     TitleCodeUnnamedFinding(table.codes.file_name, TrimBlanks(code), table_absent, kept)};
     });
   }
   return result;
@@ -70,9 +67,8 @@ std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, cons
   if (given.how == TitleCode::How::kTableFull) {
     run.Found([&] {
       return Finding{Severity::kWarning, kTitle02File, table.code_line, std::nullopt,
-                     std::wstring(table.codes.file_name) + L" のコードは " +
-                         WithoutLeadingBlank(DoubleText(kLastTitleCode)) + L" までのため、「" + wanted +
-                         L"」は追加されず、そのコードは空白です。"};
+                     TitleTableFullFinding(table.codes.file_name,
+                                           WithoutLeadingBlank(DoubleText(kLastTitleCode)), wanted)};
     });
   }
   if (given.how == TitleCode::How::kAdded) run.Added(table.codes.file_name, given.code, wanted);
