@@ -93,6 +93,16 @@ TEST_F(CountFileTest, TheFirstLinesComeFromComponentsThreeToFiveOfTheDestination
   }
 }
 
+// The new file holds the values handed to the writing, whatever the old file
+// holds by then: reading and writing share nothing but those values.
+TEST_F(CountFileTest, WritesTheValuesItIsGivenNotThoseOfTheFileItReplaces) {
+  fs_.PutFile(kCountFile, Lines({"a", "b", "c", "d", "3", "4"}));
+  const CountValues read = ReadCountFile(*run_);
+  fs_.PutFile(kCountFile, Lines({"copied", "from", "the", "source", "9", "9"}));
+  WriteCountFile(*run_, read);
+  EXPECT_EQ(fs_.Content(kCountFile), Lines({"K1", "SITE1", "B-1", "", "3", "4", "", "", "", ""}));
+}
+
 TEST_F(CountFileTest, AnOldFileThatCannotBeReadStopsTheRun) {
   fs_.PutFile(kCountFile, Lines({"a", "b", "c", "d", "3", "4"}));
   fs_.MakeUnreadable(kCountFile);
