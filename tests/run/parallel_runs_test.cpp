@@ -163,16 +163,12 @@ TEST(ParallelRunsTest, RunsOnThreadsWriteWhatEachWritesAloneAndShareTheTablesWho
   LayOutTables(drive);
   for (int i = 0; i < kRuns; ++i) LayOutBoring(drive, i);
 
-  // Made before the threads start: the environment that tells a POSIX backend
-  // its drives is the process's.
-  std::vector<std::unique_ptr<FileSystem>> file_systems;
-  for (int i = 0; i < kRuns; ++i) file_systems.push_back(drive.MakeFileSystem());
+  // One backend for every thread, as a batch on disk shares the process's.
+  const std::unique_ptr<FileSystem> shared = drive.MakeFileSystem();
   std::vector<RunOutcome> outcomes(kRuns, RunOutcome::kFailed);
   std::vector<std::thread> threads;
   for (int i = 0; i < kRuns; ++i) {
-    threads.emplace_back([&, i] {
-      outcomes[i] = Convert(drive, *file_systems[i], i, Destination(L"THREADS", i));
-    });
+    threads.emplace_back([&, i] { outcomes[i] = Convert(drive, *shared, i, Destination(L"THREADS", i)); });
   }
   for (auto& thread : threads) thread.join();
   for (int i = 0; i < kRuns; ++i) ASSERT_EQ(outcomes[i], RunOutcome::kCompleted) << "boring " << i;
@@ -195,7 +191,7 @@ TEST(ParallelRunsTest, RunsOnThreadsWriteWhatEachWritesAloneAndShareTheTablesWho
   // it wrote on its thread, and adds nothing more.
   for (int i = 0; i < kRuns; ++i) {
     const std::wstring alone = Destination(L"ALONE", i);
-    ASSERT_EQ(Convert(drive, *file_systems[i], i, alone), RunOutcome::kCompleted);
+    ASSERT_EQ(Convert(drive, *shared, i, alone), RunOutcome::kCompleted);
     EXPECT_EQ(drive.Files(Destination(L"THREADS", i)), drive.Files(alone)) << "boring " << i;
   }
   EXPECT_EQ(drive.Files(L"PATDAT"), tables);
