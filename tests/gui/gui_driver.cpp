@@ -519,6 +519,18 @@ void CheckFailedRun(Session& session, HCURSOR normal_pointer) {
   // A good source into a destination that holds no bad file runs to its end.
   Execute(session, {L"a good run after the failed one", L"D:\\GANBAN", L"D:\\OUT\\B-1", {}, kCompleted, 0});
   Expect(PointerOver(session.form()) == normal_pointer, L"the pointer is normal after the run");
+
+  // Keys that reach the window while a run goes on are dropped. Posted right
+  // behind the click on Execute, they come before the run can have ended.
+  ++runs_executed;
+  SendText(session[IDC_LABEL3], L"");
+  PostClick(session[IDC_COMMAND1]);
+  PostChar(session[IDC_TEXT2], L'x');
+  PostChar(session[IDC_TEXT1], L'y');
+  ExpectBoxes(session, {}, L"keys during a run");
+  Expect(WaitUntil([&] { return TextOf(session[IDC_LABEL3]) == kCompleted; }), L"the run with keys pressed ends");
+  ExpectText(TextOf(session[IDC_TEXT2]), L"D:\\GANBAN", L"a character typed during the run is dropped");
+  ExpectText(TextOf(session[IDC_TEXT1]), L"D:\\OUT\\B-1", L"every key pressed during the run is dropped");
 }
 
 // Asks the test script for a screenshot of the screen, saved as NAME.png.
