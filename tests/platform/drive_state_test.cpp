@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwctype>
 #include <filesystem>
 
 #include "batch/batch_run.h"
