@@ -608,14 +608,6 @@ class PosixFileSystem : public FileSystem {
  private:
   std::vector<std::wstring>& FolderOf(wchar_t drive) { return folders_[drive - L'A']; }
 
-  std::vector<wchar_t> Drives() const {
-    std::vector<wchar_t> drives;
-    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
-      if (DriveRoot(letter)) drives.push_back(letter);
-    }
-    return drives;
-  }
-
   // The host folder of a drive, or nothing when there is no such drive.
   std::optional<std::string> DriveRoot(wchar_t drive) const {
     if (!root_.empty()) {
@@ -663,8 +655,12 @@ class PosixFileSystem : public FileSystem {
       FolderOf(L'Z') = HostNames(cwd);
       return;
     }
-    auto drives = Drives();
-    current_drive_ = drives.empty() ? L'C' : drives.front();
+    for (wchar_t drive = L'A'; drive <= L'Z'; ++drive) {
+      if (DriveRoot(drive)) {
+        current_drive_ = drive;
+        return;
+      }
+    }
   }
 
   static std::vector<std::wstring> HostNames(const std::string& host_path) {
