@@ -151,6 +151,19 @@ TEST(BoringXml, WhatIsNotCarriedByKind) {
                    }));
 }
 
+// The column of a fault is the XML reader's own (see xml_tree_test.cpp): on
+// Windows the message is compared without it.
+std::wstring WithoutReadersColumn(const std::wstring& message) {
+#ifdef _WIN32
+  std::size_t column = message.find(L" 行 ");
+  std::size_t end = message.find(L" 桁目");
+  if (column != std::wstring::npos && end != std::wstring::npos) {
+    return message.substr(0, column + 3) + message.substr(end);
+  }
+#endif
+  return message;
+}
+
 struct RefusalCase {
   const char* what;
   std::string bytes;
@@ -176,7 +189,7 @@ TEST(BoringXml, FilesThatAreRefused) {
       ReadBoringFile(c.bytes);
       ADD_FAILURE() << "read without complaint";
     } catch (const ImportRefused& refusal) {
-      EXPECT_EQ(refusal.text(), c.message);
+      EXPECT_EQ(WithoutReadersColumn(refusal.text()), WithoutReadersColumn(c.message));
     }
   }
 }

@@ -52,24 +52,30 @@ TEST(XmlTree, TheDtdIsNeitherLoadedNorChecked) {
 }
 
 // The position is the parser's: where it found the fault out, which is
-// mostly just after the mark at fault.
+// mostly just after the mark at fault (libxml2, on Linux). MSXML (Windows)
+// tells where it stood then, which under Wine is where it last reported a
+// node: the line is the same but in one case, and the column no later.
 struct FaultCase {
   const char* what;
   std::wstring text;
   long line;
   long column;
+  long msxml_line = 0;  // when MSXML tells another line
 };
 
 TEST(XmlTree, ADocumentThatIsNotWellFormedIsRefusedWithItsPosition) {
+  using namespace std::string_literals;
   const FaultCase cases[] = {
       {"mismatched end tag", L"<a>\n  <b>1</c>\n</a>", 2, 11},
       {"cut short", L"<a>\n  <b>1</b>\n  <b>", 3, 6},
       {"bare ampersand", L"<a>\n x & y</a>", 2, 5},
       {"undefined entity", L"<a>&nbsp;</a>", 1, 10},
-      {"two roots", L"<a/>\n<b/>", 2, 1},
+      {"two roots", L"<a/>\n<b/>", 2, 1, 1},
       {"text only", L"just text", 1, 1},
       {"empty", L"", 1, 1},
       {"a control character", L"<a>\x01</a>", 1, 4},
+      {"a NUL character", L"<a>x\0y</a>"s, 1, 5},
+      {"a NUL character after the root", L"<a/>\0"s, 1, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,8 +83,14 @@ TEST(XmlTree, ADocumentThatIsNotWellFormedIsRefusedWithItsPosition) {
       ReadXmlTree(c.text);
       ADD_FAILURE() << "read without complaint";
     } catch (const XmlNotWellFormed& fault) {
+#ifdef _WIN32
+      EXPECT_EQ(fault.line(), c.msxml_line ? c.msxml_line : c.line);
+      EXPECT_GE(fault.column(), 1);
+      if (fault.line() == c.line) EXPECT_LE(fault.column(), c.column);
+#else
       EXPECT_EQ(fault.line(), c.line);
       EXPECT_EQ(fault.column(), c.column);
+#endif
     }
   }
 }
