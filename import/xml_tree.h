@@ -1,9 +1,9 @@
 #pragma once
 // A well-formed XML document as a tree of elements, read by a well-kept XML
-// library (libxml2 on Linux, the system's XmlLite on Windows) from text that
-// is already decoded. No DTD is loaded or checked and no external entity is
-// fetched: the import reads only the elements it names, and real files often
-// break their DTD elsewhere.
+// library (libxml2 on Linux, the system's MSXML SAX reader on Windows) from
+// text that is already decoded. No DTD is loaded or checked and no external
+// entity is fetched: the import reads only the elements it names, and real
+// files often break their DTD elsewhere.
 #include <optional>
 #include <stdexcept>
 #include <string>
