@@ -1,8 +1,8 @@
 // The XML tree read by the system's MSXML SAX reader (MSXML 6, else 3: both
 // are part of Windows), created through COM, so that the program imports
-// only Windows' own DLLs. The text goes over as one string, already UTF-16,
-// so the reader never decodes bytes and the declaration's encoding does not
-// matter.
+// only Windows' own DLLs. The text goes over whole as one string, already
+// UTF-16, so the reader decodes no bytes. (Wine's XmlLite, the other reader
+// Windows has, reads a UTF-16 stream wrongly past its first 16 KB.)
 #include <windows.h>
 #include <ole2.h>
 #include <msxml2.h>
@@ -134,12 +134,13 @@ class TreeHandler : public ISAXContentHandler, public ISAXErrorHandler {
       element.name.assign(name, name_length);
       element.line = Where(locator_).line;
       int count = 0;
-      if (attributes) attributes->getLength(&count);
+      if (attributes) Check(attributes->getLength(&count), "MSXML gave no attributes");
       for (int i = 0; i < count; ++i) {
         const wchar_t *attribute_name = nullptr, *value = nullptr;
         int attribute_name_length = 0, value_length = 0;
-        attributes->getQName(i, &attribute_name, &attribute_name_length);
-        attributes->getValue(i, &value, &value_length);
+        Check(attributes->getQName(i, &attribute_name, &attribute_name_length),
+              "MSXML gave no attribute name");
+        Check(attributes->getValue(i, &value, &value_length), "MSXML gave no attribute value");
         element.attributes.emplace_back(std::wstring(attribute_name, attribute_name_length),
                                         std::wstring(value, value_length));
       }
@@ -148,8 +149,7 @@ class TreeHandler : public ISAXContentHandler, public ISAXErrorHandler {
   }
   HRESULT WINAPI endElement(const wchar_t*, int, const wchar_t*, int, const wchar_t*,
                             int) override {
-    tree.Close();
-    return S_OK;
+    return Guarded([&] { tree.Close(); });
   }
   HRESULT WINAPI characters(const wchar_t* text, int length) override {
     return Guarded([&] { tree.AddText(std::wstring_view(text, length)); });

@@ -86,7 +86,9 @@ TEST(XmlTree, ADocumentThatIsNotWellFormedIsRefusedWithItsPosition) {
 #ifdef _WIN32
       EXPECT_EQ(fault.line(), c.msxml_line ? c.msxml_line : c.line);
       EXPECT_GE(fault.column(), 1);
-      if (fault.line() == c.line) EXPECT_LE(fault.column(), c.column);
+      if (fault.line() == c.line) {
+        EXPECT_LE(fault.column(), c.column);
+      }
 #else
       EXPECT_EQ(fault.line(), c.line);
       EXPECT_EQ(fault.column(), c.column);
