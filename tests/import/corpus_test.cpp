@@ -30,35 +30,29 @@ std::vector<std::filesystem::path> CorpusFiles() {
   return files;
 }
 
-SoilCodeTables BuiltInTables() {
-  test::MemoryFileSystem fs;
-  fs.PutFolder(L"D:\\GANBAN");
-  return LoadSoilCodeTables(fs, L"D:\\");
-}
-
 // The soil description the conversion composes from each layer record built
 // is the layer's normalised name, with the boring's G10A.TXT as the
 // conversion loads it.
 TEST(ImportCorpus, EveryFileReadsAndItsLayerNamesComposeBack) {
   std::vector<std::filesystem::path> files = CorpusFiles();
   ASSERT_EQ(files.size(), 84u);
-  const SoilCodeTables built_in = BuiltInTables();
+  const SoilCodeTables built_in = BuiltInSoilCodeTables();
   long layers = 0;
   for (const auto& path : files) {
     SCOPED_TRACE(path.filename().string());
     BoringFile file = ReadBoringFile(test::ReadHostFile(path));
     ImportedSource source = BuildSourceFiles(file, built_in, L"B.xml");
-    test::MemoryFileSystem fs;
-    fs.PutFolder(L"C:\\IMPORT\\GANBAN");
-    WriteSourceFiles(fs, L"C:\\IMPORT\\GANBAN\\", L"C:\\IMPORT\\", source.files);
-    SoilCodeTables tables = LoadSoilCodeTables(fs, L"C:\\IMPORT\\");
+    test::MemoryFileSystem disk;
+    ShadowFileSystem fs(disk);
+    HoldSourceFiles(fs, L"C:\\IMPORT\\B.xml", source.files);
+    SoilCodeTables tables = LoadSoilCodeTables(fs, L"C:\\IMPORT\\B.xml\\");
 
     std::vector<std::wstring> names;
     for (const auto& layer : file.boring.layers) {
       if (ImportedNumber(layer.depth)) names.push_back(NormaliseSoilName(layer.name));
     }
     ASSERT_FALSE(names.empty());
-    std::optional<RecordReader> reader = RecordReader::Open(fs, L"C:\\IMPORT\\GANBAN\\D10A.TXT");
+    std::optional<RecordReader> reader = RecordReader::Open(fs, L"C:\\IMPORT\\B.xml\\D10A.TXT");
     ASSERT_TRUE(reader);
     for (const auto& name : names) {
       RecordFields* fields = reader->Next(20);
@@ -74,7 +68,7 @@ TEST(ImportCorpus, EveryFileReadsAndItsLayerNamesComposeBack) {
 // A file cut short inside its root element is refused as not well-formed,
 // whatever the cut splits (a character, a name, a tag).
 TEST(ImportCorpus, CutCopiesAreRefused) {
-  const SoilCodeTables built_in = BuiltInTables();
+  const SoilCodeTables built_in = BuiltInSoilCodeTables();
   for (const auto& path : CorpusFiles()) {
     SCOPED_TRACE(path.filename().string());
     std::string bytes = test::ReadHostFile(path);

@@ -10,7 +10,7 @@
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "recording_prompter.h"
-#include "run/execute_run.h"
+#include "import/imported_run.h"
 #include "tables/soil_code_tables.h"
 #include "test_support.h"
 
@@ -48,6 +48,12 @@ std::wstring Right(const std::wstring& text, std::size_t n) {
   return padded.substr(padded.size() - n);
 }
 
+constexpr wchar_t kXml[] = L"D:\\IMPORT\\XML\\2026\\BED0400.XML";
+
+std::string ExampleBytes() {
+  return test::ReadHostFile(std::filesystem::path(MOBU_IMPORT_TEST_DATA) / "samples/BED0400.XML");
+}
+
 class ImportedRunTest : public ::testing::Test {
  protected:
   ImportedRunTest() : fs_(L"CD") {
@@ -55,22 +61,17 @@ class ImportedRunTest : public ::testing::Test {
     fs_.PutFile(L"D:\\PATDAT\\KISHITU.TXT", "");
     fs_.PutFile(L"D:\\PATDAT\\XKISHITU.TXT", "");
     fs_.PutFolder(L"D:\\DATA");
-    // The run takes the first four components of the source path as its
-    // base folder: the built folder must lie four levels down for its
-    // G10A.TXT to be read.
-    fs_.PutFolder(L"D:\\IMPORT\\XML\\B-1\\GANBAN");
-    test::MemoryFileSystem tables_fs;
-    tables_fs.PutFolder(L"D:\\GANBAN");
-    ImportedSource source = BuildSourceFiles(
-        ReadBoringFile(test::ReadHostFile(std::filesystem::path(MOBU_IMPORT_TEST_DATA) /
-                                          "samples/BED0400.XML")),
-        LoadSoilCodeTables(tables_fs, L"D:\\"), L"BED0400.XML");
-    WriteSourceFiles(fs_, L"D:\\IMPORT\\XML\\B-1\\GANBAN\\", L"D:\\IMPORT\\XML\\B-1\\",
-                     source.files);
-    prompter_.source_text = L"D:\\IMPORT\\XML\\B-1\\GANBAN";
+    fs_.PutFile(kXml, ExampleBytes());
+    // The file lies deep enough for the folder above it to be the base
+    // folder of a boring folder there: its tables are not the import's.
+    fs_.PutFile(L"D:\\IMPORT\\XML\\2026\\G10A.TXT", "1001,,礫,\r\n");
+    fs_.PutFile(L"D:\\IMPORT\\XML\\2026\\D12A.TXT", "1,X\r\n");
+    prompter_.source_text = kXml;
     prompter_.destination_text = L"D:\\DATA\\B-1";
     prompter_.answers = {Answer::kYes};  // make the destination
-    outcome_ = RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, prompter_.Request(), prompter_).outcome;
+    outcome_ = RunImportedConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, prompter_.Request(),
+                                     prompter_)
+                   .outcome;
   }
 
   std::vector<std::wstring> Destination(const std::wstring& name) {
@@ -84,8 +85,11 @@ class ImportedRunTest : public ::testing::Test {
 
 TEST_F(ImportedRunTest, LayersGetTheirNamesAndCodes) {
   ASSERT_EQ(outcome_, RunOutcome::kCompleted);
-  EXPECT_EQ(fs_.ReadFile(L"D:\\DATA\\B-1\\D10B.TXT"),
-            fs_.ReadFile(L"D:\\IMPORT\\XML\\B-1\\GANBAN\\D10B.TXT"));
+  const ImportedSource source =
+      BuildSourceFiles(ReadBoringFile(ExampleBytes()), BuiltInSoilCodeTables(), kXml);
+  EXPECT_EQ(fs_.ReadFile(L"D:\\DATA\\B-1\\D10B.TXT"), test::Lines(*source.files.d10b));
+  // Nothing is written beside the exchange file.
+  EXPECT_EQ(fs_.FindFiles(L"D:\\IMPORT\\XML\\2026\\*.*").size(), 3u);
   // Each description's code is that of its record in KISHITU.TXT after the run.
   std::map<std::wstring, std::wstring> codes;
   for (const auto& line : LinesOf(fs_.ReadFile(L"D:\\PATDAT\\KISHITU.TXT"))) {
