@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <map>
 
+#include "common/messages.h"
+#include "import/imported_run.h"
 #include "import/source_files.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "recording_prompter.h"
-#include "import/imported_run.h"
 #include "tables/soil_code_tables.h"
 #include "test_support.h"
 
@@ -155,6 +156,79 @@ TEST_F(ImportedRunTest, PenetrationTestsNotesAndThePosition) {
   for (std::size_t i = 0; i < title.size(); ++i) {
     EXPECT_EQ(title[i], i < wanted.size() ? wanted[i] : L"") << "line " << i + 1;
   }
+}
+
+// What a run on an exchange file says when it stops before its steps: the
+// source box's refusals name the file as typed, the run's own refusals name
+// the file and never the folder built from it, and the report keeps it all.
+TEST(ImportedRunStops, EachStopNamesTheFile) {
+  const std::string empty_boring =
+      "<?xml version=\"1.0\"?><ボーリング情報 DTD_version=\"4.00\"><コア情報/></ボーリング情報>";
+  struct Case {
+    const char* what;
+    std::wstring source, destination;
+    std::vector<RunMessage> messages;
+    RunOutcome outcome;
+    std::optional<PathBox> box;
+  };
+  const std::wstring xml = L"D:\\XML\\B-1.xml";
+  const auto refused = [](std::wstring text, std::wstring title) {
+    return RunMessage{std::move(text), std::move(title), MessageButtons::kOk, MessageIcon::kExclamation};
+  };
+  const Case cases[] = {
+      {"missing", L" D:\\XML\\NONE.xml ", L"D:\\OUT",
+       {refused(kBadPathMessage, L"D:\\XML\\NONE.xml")}, RunOutcome::kRefused, PathBox::kSource},
+      {"no drive", L"XML\\B-1.xml", L"D:\\OUT",
+       {{kDriveNameMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kInformation},
+        refused(kBadPathMessage, L"XML\\B-1.xml")},
+       RunOutcome::kRefused, PathBox::kSource},
+      {"not well-formed", L"D:\\XML\\BAD.xml", L"D:\\OUT",
+       {refused(L"XML として読めません（2 行 1 桁目）。", L"D:\\XML\\BAD.xml")}, RunOutcome::kRefused,
+       PathBox::kSource},
+      {"no layer", L"D:XML\\EMPTY.xml", L"D:\\OUT", {refused(kNoDataMessage, L"D:\\XML\\EMPTY.xml")},
+       RunOutcome::kRefused, std::nullopt},
+      {"the file as destination", xml, L"d:\\xml\\b-1.XML", {refused(kSameFolderMessage, xml)},
+       RunOutcome::kRefused, std::nullopt},
+      {"a destination inside the file", xml, xml + L"\\OUT",
+       {{kCreateFoldersQuestion, kApplicationTitle, MessageButtons::kYesNo, MessageIcon::kQuestion},
+        {kFailedMessage + L"\n" + xml + L"\\OUT\n" + FileError(L"", FailureReason::kCannotMakeFolder).ReasonText(),
+         kApplicationTitle, MessageButtons::kOk, MessageIcon::kExclamation}},
+       RunOutcome::kFailed, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::MemoryFileSystem fs(L"CD");
+    fs.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
+    fs.PutFile(xml, ExampleBytes());
+    fs.PutFile(L"D:\\XML\\BAD.xml", "<?xml version=\"1.0\"?>\n<");
+    fs.PutFile(L"D:\\XML\\EMPTY.xml", empty_boring);
+    const auto before = fs.AllPaths();
+    test::RecordingPrompter prompter;
+    prompter.answers = {Answer::kYes};
+    RunReport report;
+    const RunResult result = RunImportedConversion(fs, StartupSettings{L"D:\\PATDAT\\"},
+                                                   {c.source, c.destination}, prompter, &report);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.refused_box, c.box);
+    EXPECT_EQ(prompter.messages, c.messages);
+    EXPECT_EQ(fs.AllPaths(), before);
+    EXPECT_EQ(report.outcome, c.outcome);
+    ASSERT_EQ(report.messages.size(), c.messages.size());
+    for (std::size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(report.messages[i], c.messages[i].text);
+  }
+}
+
+// A folder whose name ends in ".xml" is a folder; a file so named, wherever
+// the text names it, an exchange file.
+TEST(ImportedRunStops, OnlyAFileNamedXmlIsAnExchangeFile) {
+  test::MemoryFileSystem fs(L"D");
+  fs.PutFile(L"D:\\A.xml\\D10A.TXT", "x");
+  fs.PutFile(L"D:\\B.XML", "x");
+  EXPECT_FALSE(IsBoringXml(fs, L"D:\\A.xml"));
+  EXPECT_TRUE(IsBoringXml(fs, L" D:\\B.XML "));
+  EXPECT_TRUE(IsBoringXml(fs, L"D:\\C.Xml"));  // missing: refused as an exchange file
+  EXPECT_FALSE(IsBoringXml(fs, L"D:\\B.XML\\"));
+  EXPECT_FALSE(IsBoringXml(fs, L"D:\\B.xmlx"));
 }
 
 }  // namespace
