@@ -89,36 +89,10 @@ TEST(ImportCorpus, CutCopiesAreRefused) {
   }
 }
 
-std::vector<std::vector<std::wstring>> Records(const std::string& bytes) {
-  std::vector<std::vector<std::wstring>> records;
-  const std::wstring text = DecodeCp932(bytes);
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find(L"\r\n", start);
-    if (end == std::wstring::npos) end = text.size();
-    std::vector<std::wstring> fields(1);
-    for (std::size_t i = start; i < end; ++i) {
-      if (text[i] == L',') {
-        fields.emplace_back();
-      } else {
-        fields.back() += text[i];
-      }
-    }
-    records.push_back(std::move(fields));
-    start = end + 2;
-  }
-  return records;
-}
-
-// The last n characters of n blanks and the text.
-std::wstring Right(const std::wstring& text, std::size_t n) {
-  const std::wstring padded = std::wstring(n, L' ') + text;
-  return padded.substr(padded.size() - n);
-}
-
-std::wstring LineNumber(std::size_t k) { return Right(L" " + std::to_wstring(k), 3); }
+std::wstring LineNumber(std::size_t k) { return test::RightAligned(L" " + std::to_wstring(k), 3); }
 
 std::wstring Column3(const std::wstring& text) {
-  std::wstring column = Right(text, 3);
+  std::wstring column = test::RightAligned(text, 3);
   while (!column.empty() && column.back() == L' ') column.pop_back();
   return column;
 }
@@ -185,8 +159,8 @@ TEST(ImportCorpus, EveryFileConvertsAndItsLayersAndTestsLandInTheTargetFiles) {
               RunOutcome::kCompleted);
 
     std::map<std::wstring, std::wstring> codes;  // by name, from KISHITU.TXT after the run
-    for (const auto& record : Records(fs.ReadFile(L"D:\\PATDAT\\KISHITU.TXT"))) codes.emplace(record.at(1), record.at(0));
-    const auto x1 = Records(fs.ReadFile(L"D:\\OUT\\X1.txt"));
+    for (const auto& record : test::CommaRecords(fs.ReadFile(L"D:\\PATDAT\\KISHITU.TXT"))) codes.emplace(record.at(1), record.at(0));
+    const auto x1 = test::CommaRecords(fs.ReadFile(L"D:\\OUT\\X1.txt"));
     std::size_t k = 0;
     for (const auto& layer : file.boring.layers) {
       const auto depth = ImportedNumber(layer.depth);
@@ -196,7 +170,7 @@ TEST(ImportCorpus, EveryFileConvertsAndItsLayersAndTestsLandInTheTargetFiles) {
       ASSERT_EQ(fields.size(), 4u) << k;
       const std::wstring name = NormaliseSoilName(layer.name);
       EXPECT_EQ(fields[0], LineNumber(k));
-      EXPECT_EQ(fields[1], Right(TwoDecimals(*depth), 7)) << k;
+      EXPECT_EQ(fields[1], test::RightAligned(TwoDecimals(*depth), 7)) << k;
       EXPECT_EQ(fields[3], name) << k;
       EXPECT_EQ(fields[2], name.empty() ? L"" : codes[name]) << k;
     }
@@ -210,7 +184,7 @@ TEST(ImportCorpus, EveryFileConvertsAndItsLayersAndTestsLandInTheTargetFiles) {
       ++files;
       continue;
     }
-    const auto x5 = Records(fs.ReadFile(L"D:\\OUT\\X5.txt"));
+    const auto x5 = test::CommaRecords(fs.ReadFile(L"D:\\OUT\\X5.txt"));
     for (const auto& test : file.boring.tests) {
       const auto depth = ImportedNumber(test.depth);
       if (!depth) continue;
@@ -218,7 +192,7 @@ TEST(ImportCorpus, EveryFileConvertsAndItsLayersAndTestsLandInTheTargetFiles) {
       const auto& fields = x5[j++];
       ASSERT_EQ(fields.size(), 11u) << j;
       EXPECT_EQ(fields[0], LineNumber(j));
-      EXPECT_EQ(fields[1], Right(TwoDecimals(*depth), 7)) << j;
+      EXPECT_EQ(fields[1], test::RightAligned(TwoDecimals(*depth), 7)) << j;
       const auto blows = ImportedNumber(test.blows);
       auto penetration = ImportedNumber(test.penetration);
       if (!blows || !penetration) continue;  // the conversion's own reading of empty fields

@@ -31,24 +31,6 @@ std::vector<std::wstring> LinesOf(const std::string& bytes) {
   return lines;
 }
 
-std::vector<std::wstring> Fields(const std::wstring& line) {
-  std::vector<std::wstring> fields(1);
-  for (wchar_t c : line) {
-    if (c == L',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-// The last n characters of n blanks and the text.
-std::wstring Right(const std::wstring& text, std::size_t n) {
-  std::wstring padded = std::wstring(n, L' ') + text;
-  return padded.substr(padded.size() - n);
-}
-
 constexpr wchar_t kXml[] = L"D:\\IMPORT\\XML\\2026\\BED0400.XML";
 
 std::string ExampleBytes() {
@@ -96,8 +78,7 @@ TEST_F(ImportedRunTest, LayersGetTheirNamesAndCodes) {
   EXPECT_EQ(fs_.FindFiles(L"D:\\IMPORT\\XML\\2026\\*.*").size(), 3u);
   // Each description's code is that of its record in KISHITU.TXT after the run.
   std::map<std::wstring, std::wstring> codes;
-  for (const auto& line : LinesOf(fs_.ReadFile(L"D:\\PATDAT\\KISHITU.TXT"))) {
-    std::vector<std::wstring> fields = Fields(line);
+  for (const auto& fields : test::CommaRecords(fs_.ReadFile(L"D:\\PATDAT\\KISHITU.TXT"))) {
     codes.emplace(fields.at(1), fields.at(0));
   }
   const std::pair<const wchar_t*, const wchar_t*> layers[] = {
@@ -106,14 +87,14 @@ TEST_F(ImportedRunTest, LayersGetTheirNamesAndCodes) {
       {L"24.55", L"シルト混り砂"}, {L"27.95", L"砂・シルト互層"}, {L"30.15", L"礫"},
       {L"32.15", L"軟岩"},
   };
-  std::vector<std::wstring> x1 = Destination(L"X1.txt");
+  const auto x1 = test::CommaRecords(fs_.ReadFile(L"D:\\DATA\\B-1\\X1.txt"));
   ASSERT_EQ(x1.size(), std::size(layers));
   for (std::size_t k = 0; k < x1.size(); ++k) {
     SCOPED_TRACE(k + 1);
-    std::vector<std::wstring> fields = Fields(x1[k]);
+    const std::vector<std::wstring>& fields = x1[k];
     ASSERT_EQ(fields.size(), 4u);
-    EXPECT_EQ(fields[0], Right(L" " + std::to_wstring(k + 1), 3));
-    EXPECT_EQ(fields[1], Right(layers[k].first, 7));
+    EXPECT_EQ(fields[0], test::RightAligned(L" " + std::to_wstring(k + 1), 3));
+    EXPECT_EQ(fields[1], test::RightAligned(layers[k].first, 7));
     EXPECT_EQ(fields[3], layers[k].second);
     ASSERT_TRUE(codes.count(fields[3]));
     EXPECT_EQ(fields[2], codes[fields[3]]);
