@@ -9,6 +9,7 @@
 // quote inside); no exception escapes the run, which completes, is refused
 // with one message, or fails with one; nothing is ever written beside the
 // file, and a file refused writes nothing at all.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
