@@ -183,12 +183,13 @@ cmp -s "$scratch/before" "$scratch/after" ||
 
 # Files the command line refuses before anything is written: exit status 1,
 # the reason under the file's name, no destination file, the tables as they
-# were. A file that is not well-formed is named with the line of the fault
+# were, and a report of a refused run that names the file. A file that is not well-formed is named with the line of the fault
 # (the column is the parser's).
 refused() {  # what, file (under D:\XML), pattern the standard error must match
   local what=$1 file=$2 pattern=$3 got=0
   rm -rf "$d/DATA"
-  run --yes "D:\\XML\\$file" 'D:\DATA\SITE1\B-1' >"$scratch/stdout" 2>"$scratch/stderr" || got=$?
+  run --yes --report "$(host_path "$scratch/refused.json")" "D:\\XML\\$file" 'D:\DATA\SITE1\B-1' \
+    >"$scratch/stdout" 2>"$scratch/stderr" || got=$?
   [ $got -eq 1 ] || fail "$what: exit status $got, not 1"
   as_text <"$scratch/stderr" | tr -d '\r' >"$scratch/err"
   grep -qxE -- "$pattern" "$scratch/err" && [ "$(wc -l <"$scratch/err")" -eq 1 ] ||
@@ -196,6 +197,17 @@ refused() {  # what, file (under D:\XML), pattern the standard error must match
   [ ! -s "$scratch/stdout" ] || { fail "$what: standard output:"; as_text <"$scratch/stdout"; }
   [ -z "$(find "$d/DATA" -type f 2>/dev/null)" ] || fail "$what: a destination file was written"
   diff -r "$repo/examples/PATDAT" "$d/PATDAT" >/dev/null || fail "$what: the tables changed"
+  # The report tells the refusal of the file, with the message shown.
+  python3 - "$scratch/refused.json" "D:\\XML\\$file" "$scratch/err" <<'PY' || fail "$what: the report"
+import json, sys
+run = json.load(open(sys.argv[1], encoding="utf-8"))["runs"][0]
+shown = open(sys.argv[3], encoding="utf-8").read().rstrip("\n").split("] ", 1)[1]
+wanted = {"source": sys.argv[2], "outcome": "refused", "messages": [shown], "files": [], "added": []}
+got = {key: run[key] for key in wanted}
+if got != wanted:
+    print(f"{got!r}, expected {wanted!r}")
+    sys.exit(1)
+PY
 }
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<ボーリング情報 DTD_version="4.00">\n<コア情報>\n</ボーリング情報>\n' >"$d/XML/BROKEN.XML"
 refused "not well-formed" BROKEN.XML '\[D:\\XML\\BROKEN\.XML\] XML として読めません（4 行 [1-9][0-9]* 桁目）。'
