@@ -238,9 +238,6 @@ void HoldSourceFiles(ShadowFileSystem& fs, const std::wstring& folder, const Sou
   Hold(fs, in + L"N5.TXT", files.n5);
   Hold(fs, in + L"N12.TXT", files.n12);
   Hold(fs, in + L"TITL2.TXT", files.titl2);
-  // The folder holds its G10A.TXT also where its base folder is another, so
-  // that its copy shows the new main names wherever the file lies.
-  Hold(fs, in + L"G10A.TXT", files.g10a);
   const std::wstring base = SourceBaseFolder(in);
   Hold(fs, base + L"G10A.TXT", files.g10a);
   fs.HoldNothing(base + L"D12A.TXT");

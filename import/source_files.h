@@ -37,8 +37,9 @@ ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& bu
 
 // Holds the files built as a folder at the path given (no "\" at its end),
 // in Shift-JIS, each line ended with CR LF: the folder's, and the G10A.TXT
-// of its base folder (also in the folder), where no D12A.TXT shows. Nothing
-// below reads as the folder's files or the base folder's tables.
+// of its base folder, where no D12A.TXT shows (the base folder is the folder
+// itself for a file at most two folders deep). Nothing below reads as the
+// folder's files or the base folder's tables.
 void HoldSourceFiles(ShadowFileSystem& fs, const std::wstring& folder, const SourceFiles& files);
 
 }  // namespace mobu

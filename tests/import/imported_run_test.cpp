@@ -71,9 +71,9 @@ TEST_F(ImportedRunTest, LayersGetTheirNamesAndCodes) {
   const ImportedSource source =
       BuildSourceFiles(ReadBoringFile(ExampleBytes()), BuiltInSoilCodeTables(), kXml);
   EXPECT_EQ(fs_.ReadFile(L"D:\\DATA\\B-1\\D10B.TXT"), test::Lines(*source.files.d10b));
-  // The new main names are in the folder's copy of G10A.TXT also where the
-  // base folder is another.
-  EXPECT_EQ(fs_.ReadFile(L"D:\\DATA\\B-1\\G10A.TXT"), test::Lines(*source.files.g10a));
+  // The new main names lie in the base folder, which is not the boring's
+  // folder here: the copy of the folder holds no G10A.TXT.
+  EXPECT_FALSE(fs_.Attributes(L"D:\\DATA\\B-1\\G10A.TXT").has_value());
   // Nothing is written beside the exchange file.
   EXPECT_EQ(fs_.FindFiles(L"D:\\IMPORT\\XML\\2026\\*.*").size(), 3u);
   // Each description's code is that of its record in KISHITU.TXT after the run.

@@ -93,7 +93,8 @@ TEST(SourceFiles, TheMinistrys400Example) {
   EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\TITL2.TXT"),
             test::Lines({L"", L"", L"", L"", L"34", L"59", L"53.20", L"135", L"49", L"58.20"}));
   std::vector<DirEntry> folder = built.fs.FindFiles(L"C:\\IMPORT\\B-1.xml\\*.*");
-  // The five and G10A.TXT; nothing else: no TITL1.TXT, G10.TXT, D30.TXT, …
+  // The five and the base folder's G10A.TXT, the base folder being the
+  // folder itself; nothing else: no TITL1.TXT, G10.TXT, D30.TXT, …
   EXPECT_EQ(folder.size(), 6u);
   // Shift_JIS as declared, the datum JGD2011: the soil names are told, then
   // each kind of data left out, with its count.
