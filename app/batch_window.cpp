@@ -113,8 +113,8 @@ bool BatchWindow::Create() {
 void BatchWindow::CreateControls() {
   for (const ControlSpec& spec : BatchWindowControls()) MakeControl(spec, hwnd_, font_, instance_);
   StackByTabIndex(BatchWindowControls(), [this](int id) { return Control(id); });
-  AcceptDroppedFolders(Control(IDC_SOURCE_ROOT));
-  AcceptDroppedFolders(Control(IDC_DESTINATION_ROOT));
+  AcceptDrops(Control(IDC_SOURCE_ROOT), DropTakes::kFolders);
+  AcceptDrops(Control(IDC_DESTINATION_ROOT), DropTakes::kFolders);
 
   HWND list = Control(IDC_BATCH_LIST);
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);

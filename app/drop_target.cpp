@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "import/imported_run.h"
+
 namespace mobu {
 namespace {
 
@@ -14,7 +16,8 @@ std::wstring FirstDropped(HDROP drop) {
   return path;
 }
 
-LRESULT CALLBACK DropProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK DropProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                          DWORD_PTR takes) {
   if (message == WM_DROPFILES) {
     auto drop = reinterpret_cast<HDROP>(wparam);
     const std::wstring path = FirstDropped(drop);
@@ -22,7 +25,7 @@ LRESULT CALLBACK DropProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
     if (!path.empty()) {
       const DWORD attributes = GetFileAttributesW(path.c_str());
       const bool is_folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-      SetWindowTextW(hwnd, DroppedFolder(path, is_folder).c_str());
+      SetWindowTextW(hwnd, DroppedPath(path, is_folder, static_cast<DropTakes>(takes)).c_str());
       SendMessageW(hwnd, EM_SETSEL, GetWindowTextLengthW(hwnd), GetWindowTextLengthW(hwnd));
     }
     return 0;
@@ -33,12 +36,13 @@ LRESULT CALLBACK DropProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
 
 }  // namespace
 
-void AcceptDroppedFolders(HWND text_box) {
-  SetWindowSubclass(text_box, DropProc, kDropSubclass, 0);
+void AcceptDrops(HWND text_box, DropTakes takes) {
+  SetWindowSubclass(text_box, DropProc, kDropSubclass, static_cast<DWORD_PTR>(takes));
   DragAcceptFiles(text_box, TRUE);
 }
 
-std::wstring DroppedFolder(const std::wstring& path, bool is_folder) {
+std::wstring DroppedPath(const std::wstring& path, bool is_folder, DropTakes takes) {
+  if (!is_folder && takes == DropTakes::kFoldersAndExchangeFiles && IsXmlFileName(path)) return path;
   std::wstring folder = path;
   if (!is_folder) {
     const std::size_t separator = folder.find_last_of(L'\\');

@@ -1,16 +1,19 @@
 #pragma once
-// Folders dragged from Explorer onto a path box: the box takes the folder's
-// path as if it had been typed; a file dropped gives its folder.
+// Items dragged from Explorer onto a path box: the box takes a path as if it
+// had been typed. A folder gives its own path and a file its folder, but a
+// box that takes boring exchange files (Text2) takes such a file's own path.
 #include <windows.h>
 
 #include <string>
 
 namespace mobu {
 
-void AcceptDroppedFolders(HWND text_box);
+enum class DropTakes { kFolders, kFoldersAndExchangeFiles };
 
-// The path a dropped item puts into a path box: a folder's own path, a
-// file's folder; no "\" at the end but at a drive's root.
-std::wstring DroppedFolder(const std::wstring& path, bool is_folder);
+void AcceptDrops(HWND text_box, DropTakes takes);
+
+// The path a dropped item puts into a path box; no "\" at the end but at a
+// drive's root.
+std::wstring DroppedPath(const std::wstring& path, bool is_folder, DropTakes takes);
 
 }  // namespace mobu

@@ -11,6 +11,7 @@
 #include "app/report_shelf.h"
 #include "app/resource.h"
 #include "batch/batch_summary.h"
+#include "import/imported_run.h"
 #include "report/kept_reports.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
@@ -180,8 +181,8 @@ void MainWindow::CreateControls() {
   dir2_.FitItemHeight();
   StackByTabIndex(MainWindowControls(), [this](int id) { return Control(id); });
 
-  AcceptDroppedFolders(Control(IDC_TEXT2));
-  AcceptDroppedFolders(Control(IDC_TEXT1));
+  AcceptDrops(Control(IDC_TEXT2), DropTakes::kFoldersAndExchangeFiles);
+  AcceptDrops(Control(IDC_TEXT1), DropTakes::kFolders);
   AddSystemMenuItems();
 }
 
@@ -418,7 +419,7 @@ void MainWindow::OnPicture1MouseDown() {
 void MainWindow::Run(RunRequest request) {
   RunPrompter prompter(hwnd_);
   RunReport report;
-  run_result_ = RunConversion(NativeFileSystem(), settings_, request, prompter, &report);
+  run_result_ = ConvertBoring(NativeFileSystem(), settings_, request, prompter, &report);
   const std::wstring folder = RunFolderName(report.source, report.destination);
   KeepPage(NativeFileSystem(), {std::move(report)}, folder);
   PostMessageW(hwnd_, kRunEnded, 0, 0);

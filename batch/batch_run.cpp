@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "common/messages.h"
-#include "run/execute_run.h"
+#include "import/imported_run.h"
 #include "tables/table_cache.h"
 #include "tables/table_turn.h"
 
@@ -28,12 +28,22 @@ std::wstring AsChecked(const std::wstring& folder) {
   return !folder.empty() && folder.back() == L'\\' ? folder : folder + L"\\";
 }
 
+// A boring's source as its run's report names it: an exchange file as it is.
+std::wstring AsCheckedSource(const Boring& boring) {
+  return boring.exchange_file ? boring.source : AsChecked(boring.source);
+}
+
 RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring& boring,
                   BatchShare share) {
   if (!boring.refusal.empty()) return RefusedReport(boring, boring.refusal);
   RunReport report;
   AnswersYes prompter;
-  RunConversion(fs, settings, {boring.source, boring.destination}, prompter, &report, share);
+  const RunRequest request{boring.source, boring.destination};
+  if (boring.exchange_file) {
+    RunImportedConversion(fs, settings, request, prompter, &report, share);
+  } else {
+    RunConversion(fs, settings, request, prompter, &report, share);
+  }
   return report;
 }
 
@@ -85,7 +95,7 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
     if (reports[i]) {
       outcome.runs.push_back(std::move(*reports[i]));
     } else {
-      outcome.not_started.push_back(AsChecked(borings[i].source));
+      outcome.not_started.push_back(AsCheckedSource(borings[i]));
     }
   }
   return outcome;
@@ -108,7 +118,7 @@ BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<B
 
 RunReport RefusedReport(const Boring& boring, const std::wstring& message) {
   RunReport report;
-  report.source = AsChecked(boring.source);
+  report.source = AsCheckedSource(boring);
   report.destination = AsChecked(boring.destination);
   report.outcome = RunOutcome::kRefused;
   report.messages.push_back(message);

@@ -8,6 +8,7 @@
 
 #include "common/messages.h"
 #include "common/strings.h"
+#include "import/imported_run.h"
 
 namespace mobu {
 namespace {
@@ -34,11 +35,12 @@ bool IsBoringFile(const std::wstring& name) {
 
 std::wstring FoldedName(const std::wstring& name) { return PathKey(name).substr(1); }
 
-// A folder the walk found: a boring folder, or one it reports with the
-// reason why it could not be walked.
+// A boring the walk found, or a folder it reports with the reason why it
+// could not be walked.
 struct Found {
-  std::wstring folder;
-  std::wstring refusal;  // empty for a boring folder
+  std::wstring path;
+  std::wstring refusal;  // empty for a boring
+  bool exchange_file = false;
 };
 
 // The walk of an archive: each folder entered once, known by what it is on
@@ -57,15 +59,23 @@ bool Contains(const std::vector<FolderId>& lineage, const FolderId& id) {
 // Why a folder listed under this name cannot be reached by it, or nothing.
 // Windows drops trailing dots and blanks from a name it is given; a name the
 // POSIX backend could not decode reads with U+FFFD in it.
+bool IsConvertibleName(const std::wstring& name) {
+  return IsValidWindowsName(name) && name.find(L'\xFFFD') == std::wstring::npos;
+}
+
 std::optional<std::wstring> UnreachableName(const std::wstring& name) {
   if (WindowsTrimmed(name).size() != name.size()) return kTrimmedFolderNameMessage;
-  if (!IsValidWindowsName(name) || name.find(L'\xFFFD') != std::wstring::npos) {
-    return kUnconvertibleFolderNameMessage;
-  }
+  if (!IsConvertibleName(name)) return kUnconvertibleFolderNameMessage;
   return std::nullopt;
 }
 
 void WalkFolder(ArchiveWalk& walk, const std::wstring& folder, const FolderId& id);
+
+// A boring exchange file, reported when its name cannot reach it (a name
+// ending in ".xml" has no trailing dot or blank for Windows to drop).
+void TakeExchangeFile(ArchiveWalk& walk, const std::wstring& file, const std::wstring& name) {
+  walk.found.push_back({file, IsConvertibleName(name) ? L"" : kUnconvertibleFileNameMessage + file, true});
+}
 
 // A folder listed in another (`above`): walked when it lies there on disk;
 // its target left to its own path when it is a link within the archive;
@@ -108,15 +118,22 @@ void WalkFolder(ArchiveWalk& walk, const std::wstring& folder, const FolderId& i
   }
   for (const auto& entry : entries) {
     const FileAttributes& is = entry.attributes;
-    if (!is.directory || (is.hidden && is.system)) continue;
-    WalkInto(walk, folder + L"\\" + entry.name, entry.name, id);
+    if (!is.directory && IsXmlFileName(entry.name)) {
+      TakeExchangeFile(walk, folder + L"\\" + entry.name, entry.name);
+    } else if (is.directory && !(is.hidden && is.system)) {
+      WalkInto(walk, folder + L"\\" + entry.name, entry.name, id);
+    }
   }
 }
 
-std::wstring DestinationOf(const std::wstring& boring, const std::wstring& source_root,
+std::wstring DestinationOf(const Found& boring, const std::wstring& source_root,
                            const std::wstring& destination_root) {
-  std::vector<std::wstring> below = PathComponents(boring.substr(source_root.size()));
-  if (!below.empty() && FoldedName(below.back()) == L"GANBAN") below.pop_back();
+  std::vector<std::wstring> below = PathComponents(boring.path.substr(source_root.size()));
+  if (boring.exchange_file) {
+    below.back().resize(below.back().size() - 4);  // ".xml"
+  } else if (!below.empty() && FoldedName(below.back()) == L"GANBAN") {
+    below.pop_back();
+  }
   std::wstring destination = destination_root;
   for (const auto& name : below) {
     if (destination.back() != L'\\') destination += L'\\';
@@ -183,15 +200,15 @@ std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
   // In the order of their paths' keys, each key made once (two folders may
   // share one: they differ only in letter case, on a Linux disk).
   std::vector<std::pair<std::wstring, Found>> by_key;
-  for (auto& found : walk.found) by_key.emplace_back(PathKey(found.folder), std::move(found));
+  for (auto& found : walk.found) by_key.emplace_back(PathKey(found.path), std::move(found));
   std::stable_sort(by_key.begin(), by_key.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
   std::vector<Boring> borings;
   std::map<std::wstring, std::vector<std::size_t>> by_destination;
   for (auto& [key, found] : by_key) {
-    Boring boring{found.folder, DestinationOf(found.folder, start, destination_root),
-                  std::move(found.refusal)};
+    Boring boring{found.path, DestinationOf(found, start, destination_root),
+                  std::move(found.refusal), found.exchange_file};
     if (boring.refusal.empty()) by_destination[PathKey(boring.destination)].push_back(borings.size());
     borings.push_back(std::move(boring));
   }

@@ -9,13 +9,16 @@
 namespace mobu {
 
 struct Boring {
-  std::wstring source;       // the folder, as a user would type it (no "\" at the end)
+  // The folder, as a user would type it (no "\" at the end), or the boring
+  // exchange file.
+  std::wstring source;
   std::wstring destination;  // likewise
   // Why the folder is reported instead of converted (another boring goes to
   // the same destination; the walk could not read it or reach it by its
   // name; a link out of the archive), the folder named; empty when it is
   // converted.
   std::wstring refusal;
+  bool exchange_file = false;  // the source is a boring exchange file
 };
 
 // A root folder as typed (blanks around it, a "\" at the end, doubled "\"
@@ -27,10 +30,12 @@ std::optional<std::wstring> NormalisedRoot(const std::wstring& text);
 // folder's data has (the source base folder's own files do not count).
 bool IsBoringFolder(FileSystem& fs, const std::wstring& folder);
 
-// Every boring folder at or below the source root, in the order of their
-// paths (letter case aside), each with its destination: the destination
-// root followed by the path below the source root, a last folder named
-// GANBAN left out. Folders below a boring folder are not searched. Each
+// Every boring folder at or below the source root, and every boring
+// exchange file (named "*.xml") in the folders searched, in the order of
+// their paths (letter case aside), each with its destination: the
+// destination root followed by the path below the source root, a last
+// folder named GANBAN left out, a file's extension left out. Folders below a
+// boring folder are not searched. Each
 // folder is entered once, whatever path reaches it; a link is not followed
 // (its target is walked by its own path when it lies in the archive).
 // Folders that cannot be walked come among the borings, refused, and so do

@@ -12,7 +12,7 @@
 #include "platform/interrupt.h"
 #include "platform/overlay_file_system.h"
 #include "run/boring_log.h"
-#include "run/execute_run.h"
+#include "import/imported_run.h"
 
 namespace mobu {
 namespace {
@@ -66,7 +66,7 @@ int RunSingle(const Options& options) {
     report.messages.push_back(patdat.message);
     prompter.Ask({patdat.message, kApplicationTitle, MessageButtons::kOk, MessageIcon::kNone});
   } else {
-    outcome = RunConversion(fs, settings, {options.source, options.destination}, prompter, reporting)
+    outcome = ConvertBoring(fs, settings, {options.source, options.destination}, prompter, reporting)
                   .outcome;
   }
   if (outcome == RunOutcome::kCompleted) {

@@ -63,6 +63,8 @@ inline const std::wstring kTrimmedFolderNameMessage =
     L"フォルダの名前が「.」か空白で終わっていて、Windows ではその名前で開けないため、変換しませんでした。フォルダ: ";
 inline const std::wstring kUnconvertibleFolderNameMessage =
     L"フォルダの名前に Windows で使えない文字か変換できない文字があるため、変換しませんでした。フォルダ: ";
+inline const std::wstring kUnconvertibleFileNameMessage =
+    L"ファイルの名前に Windows で使えない文字か変換できない文字があるため、変換しませんでした。ファイル: ";
 inline const std::wstring kLinkOutOfArchiveMessage =
     L"変換元のルートフォルダの外を指すリンクのため、その先は変換しませんでした。フォルダ: ";
 // Before the summary of a batch that was stopped.

@@ -1,6 +1,7 @@
 #include "common/path_check.h"
 
 #include "common/byte_cuts.h"
+#include "common/listing.h"
 #include "common/messages.h"
 #include "common/strings.h"
 #include "platform/file_system.h"
@@ -33,6 +34,12 @@ bool CheckFolderPath(FileSystem& fs, std::wstring& path, Prompter& prompter) {
   if (!EndsWith(path, L"\\")) path += L'\\';
   if (path.size() == 3 && EndsWith(path, L":\\")) return true;
   return path.find(L"\\\\") == std::wstring::npos;
+}
+
+std::wstring SourceBaseFolder(const std::wstring& source_folder) {
+  std::wstring folder;
+  for (std::size_t k = 1; k <= 4; ++k) folder += PathComponent(source_folder, k) + L"\\";
+  return folder;
 }
 
 }  // namespace mobu

@@ -14,4 +14,9 @@ namespace mobu {
 // does not begin with a drive letter and colon.
 bool CheckFolderPath(FileSystem& fs, std::wstring& path, Prompter& prompter);
 
+// The base folder of a source folder, whose G10A.TXT and D12A.TXT add to the
+// soil code tables: the first four components of its path, each followed by
+// "\".
+std::wstring SourceBaseFolder(const std::wstring& source_folder);
+
 }  // namespace mobu

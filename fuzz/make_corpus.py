@@ -139,6 +139,38 @@ def run_seeds():
     return seeds
 
 
+XML_LAYERS = {
+    "1.10": ("地質区分", "地質区分_深度", "地質区分_地質名称1"),
+    "2.10": ("土質岩種区分", "土質岩種区分_下端深度", "土質岩種区分_土質岩種区分1"),
+    "3.00": ("岩石土区分", "岩石土区分_下端深度", "岩石土区分_岩石土名"),
+    "4.00": ("工学的地質区分名現場土質名", "工学的地質区分名現場土質名_下端深度",
+             "工学的地質区分名現場土質名_工学的地質区分名現場土質名"),
+}
+
+
+def boring_xml(version, declared="Shift_JIS"):
+    """A small boring of each kind of record the import reads, and one it leaves out."""
+    layer, depth, name = XML_LAYERS[version]
+    layers = "".join(f"<{layer}><{depth}>{d}</{depth}><{name}>{n}</{name}></{layer}>"
+                     for d, n in (("1.20", "埋土"), ("3.5", "シルト混じり砂"), ("x", "礫"), ("7", "砂・シルト互層")))
+    spt = ("<標準貫入試験><標準貫入試験_開始深度>1.15</標準貫入試験_開始深度>"
+           "<標準貫入試験_合計打撃回数>3</標準貫入試験_合計打撃回数>"
+           "<標準貫入試験_合計貫入量>45</標準貫入試験_合計貫入量></標準貫入試験>")
+    note = "<観察記事><観察記事_上端深度>0</観察記事_上端深度><観察記事_記事>木片&amp;混入</観察記事_記事></観察記事>"
+    place = ("<経度緯度情報><緯度_度>34</緯度_度><緯度_分>59</緯度_分><緯度_秒>53.2</緯度_秒>"
+             "<経度_度>135</経度_度><経度_分>49</経度_分><経度_秒>58.2</経度_秒><測地系>1</測地系></経度緯度情報>")
+    return (f'<?xml version="1.0" encoding="{declared}"?>\n<ボーリング情報 DTD_version="{version}">'
+            f"<標題情報>{place}</標題情報><コア情報>{layers}{spt}{note}<孔内水位>3</孔内水位></コア情報></ボーリング情報>\n")
+
+
+def boring_xml_seeds():
+    seeds = {f"v{v}": boring_xml(v).encode("utf-8") for v in XML_LAYERS}
+    seeds["v4.00_cp932"] = boring_xml("4.00").encode("cp932")
+    seeds["v3.00_utf16"] = b"\xff\xfe" + boring_xml("3.00", "UTF-16").encode("utf-16-le")
+    seeds["unknown_version"] = boring_xml("4.00").replace('"4.00"', '"5.00"').encode("utf-8")
+    return seeds
+
+
 def write_corpus(target, seeds):
     folder = os.path.join(HERE, "corpus", target)
     found = ("crash-", "found-")
@@ -156,6 +188,7 @@ def main():
     write_corpus("line_reader", TEXT_SEEDS)
     write_corpus("codec", CODEC_SEEDS)
     write_corpus("run", run_seeds())
+    write_corpus("boring_xml", boring_xml_seeds())
 
 
 if __name__ == "__main__":

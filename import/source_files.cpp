@@ -4,7 +4,8 @@
 #include "import/cp932_text.h"
 #include "import/import_numbers.h"
 #include "import/soil_names.h"
-#include "platform/text_output.h"
+#include "common/path_check.h"
+#include "platform/codec.h"
 
 namespace mobu {
 namespace {
@@ -187,12 +188,16 @@ std::vector<std::wstring> MainNameLines(const std::vector<CodeEntry>& names) {
   return lines;
 }
 
-void WriteLines(FileSystem& fs, const std::wstring& path,
-                const std::optional<std::vector<std::wstring>>& lines) {
-  if (!lines) return;
-  TextOutput output = TextOutput::Create(fs, path);
-  for (const auto& line : *lines) output.WriteLine(line);
-  output.Close();
+// A file that is not built shows nothing, whatever is below.
+void Hold(ShadowFileSystem& fs, const std::wstring& path,
+          const std::optional<std::vector<std::wstring>>& lines) {
+  if (!lines) return fs.HoldNothing(path);
+  std::string bytes;
+  for (const auto& line : *lines) {
+    AppendCp932(line, bytes);
+    bytes += "\r\n";
+  }
+  fs.HoldFile(path, std::move(bytes));
 }
 
 }  // namespace
@@ -225,14 +230,17 @@ ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& bu
   return source;
 }
 
-void WriteSourceFiles(FileSystem& fs, const std::wstring& folder, const std::wstring& base_folder,
-                      const SourceFiles& files) {
-  WriteLines(fs, folder + L"D10A.TXT", files.d10a);
-  WriteLines(fs, folder + L"D10B.TXT", files.d10b);
-  WriteLines(fs, folder + L"N5.TXT", files.n5);
-  WriteLines(fs, folder + L"N12.TXT", files.n12);
-  WriteLines(fs, folder + L"TITL2.TXT", files.titl2);
-  WriteLines(fs, base_folder + L"G10A.TXT", files.g10a);
+void HoldSourceFiles(ShadowFileSystem& fs, const std::wstring& folder, const SourceFiles& files) {
+  fs.HoldFolder(folder);
+  const std::wstring in = folder + L"\\";
+  Hold(fs, in + L"D10A.TXT", files.d10a);
+  Hold(fs, in + L"D10B.TXT", files.d10b);
+  Hold(fs, in + L"N5.TXT", files.n5);
+  Hold(fs, in + L"N12.TXT", files.n12);
+  Hold(fs, in + L"TITL2.TXT", files.titl2);
+  const std::wstring base = SourceBaseFolder(in);
+  Hold(fs, base + L"G10A.TXT", files.g10a);
+  fs.HoldNothing(base + L"D12A.TXT");
 }
 
 }  // namespace mobu

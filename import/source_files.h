@@ -13,7 +13,7 @@
 #include "common/code_tables.h"
 #include "common/run_report.h"
 #include "import/boring_xml.h"
-#include "platform/file_system.h"
+#include "platform/shadow_file_system.h"
 
 namespace mobu {
 
@@ -35,12 +35,11 @@ struct ImportedSource {
 ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& built_in,
                                 const std::wstring& xml_name);
 
-// Writes the files built: the folder's and the base folder's (both paths end
-// with "\"), in Shift-JIS, each line ended with CR LF. The conversion takes
-// the first four components of its source path as the base folder, so a
-// folder that is to be converted lies four levels down (D:\A\B\C\GANBAN
-// with D:\A\B\C\ as its base).
-void WriteSourceFiles(FileSystem& fs, const std::wstring& folder, const std::wstring& base_folder,
-                      const SourceFiles& files);
+// Holds the files built as a folder at the path given (no "\" at its end),
+// in Shift-JIS, each line ended with CR LF: the folder's, and the G10A.TXT
+// of its base folder, where no D12A.TXT shows (the base folder is the folder
+// itself for a file at most two folders deep). Nothing below reads as the
+// folder's files or the base folder's tables.
+void HoldSourceFiles(ShadowFileSystem& fs, const std::wstring& folder, const SourceFiles& files);
 
 }  // namespace mobu

@@ -111,13 +111,6 @@ bool PrepareDestination(ConversionRun& run, const std::vector<std::wstring>& lev
   return true;
 }
 
-// The first four components of the path, each followed by "\".
-std::wstring BaseFolderOf(const std::wstring& path) {
-  std::wstring folder;
-  for (std::size_t k = 1; k <= 4; ++k) folder += PathComponent(path, k) + L"\\";
-  return folder;
-}
-
 // The folder besides the source folder whose files the run reads that the
 // destination is, however either is spelled: the base folder (G10A.TXT,
 // D12A.TXT), the PATDAT folder or the system folder with the settings. A copy
@@ -180,7 +173,7 @@ RunResult CheckAndConvert(ConversionRun& run, const RunRequest& request,
   if (run.fs.SameFolder(run.source_folder, run.destination_folder)) {
     return Refused(run, kSameFolderMessage, run.source_folder);
   }
-  const std::wstring base_folder = BaseFolderOf(run.source_folder);
+  const std::wstring base_folder = SourceBaseFolder(run.source_folder);
   if (auto read = ReadFolderAtDestination(run, base_folder)) {
     return Refused(run, kReadFolderAsDestinationMessage + L"\n" + *read, run.source_folder);
   }

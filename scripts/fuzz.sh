@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each, one after the
 # other in one process, for SECONDS (default 60).
-#   scripts/fuzz.sh SECONDS [TARGET...]     targets: field_reader line_reader codec run
-# Seeds come from fuzz/corpus/<target>/ (committed, never written to); what a
+#   scripts/fuzz.sh SECONDS [TARGET...]     targets: field_reader line_reader codec run boring_xml
+# Seeds come from fuzz/corpus/<target>/ (committed, never written to), tokens
+# from fuzz/<target>.dict where there is one, else fuzz/text.dict; what a
 # run finds goes to build-fuzz/corpus/<target>/ and is used by the next run;
 # a crashing input is saved in build-fuzz/artifacts/<target>/ and fails the
 # script. Each target's log is build-fuzz/logs/<target>.log.
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(field_reader line_reader codec run)
+[ ${#targets[@]} -gt 0 ] || targets=(field_reader line_reader codec run boring_xml)
 
 cmake -S . -B build-fuzz -G Ninja -DMOBU_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -28,7 +29,9 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts" build-fuzz/logs
   status=0
   # -timeout: an input that takes 10 s is a hang (a table lock waits 30 s).
-  "build-fuzz/${t}_fuzzer" "$corpus" "fuzz/corpus/$t" -dict=fuzz/text.dict \
+  dict=fuzz/$t.dict
+  [ -f "$dict" ] || dict=fuzz/text.dict
+  "build-fuzz/${t}_fuzzer" "$corpus" "fuzz/corpus/$t" -dict="$dict" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
       -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -53,6 +53,11 @@ printf '1,0.00,1.00\r\n' >"$scratch/d/GANBAN/D10B.TXT"
 printf '1,1.00,2.00,3\r\n' >"$scratch/d/GANBAN/D12.TXT"
 printf '1,0.00,1.00,A\r\n2,1.00,2.00\r\n' >"$scratch/d/SHORT/GANBAN/G10.TXT"
 printf '3,SAND,,,0,0\r\n' >"$scratch/d/PATDAT/KONNYU.TXT"
+# D:\XML: a boring exchange file of one unnamed layer, and one cut short.
+mkdir -p "$scratch/d/XML"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<ボーリング情報 DTD_version="4.00"><コア情報><工学的地質区分名現場土質名><工学的地質区分名現場土質名_下端深度>1.00</工学的地質区分名現場土質名_下端深度></工学的地質区分名現場土質名></コア情報></ボーリング情報>\n' \
+  >"$scratch/d/XML/B-1.xml"
+printf '<?xml version="1.0"?>\n<' >"$scratch/d/XML/BAD.xml"
 # E:\ARCHIVE: three borings for the batch window, the second one cut short;
 # E:\BIG: many small borings, to stop a batch while it goes on.
 archive=$scratch/e/ARCHIVE

@@ -48,8 +48,12 @@ void AppendCodeEntries(FileSystem& fs, const std::wstring& path, int fields, int
 
 }  // namespace
 
+SoilCodeTables BuiltInSoilCodeTables() {
+  return {kBuiltInSoilNames, kBuiltInQualityModifiers, kBuiltInAdmixtureModifiers, {}};
+}
+
 SoilCodeTables LoadSoilCodeTables(FileSystem& fs, const std::wstring& base_folder) {
-  SoilCodeTables tables{kBuiltInSoilNames, kBuiltInQualityModifiers, kBuiltInAdmixtureModifiers, {}};
+  SoilCodeTables tables = BuiltInSoilCodeTables();
   AppendCodeEntries(fs, base_folder + L"G10A.TXT", 4, 3, tables.soil_names);
   AppendCodeEntries(fs, base_folder + L"D12A.TXT", 3, 2, tables.d12a_names);
   return tables;

@@ -10,6 +10,10 @@
 
 namespace mobu {
 
+// The soil name, quality and admixture tables as they are without a base
+// folder, and no D12A names.
+SoilCodeTables BuiltInSoilCodeTables();
+
 // The soil name, quality, admixture and D12A tables: the built-ins, then
 // G10A.TXT and D12A.TXT of the base folder (ending with "\"). The base folder
 // belongs to the source side: a missing file is no data and nothing is made

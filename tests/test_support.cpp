@@ -42,4 +42,24 @@ void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) 
   out << bytes;
 }
 
+std::vector<std::vector<std::wstring>> CommaRecords(const std::string& bytes) {
+  std::vector<std::vector<std::wstring>> records;
+  const std::wstring text = DecodeCp932(bytes);
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(L"\r\n", start);
+    if (end == std::wstring::npos) end = text.size();
+    std::vector<std::wstring> fields(1);
+    for (std::size_t i = start; i < end; ++i) {
+      if (text[i] == L',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += text[i];
+      }
+    }
+    records.push_back(std::move(fields));
+    start = end + 2;
+  }
+  return records;
+}
+
 }  // namespace mobu::test

@@ -28,6 +28,16 @@ inline std::string Lines(const std::vector<std::wstring>& lines) {
   return EncodeCp932(text);
 }
 
+// The records of a file's bytes, read back: each line (ended by CR LF) split
+// at every comma, quotes and all.
+std::vector<std::vector<std::wstring>> CommaRecords(const std::string& bytes);
+
+// The last n characters of n blanks and the text, as a column of n shows it.
+inline std::wstring RightAligned(const std::wstring& text, std::size_t n) {
+  const std::wstring padded = std::wstring(n, L' ') + text;
+  return padded.substr(padded.size() - n);
+}
+
 std::string ReadHostFile(const std::filesystem::path& path);
 void WriteHostFile(const std::filesystem::path& path, const std::string& bytes);
 

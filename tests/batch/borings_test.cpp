@@ -14,6 +14,7 @@ struct Expected {
   std::wstring source;
   std::wstring destination;
   std::wstring refusal{};
+  bool exchange_file = false;
 };
 
 class BoringsTest : public ::testing::Test {
@@ -32,6 +33,7 @@ class BoringsTest : public ::testing::Test {
       EXPECT_EQ(borings[i].source, expected[i].source) << i;
       EXPECT_EQ(borings[i].destination, expected[i].destination) << ToUtf8(borings[i].source);
       EXPECT_EQ(borings[i].refusal, expected[i].refusal) << ToUtf8(borings[i].source);
+      EXPECT_EQ(borings[i].exchange_file, expected[i].exchange_file) << ToUtf8(borings[i].source);
     }
   }
 
@@ -65,6 +67,33 @@ TEST_F(BoringsTest, TheSourceRootItselfMayBeTheBoring) {
   Put(L"D:\\GANBAN\\SUB\\D10A.TXT");
   ExpectBorings(L"D:\\GANBAN", L"D:\\OUT\\B-1", {{L"D:\\GANBAN", L"D:\\OUT\\B-1"}});
   ExpectBorings(L"D:\\", L"D:\\OUT", {{L"D:\\GANBAN", L"D:\\OUT"}});
+}
+
+// A boring exchange file in a folder searched is a boring of its own, going
+// where its name without ".xml" says, among the folders in path order.
+TEST_F(BoringsTest, ExchangeFilesAreBoringsBesideTheFolders) {
+  Put(L"D:\\ARCH\\SITE1\\B-1.xml", "<x/>");
+  Put(L"D:\\ARCH\\SITE1\\GANBAN.XML", "<x/>");  // the name stays, GANBAN or not
+  Put(L"D:\\ARCH\\SITE1\\B-2\\GANBAN\\D10A.TXT");
+  Put(L"D:\\ARCH\\SITE1\\B-2.Xml", "<x/>");  // the same destination as the folder
+  Put(L"D:\\ARCH\\SITE2\\GANBAN\\D10A.TXT");
+  Put(L"D:\\ARCH\\SITE2\\GANBAN\\OLD.xml", "<x/>");  // in a boring folder: not searched
+  Put(L"D:\\ARCH\\SITE2\\B-3.xml.bak", "<x/>");
+  Put(L"D:\\ARCH\\SITE2\\B-4.xml\\D10A.TXT");  // a folder so named is a folder
+  Put(L"D:\\ARCH\\SITE2\\B\xFFFD.xml", "<x/>");   // a name the system could not read
+  const std::wstring same = L"ほかのボーリングと同じフォルダに変換されるため、変換しませんでした。変換先: ";
+  ExpectBorings(
+      L"D:\\ARCH", L"D:\\OUT",
+      {{L"D:\\ARCH\\SITE1\\B-1.xml", L"D:\\OUT\\SITE1\\B-1", L"", true},
+       {L"D:\\ARCH\\SITE1\\B-2.Xml", L"D:\\OUT\\SITE1\\B-2", same + L"D:\\OUT\\SITE1\\B-2", true},
+       {L"D:\\ARCH\\SITE1\\B-2\\GANBAN", L"D:\\OUT\\SITE1\\B-2", same + L"D:\\OUT\\SITE1\\B-2"},
+       {L"D:\\ARCH\\SITE1\\GANBAN.XML", L"D:\\OUT\\SITE1\\GANBAN", L"", true},
+       {L"D:\\ARCH\\SITE2\\B-4.xml", L"D:\\OUT\\SITE2\\B-4.xml"},
+       {L"D:\\ARCH\\SITE2\\B\xFFFD.xml", L"D:\\OUT\\SITE2\\B\xFFFD",
+        L"ファイルの名前に Windows で使えない文字か変換できない文字があるため、変換しませんでした。ファイル: "
+        L"D:\\ARCH\\SITE2\\B\xFFFD.xml",
+        true},
+       {L"D:\\ARCH\\SITE2\\GANBAN", L"D:\\OUT\\SITE2"}});
 }
 
 // Folders the walk cannot list come among the borings in path order,

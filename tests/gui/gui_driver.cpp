@@ -491,6 +491,8 @@ void CheckExecute(Session& session, const Options& options) {
       {L"same folder", L"D:\\GANBAN", L"d:\\ganban",
        {refused(L"変換元と変換先に同じフォルダは指定できません。", L"D:\\GANBAN\\")}, L"", 0},
       {L"new destination, answered No", L"D:\\GANBAN", L"D:\\OUT\\B-1", {NewFolderQuestion(IDNO)}, L"", 0},
+      {L"exchange file not well-formed", L"D:\\XML\\BAD.xml", L"D:\\OUT",
+       {refused(L"XML として読めません（2 行 1 桁目）。", L"D:\\XML\\BAD.xml")}, L"", IDC_TEXT2},
   };
   for (const ExecuteCase& run : cases) Execute(session, run);
   Expect(!FileExists(L"D:\\GANBAN\\SUB1\\D10B.TXT") && !FileExists(L"D:\\GANBAN\\SUB1\\G10.TXT"),
@@ -501,6 +503,12 @@ void CheckExecute(Session& session, const Options& options) {
                     {NewFolderQuestion(IDYES)}, kCompleted, 0});
   Expect(FileExists(L"D:\\OUT\\B-1"), L"Yes makes both folders");
   Expect(FileExists(L"D:\\OUT\\B-1\\N4.TXT"), L"the run wrote N4.TXT (D12.TXT renamed)");
+
+  Execute(session, {L"exchange file", L"D:\\XML\\B-1.xml", L"D:\\OUT\\XML-1", {NewFolderQuestion(IDYES)},
+                    kCompleted, 0});
+  Expect(FileExists(L"D:\\OUT\\XML-1\\X1.txt"), L"the exchange file's run wrote X1.txt");
+  Expect(!FileExists(L"D:\\XML\\D10B.TXT") && !FileExists(L"D:\\XML\\G10A.TXT"),
+         L"nothing is written beside the exchange file");
 }
 
 // A run that stops at a failed step: the report, then a window that is
@@ -694,6 +702,8 @@ void CheckDrop(Session& session) {
       {IDC_TEXT1, L"D:\\GANBAN\\D10B.TXT", L"D:\\GANBAN"},
       {IDC_TEXT1, L"D:\\SHORT\\", L"D:\\SHORT"},
       {IDC_TEXT2, L"D:\\", L"D:\\"},
+      {IDC_TEXT2, L"D:\\XML\\B-1.xml", L"D:\\XML\\B-1.xml"},  // an exchange file is a source
+      {IDC_TEXT1, L"D:\\XML\\B-1.xml", L"D:\\XML"},           // but no destination
   };
   for (const auto& drop : cases) {
     Expect(PostDrop(session[drop.box], drop.dropped), L"a drop can be made: " + drop.dropped);

@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <map>
 
+#include "common/messages.h"
+#include "import/imported_run.h"
 #include "import/source_files.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
 #include "recording_prompter.h"
-#include "run/execute_run.h"
 #include "tables/soil_code_tables.h"
 #include "test_support.h"
 
@@ -30,22 +31,10 @@ std::vector<std::wstring> LinesOf(const std::string& bytes) {
   return lines;
 }
 
-std::vector<std::wstring> Fields(const std::wstring& line) {
-  std::vector<std::wstring> fields(1);
-  for (wchar_t c : line) {
-    if (c == L',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
+constexpr wchar_t kXml[] = L"D:\\IMPORT\\XML\\2026\\BED0400.XML";
 
-// The last n characters of n blanks and the text.
-std::wstring Right(const std::wstring& text, std::size_t n) {
-  std::wstring padded = std::wstring(n, L' ') + text;
-  return padded.substr(padded.size() - n);
+std::string ExampleBytes() {
+  return test::ReadHostFile(std::filesystem::path(MOBU_IMPORT_TEST_DATA) / "samples/BED0400.XML");
 }
 
 class ImportedRunTest : public ::testing::Test {
@@ -55,22 +44,17 @@ class ImportedRunTest : public ::testing::Test {
     fs_.PutFile(L"D:\\PATDAT\\KISHITU.TXT", "");
     fs_.PutFile(L"D:\\PATDAT\\XKISHITU.TXT", "");
     fs_.PutFolder(L"D:\\DATA");
-    // The run takes the first four components of the source path as its
-    // base folder: the built folder must lie four levels down for its
-    // G10A.TXT to be read.
-    fs_.PutFolder(L"D:\\IMPORT\\XML\\B-1\\GANBAN");
-    test::MemoryFileSystem tables_fs;
-    tables_fs.PutFolder(L"D:\\GANBAN");
-    ImportedSource source = BuildSourceFiles(
-        ReadBoringFile(test::ReadHostFile(std::filesystem::path(MOBU_IMPORT_TEST_DATA) /
-                                          "samples/BED0400.XML")),
-        LoadSoilCodeTables(tables_fs, L"D:\\"), L"BED0400.XML");
-    WriteSourceFiles(fs_, L"D:\\IMPORT\\XML\\B-1\\GANBAN\\", L"D:\\IMPORT\\XML\\B-1\\",
-                     source.files);
-    prompter_.source_text = L"D:\\IMPORT\\XML\\B-1\\GANBAN";
+    fs_.PutFile(kXml, ExampleBytes());
+    // The file lies deep enough for the folder above it to be the base
+    // folder of a boring folder there: its tables are not the import's.
+    fs_.PutFile(L"D:\\IMPORT\\XML\\2026\\G10A.TXT", "1001,,礫,\r\n");
+    fs_.PutFile(L"D:\\IMPORT\\XML\\2026\\D12A.TXT", "1,X\r\n");
+    prompter_.source_text = kXml;
     prompter_.destination_text = L"D:\\DATA\\B-1";
     prompter_.answers = {Answer::kYes};  // make the destination
-    outcome_ = RunConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, prompter_.Request(), prompter_).outcome;
+    outcome_ = RunImportedConversion(fs_, StartupSettings{L"D:\\PATDAT\\"}, prompter_.Request(),
+                                     prompter_)
+                   .outcome;
   }
 
   std::vector<std::wstring> Destination(const std::wstring& name) {
@@ -84,12 +68,17 @@ class ImportedRunTest : public ::testing::Test {
 
 TEST_F(ImportedRunTest, LayersGetTheirNamesAndCodes) {
   ASSERT_EQ(outcome_, RunOutcome::kCompleted);
-  EXPECT_EQ(fs_.ReadFile(L"D:\\DATA\\B-1\\D10B.TXT"),
-            fs_.ReadFile(L"D:\\IMPORT\\XML\\B-1\\GANBAN\\D10B.TXT"));
+  const ImportedSource source =
+      BuildSourceFiles(ReadBoringFile(ExampleBytes()), BuiltInSoilCodeTables(), kXml);
+  EXPECT_EQ(fs_.ReadFile(L"D:\\DATA\\B-1\\D10B.TXT"), test::Lines(*source.files.d10b));
+  // The new main names lie in the base folder, which is not the boring's
+  // folder here: the copy of the folder holds no G10A.TXT.
+  EXPECT_FALSE(fs_.Attributes(L"D:\\DATA\\B-1\\G10A.TXT").has_value());
+  // Nothing is written beside the exchange file.
+  EXPECT_EQ(fs_.FindFiles(L"D:\\IMPORT\\XML\\2026\\*.*").size(), 3u);
   // Each description's code is that of its record in KISHITU.TXT after the run.
   std::map<std::wstring, std::wstring> codes;
-  for (const auto& line : LinesOf(fs_.ReadFile(L"D:\\PATDAT\\KISHITU.TXT"))) {
-    std::vector<std::wstring> fields = Fields(line);
+  for (const auto& fields : test::CommaRecords(fs_.ReadFile(L"D:\\PATDAT\\KISHITU.TXT"))) {
     codes.emplace(fields.at(1), fields.at(0));
   }
   const std::pair<const wchar_t*, const wchar_t*> layers[] = {
@@ -98,14 +87,14 @@ TEST_F(ImportedRunTest, LayersGetTheirNamesAndCodes) {
       {L"24.55", L"シルト混り砂"}, {L"27.95", L"砂・シルト互層"}, {L"30.15", L"礫"},
       {L"32.15", L"軟岩"},
   };
-  std::vector<std::wstring> x1 = Destination(L"X1.txt");
+  const auto x1 = test::CommaRecords(fs_.ReadFile(L"D:\\DATA\\B-1\\X1.txt"));
   ASSERT_EQ(x1.size(), std::size(layers));
   for (std::size_t k = 0; k < x1.size(); ++k) {
     SCOPED_TRACE(k + 1);
-    std::vector<std::wstring> fields = Fields(x1[k]);
+    const std::vector<std::wstring>& fields = x1[k];
     ASSERT_EQ(fields.size(), 4u);
-    EXPECT_EQ(fields[0], Right(L" " + std::to_wstring(k + 1), 3));
-    EXPECT_EQ(fields[1], Right(layers[k].first, 7));
+    EXPECT_EQ(fields[0], test::RightAligned(L" " + std::to_wstring(k + 1), 3));
+    EXPECT_EQ(fields[1], test::RightAligned(layers[k].first, 7));
     EXPECT_EQ(fields[3], layers[k].second);
     ASSERT_TRUE(codes.count(fields[3]));
     EXPECT_EQ(fields[2], codes[fields[3]]);
@@ -148,6 +137,79 @@ TEST_F(ImportedRunTest, PenetrationTestsNotesAndThePosition) {
   for (std::size_t i = 0; i < title.size(); ++i) {
     EXPECT_EQ(title[i], i < wanted.size() ? wanted[i] : L"") << "line " << i + 1;
   }
+}
+
+// What a run on an exchange file says when it stops before its steps: the
+// source box's refusals name the file as typed, the run's own refusals name
+// the file and never the folder built from it, and the report keeps it all.
+TEST(ImportedRunStops, EachStopNamesTheFile) {
+  const std::string empty_boring =
+      "<?xml version=\"1.0\"?><ボーリング情報 DTD_version=\"4.00\"><コア情報/></ボーリング情報>";
+  struct Case {
+    const char* what;
+    std::wstring source, destination;
+    std::vector<RunMessage> messages;
+    RunOutcome outcome;
+    std::optional<PathBox> box;
+  };
+  const std::wstring xml = L"D:\\XML\\B-1.xml";
+  const auto refused = [](std::wstring text, std::wstring title) {
+    return RunMessage{std::move(text), std::move(title), MessageButtons::kOk, MessageIcon::kExclamation};
+  };
+  const Case cases[] = {
+      {"missing", L" D:\\XML\\NONE.xml ", L"D:\\OUT",
+       {refused(kBadPathMessage, L"D:\\XML\\NONE.xml")}, RunOutcome::kRefused, PathBox::kSource},
+      {"no drive", L"XML\\B-1.xml", L"D:\\OUT",
+       {{kDriveNameMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kInformation},
+        refused(kBadPathMessage, L"XML\\B-1.xml")},
+       RunOutcome::kRefused, PathBox::kSource},
+      {"not well-formed", L"D:\\XML\\BAD.xml", L"D:\\OUT",
+       {refused(L"XML として読めません（2 行 1 桁目）。", L"D:\\XML\\BAD.xml")}, RunOutcome::kRefused,
+       PathBox::kSource},
+      {"no layer", L"D:XML\\EMPTY.xml", L"D:\\OUT", {refused(kNoDataMessage, L"D:\\XML\\EMPTY.xml")},
+       RunOutcome::kRefused, std::nullopt},
+      {"the file as destination", xml, L"d:\\xml\\b-1.XML", {refused(kSameFolderMessage, xml)},
+       RunOutcome::kRefused, std::nullopt},
+      {"a destination inside the file", xml, xml + L"\\OUT",
+       {{kCreateFoldersQuestion, kApplicationTitle, MessageButtons::kYesNo, MessageIcon::kQuestion},
+        {kFailedMessage + L"\n" + xml + L"\\OUT\n" + FileError(L"", FailureReason::kCannotMakeFolder).ReasonText(),
+         kApplicationTitle, MessageButtons::kOk, MessageIcon::kExclamation}},
+       RunOutcome::kFailed, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::MemoryFileSystem fs(L"CD");
+    fs.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
+    fs.PutFile(xml, ExampleBytes());
+    fs.PutFile(L"D:\\XML\\BAD.xml", "<?xml version=\"1.0\"?>\n<");
+    fs.PutFile(L"D:\\XML\\EMPTY.xml", empty_boring);
+    const auto before = fs.AllPaths();
+    test::RecordingPrompter prompter;
+    prompter.answers = {Answer::kYes};
+    RunReport report;
+    const RunResult result = RunImportedConversion(fs, StartupSettings{L"D:\\PATDAT\\"},
+                                                   {c.source, c.destination}, prompter, &report);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.refused_box, c.box);
+    EXPECT_EQ(prompter.messages, c.messages);
+    EXPECT_EQ(fs.AllPaths(), before);
+    EXPECT_EQ(report.outcome, c.outcome);
+    ASSERT_EQ(report.messages.size(), c.messages.size());
+    for (std::size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(report.messages[i], c.messages[i].text);
+  }
+}
+
+// A folder whose name ends in ".xml" is a folder; a file so named, wherever
+// the text names it, an exchange file.
+TEST(ImportedRunStops, OnlyAFileNamedXmlIsAnExchangeFile) {
+  test::MemoryFileSystem fs(L"D");
+  fs.PutFile(L"D:\\A.xml\\D10A.TXT", "x");
+  fs.PutFile(L"D:\\B.XML", "x");
+  EXPECT_FALSE(IsBoringXml(fs, L"D:\\A.xml"));
+  EXPECT_TRUE(IsBoringXml(fs, L" D:\\B.XML "));
+  EXPECT_TRUE(IsBoringXml(fs, L"D:\\C.Xml"));  // missing: refused as an exchange file
+  EXPECT_FALSE(IsBoringXml(fs, L"D:\\B.XML\\"));
+  EXPECT_FALSE(IsBoringXml(fs, L"D:\\B.xmlx"));
 }
 
 }  // namespace

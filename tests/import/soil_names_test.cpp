@@ -8,12 +8,6 @@
 namespace mobu {
 namespace {
 
-SoilCodeTables BuiltInTables() {
-  test::MemoryFileSystem fs;
-  fs.PutFolder(L"D:\\GANBAN");
-  return LoadSoilCodeTables(fs, L"D:\\");
-}
-
 struct NameCase {
   std::wstring name;
   std::wstring normalised;
@@ -34,7 +28,7 @@ void ExpectReading(const SoilNameReading& reading, const NameCase& c) {
 }
 
 void ExpectEach(const std::vector<NameCase>& cases) {
-  SoilCodeTables tables = BuiltInTables();
+  SoilCodeTables tables = BuiltInSoilCodeTables();
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "name #" << (&c - cases.data()));
     SoilNameReader reader(tables);  // each name as the first of its boring
@@ -133,7 +127,7 @@ TEST(SoilNames, AlternationsAndNormalisation) {
 // The main names given codes so far are read like the tables' own: the
 // same name keeps its code, and an alternation of two of them reads.
 TEST(SoilNames, NewNamesKeepTheirCodesWithinABoring) {
-  SoilNameReader reader(BuiltInTables());
+  SoilNameReader reader(BuiltInSoilCodeTables());
   ExpectReading(reader.Read(L"砂礫"), {L"", L"砂礫", {L"", L"", G}, {}, {L"砂礫"}});
   SoilNameReading mixed = reader.Read(L"シルト混じり砂礫");
   EXPECT_EQ(mixed.first, (SoilCodes{L"4", L"", G}));
@@ -151,7 +145,7 @@ TEST(SoilNames, NewNamesKeepTheirCodesWithinABoring) {
 }
 
 TEST(SoilNames, FindingsTellTheNormalisationAndEachNewName) {
-  SoilNameReader reader(BuiltInTables());
+  SoilNameReader reader(BuiltInSoilCodeTables());
   SoilNameReading reading = reader.Read(L"シルト混じり砂礫");
   std::vector<Finding> findings = SoilNameFindings(L"B-1.xml", 120, L"シルト混じり砂礫", reading);
   ASSERT_EQ(findings.size(), 2u);

@@ -12,12 +12,6 @@
 namespace mobu {
 namespace {
 
-SoilCodeTables BuiltInTables() {
-  test::MemoryFileSystem fs;
-  fs.PutFolder(L"D:\\GANBAN");
-  return LoadSoilCodeTables(fs, L"D:\\");
-}
-
 std::vector<std::wstring> Split(const std::wstring& record) {
   std::vector<std::wstring> fields(1);
   for (wchar_t c : record) {
@@ -30,15 +24,17 @@ std::vector<std::wstring> Split(const std::wstring& record) {
   return fields;
 }
 
+// The files built, held where the exchange file is; its base folder is the
+// folder itself, so short is its path.
 struct Built {
-  test::MemoryFileSystem fs;
+  test::MemoryFileSystem disk;
+  ShadowFileSystem fs{disk};
   std::vector<Finding> findings;
 
   explicit Built(const std::string& bytes) {
-    ImportedSource source = BuildSourceFiles(ReadBoringFile(bytes), BuiltInTables(), L"B-1.xml");
+    ImportedSource source = BuildSourceFiles(ReadBoringFile(bytes), BuiltInSoilCodeTables(), L"B-1.xml");
     findings = source.findings;
-    fs.PutFolder(L"C:\\IMPORT\\GANBAN");
-    WriteSourceFiles(fs, L"C:\\IMPORT\\GANBAN\\", L"C:\\IMPORT\\", source.files);
+    HoldSourceFiles(fs, L"C:\\IMPORT\\B-1.xml", source.files);
   }
   bool Has(const std::wstring& path) { return fs.FileLength(path).has_value(); }
   std::string File(const std::wstring& path) { return fs.ReadFile(path); }
@@ -68,25 +64,25 @@ TEST(SourceFiles, TheMinistrys400Example) {
       L",24.55,,,,,,,4,,300,,,,,,,,,", L",27.95,,,,,,,,,1002,,,,,,,,,",
       L",30.15,,,,,,,,,100,,,,,,,,,",  L",32.15,,,,,,,,,93,,,,,,,,,",
   };
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\D10A.TXT"), test::Lines(layers));
+  EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\D10A.TXT"), test::Lines(layers));
   std::vector<std::wstring> one_field_a_line;
   for (const auto& record : layers) {
     std::vector<std::wstring> fields = Split(record);
     ASSERT_EQ(fields.size(), 20u);
     one_field_a_line.insert(one_field_a_line.end(), fields.begin(), fields.end());
   }
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\D10B.TXT"), test::Lines(one_field_a_line));
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\G10A.TXT"),
+  EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\D10B.TXT"), test::Lines(one_field_a_line));
+  EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\G10A.TXT"),
             test::Lines({L"1001,,埋土（砂）,", L"1002,,砂・シルト互層,"}));
   // Penetration in millimetres, written in centimetres.
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\N5.TXT"),
+  EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\N5.TXT"),
             test::Lines({L",1.15,3,45,,,,,,", L",2.15,4,40,,,,,,", L",3.15,17,30,,,,,,",
                          L",4.15,12,30,,,,,,", L",5.15,3,36,,,,,,", L",6.15,0,34,,,,,,",
                          L",7.15,8,30,,,,,,", L",8.15,26,30,,,,,,", L",9.15,24,30,,,,,,",
                          L",10.15,27,30,,,,,,", L",11.15,33,30,,,,,,", L",12.15,44,30,,,,,,",
                          L",13.15,50,20,,,,,,", L",14.15,50,13,,,,,,", L",15.15,50,15,,,,,,"}));
   EXPECT_EQ(
-      built.File(L"C:\\IMPORT\\GANBAN\\N12.TXT"),
+      built.File(L"C:\\IMPORT\\B-1.xml\\N12.TXT"),
       test::Lines({L",0.00,\"含水量少ない。 木片混入。\"", L",1.80,\"含水量多い。 腐植物混入。\"",
                    L",3.00,\"含水量多い。 腐植物混入。 部分的に砂を挟む。\"",
                    L",7.40,\"含水量多い。 所々、腐植物混入。\"",
@@ -94,10 +90,12 @@ TEST(SourceFiles, TheMinistrys400Example) {
                    L",22.45,\"含水量中位。 部分的にシルトを挟む。\"",
                    L",23.70,\"含水量中位。 部分的に砂を挟む。\"", L",24.55,\"砂岩\"",
                    L",27.95,\"シルト岩\""}));
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\TITL2.TXT"),
+  EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\TITL2.TXT"),
             test::Lines({L"", L"", L"", L"", L"34", L"59", L"53.20", L"135", L"49", L"58.20"}));
-  std::vector<DirEntry> folder = built.fs.FindFiles(L"C:\\IMPORT\\GANBAN\\*.*");
-  EXPECT_EQ(folder.size(), 5u);  // nothing else: no TITL1.TXT, G10.TXT, D30.TXT, …
+  std::vector<DirEntry> folder = built.fs.FindFiles(L"C:\\IMPORT\\B-1.xml\\*.*");
+  // The five and the base folder's G10A.TXT, the base folder being the
+  // folder itself; nothing else: no TITL1.TXT, G10.TXT, D30.TXT, …
+  EXPECT_EQ(folder.size(), 6u);
   // Shift_JIS as declared, the datum JGD2011: the soil names are told, then
   // each kind of data left out, with its count.
   ASSERT_EQ(built.findings.size(), 5u + 72u);
@@ -177,14 +175,14 @@ TEST(SourceFiles, RecordsNumbersAndNotes) {
                          Spt("1.0", "50", "0") + Spt("2", "30", "27.5") + Spt("3.15", "-", "") +
                          Spt("", "10", "30") + Note("0.5", "\"a\"\tb\r\n\r\nc\\nd\x7F  ") +
                          Note("x", "深度なし") + Note("1", "　") + Note("2", "\xF0\xA0\xAE\x9F")));
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\D10A.TXT"),
+  EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\D10A.TXT"),
             test::Lines({L",1.50,,,,,,,2,,300,,,,,,,,,", L",3.00,,,,,,,,,,,,,,,,,,"}));
-  EXPECT_FALSE(built.Has(L"C:\\IMPORT\\G10A.TXT"));  // no new main name
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\N5.TXT"),
+  EXPECT_FALSE(built.Has(L"C:\\IMPORT\\B-1.xml\\G10A.TXT"));  // no new main name
+  EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\N5.TXT"),
             test::Lines({L",1.00,50,0,,,,,,", L",2.00,30,27.5,,,,,,", L",3.15,,,,,,,,"}));
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\N12.TXT"),
+  EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\N12.TXT"),
             test::Lines({L",0.50,\"”a” b c d\"", L",2.00,\"？\""}));
-  EXPECT_EQ(built.File(L"C:\\IMPORT\\GANBAN\\TITL2.TXT"),
+  EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\TITL2.TXT"),
             test::Lines({L"", L"", L"", L"", L"35", L"5", L"1.45", L"136", L"10", L"0.50"}));
   ExpectFindings(
       built.findings,
@@ -213,8 +211,8 @@ TEST(SourceFiles, APositionThatDoesNotReadAndABoringWithoutRecords) {
   for (const auto& position : positions) {
     SCOPED_TRACE(position);
     Built built(Boring("3.00", position, ""));
-    EXPECT_TRUE(built.fs.FindFiles(L"C:\\IMPORT\\GANBAN\\*.*").empty());
-    EXPECT_FALSE(built.Has(L"C:\\IMPORT\\G10A.TXT"));
+    EXPECT_TRUE(built.fs.FindFiles(L"C:\\IMPORT\\B-1.xml\\*.*").empty());
+    EXPECT_FALSE(built.Has(L"C:\\IMPORT\\B-1.xml\\G10A.TXT"));
     ExpectFindings(built.findings,
                    {{Severity::kInfo, 1,
                      L"文字コードは Shift_JIS と宣言されていますが、中身は UTF-8 "
@@ -238,7 +236,7 @@ TEST(SourceFiles, TheDatumOfThePosition) {
   for (const auto& [datum, told] : cases) {
     SCOPED_TRACE(datum);
     Built built(Boring("3.00", Position("35/5/1", "136/10/0", datum), ""));
-    EXPECT_TRUE(built.Has(L"C:\\IMPORT\\GANBAN\\TITL2.TXT"));
+    EXPECT_TRUE(built.Has(L"C:\\IMPORT\\B-1.xml\\TITL2.TXT"));
     // After the encoding's finding.
     ASSERT_EQ(built.findings.size(), told.empty() ? 1u : 2u);
     if (!told.empty()) {

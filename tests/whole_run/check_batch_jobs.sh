@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # However many borings a batch converts at once, new names get their codes in
-# the order of the borings: an archive whose borings add names to the shared
+# the order of the borings: an archive whose borings (folders and exchange
+# files) add names to the shared
 # tables, converted with --jobs 1, 2 and 8 from the same tables, leaves the
 # same tables and the same files, byte for byte, and each boring's report
 # names the same additions.
@@ -17,6 +18,9 @@ fail() { echo "$*"; failed=1; }
 
 # Twelve small borings on two sites (the archive replaces the sample's drives).
 python3 "$repo/bench/make_archive.py" "$scratch/root" 12 12
+# Eight public borings as exchange files among them, which add names too.
+mkdir -p "$d/ARCHIVE/PUBLIC"
+ls "$repo/tests/import/data/real/"*.xml | sort | head -8 | xargs -I{} cp {} "$d/ARCHIVE/PUBLIC/"
 [ "$mode" != wine ] || cp "$scratch/root/c/WINDOWS/SYSTEM32/"* "$system32/"
 cp -a "$d/PATDAT" "$scratch/tables"
 
@@ -37,11 +41,13 @@ for jobs in 2 8; do
 done
 python3 - "$scratch"/jobs{1,2,8}.json <<'PY' || failed=1
 import json, sys
-added = [[run["added"] for run in json.load(open(path, encoding="utf-8"))["runs"]] for path in sys.argv[1:]]
+runs = [json.load(open(path, encoding="utf-8"))["runs"] for path in sys.argv[1:]]
+added = [[run["added"] for run in batch] for batch in runs]
 adding = sum(1 for run in added[0] if run)
-# The check means something only when several borings add names.
-if adding < 3:
-    sys.exit(f"only {adding} borings add names: the archive does not test the order")
+from_files = sum(1 for run in runs[0] if run["added"] and run["source"].lower().endswith(".xml"))
+# The check means something only when several borings add names, files among them.
+if adding < 3 or from_files < 2:
+    sys.exit(f"only {adding} borings add names, {from_files} of them files: the archive does not test the order")
 for path, runs in zip(sys.argv[2:], added[1:]):
     if runs != added[0]:
         sys.exit(f"{path}: the names each boring added differ from --jobs 1")
