@@ -7,6 +7,8 @@
 #include <map>
 
 #include "common/messages.h"
+#include "import/boring_xml.h"
+#include "import/import_refusal.h"
 #include "import/imported_run.h"
 #include "import/source_files.h"
 #include "memory_file_system.h"
@@ -139,6 +141,18 @@ TEST_F(ImportedRunTest, PenetrationTestsNotesAndThePosition) {
   }
 }
 
+#ifdef _WIN32
+// What the import says of a file it refuses.
+std::wstring ReadersRefusal(const std::string& bytes) {
+  try {
+    ReadBoringFile(bytes);
+  } catch (const ImportRefused& refusal) {
+    return refusal.text();
+  }
+  return L"read without complaint";
+}
+#endif
+
 // What a run on an exchange file says when it stops before its steps: the
 // source box's refusals name the file as typed, the run's own refusals name
 // the file and never the folder built from it, and the report keeps it all.
@@ -153,6 +167,14 @@ TEST(ImportedRunStops, EachStopNamesTheFile) {
     std::optional<PathBox> box;
   };
   const std::wstring xml = L"D:\\XML\\B-1.xml";
+  const std::string bad_xml = "<?xml version=\"1.0\"?>\n<";
+  // Where the XML reader finds a fault out is its own (xml_tree_test.cpp):
+  // libxml2 (Linux) at the '<' left open, MSXML (Windows) where it stood.
+#ifdef _WIN32
+  const std::wstring not_well_formed = ReadersRefusal(bad_xml);
+#else
+  const std::wstring not_well_formed = L"XML として読めません（2 行 1 桁目）。";
+#endif
   const auto refused = [](std::wstring text, std::wstring title) {
     return RunMessage{std::move(text), std::move(title), MessageButtons::kOk, MessageIcon::kExclamation};
   };
@@ -164,8 +186,7 @@ TEST(ImportedRunStops, EachStopNamesTheFile) {
         refused(kBadPathMessage, L"XML\\B-1.xml")},
        RunOutcome::kRefused, PathBox::kSource},
       {"not well-formed", L"D:\\XML\\BAD.xml", L"D:\\OUT",
-       {refused(L"XML として読めません（2 行 1 桁目）。", L"D:\\XML\\BAD.xml")}, RunOutcome::kRefused,
-       PathBox::kSource},
+       {refused(not_well_formed, L"D:\\XML\\BAD.xml")}, RunOutcome::kRefused, PathBox::kSource},
       {"no layer", L"D:XML\\EMPTY.xml", L"D:\\OUT", {refused(kNoDataMessage, L"D:\\XML\\EMPTY.xml")},
        RunOutcome::kRefused, std::nullopt},
       {"the file as destination", xml, L"d:\\xml\\b-1.XML", {refused(kSameFolderMessage, xml)},
@@ -181,7 +202,7 @@ TEST(ImportedRunStops, EachStopNamesTheFile) {
     test::MemoryFileSystem fs(L"CD");
     fs.PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
     fs.PutFile(xml, ExampleBytes());
-    fs.PutFile(L"D:\\XML\\BAD.xml", "<?xml version=\"1.0\"?>\n<");
+    fs.PutFile(L"D:\\XML\\BAD.xml", bad_xml);
     fs.PutFile(L"D:\\XML\\EMPTY.xml", empty_boring);
     const auto before = fs.AllPaths();
     test::RecordingPrompter prompter;
