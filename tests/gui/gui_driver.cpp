@@ -491,8 +491,10 @@ void CheckExecute(Session& session, const Options& options) {
       {L"same folder", L"D:\\GANBAN", L"d:\\ganban",
        {refused(L"変換元と変換先に同じフォルダは指定できません。", L"D:\\GANBAN\\")}, L"", 0},
       {L"new destination, answered No", L"D:\\GANBAN", L"D:\\OUT\\B-1", {NewFolderQuestion(IDNO)}, L"", 0},
+      // The position is the XML reader's: MSXML, under Wine, tells where it
+      // stood when it found the fault out, at the end of the declaration.
       {L"exchange file not well-formed", L"D:\\XML\\BAD.xml", L"D:\\OUT",
-       {refused(L"XML として読めません（2 行 1 桁目）。", L"D:\\XML\\BAD.xml")}, L"", IDC_TEXT2},
+       {refused(L"XML として読めません（1 行 21 桁目）。", L"D:\\XML\\BAD.xml")}, L"", IDC_TEXT2},
   };
   for (const ExecuteCase& run : cases) Execute(session, run);
   Expect(!FileExists(L"D:\\GANBAN\\SUB1\\D10B.TXT") && !FileExists(L"D:\\GANBAN\\SUB1\\G10.TXT"),
