@@ -8,10 +8,11 @@
 # copies into the destination (D10A.TXT, D10B.TXT, N5.TXT, N12.TXT, TITL2.TXT,
 # G10A.TXT where built), are laid out as D:\FOLD\Rnn\NAME\GANBAN, with the
 # G10A.TXT in the base folder D:\FOLD\Rnn\NAME as well and no D12A.TXT, as the
-# import shows the base folder. Both archives go to the same destinations
-# (D:\OUTX\Rnn\NAME and D:\OUTF\Rnn\NAME), and the first round checks that
-# both batches wrote the same files with the same bytes.
-# Each round converts both archives with
+# import shows the base folder. Both archives give the same destination
+# paths below their destination roots (D:\OUTX\Rnn\NAME, D:\OUTF\Rnn\NAME).
+# A first round, not timed, converts both and checks that both batches wrote
+# the same files with the same bytes (and lets the disk settle after the
+# archives were laid out). Each timed round converts both archives with
 #   mobu-convert --batch --jobs 2 'D:\XML' 'D:\OUTX'
 #   mobu-convert --batch --jobs 2 'D:\FOLD' 'D:\OUTF'
 # one after the other (the order alternating from round to round), each from
@@ -117,6 +118,14 @@ awk -v n="$count" -v x="$(du -sk "$root/d/XML" | cut -f1)" -v f="$(du -sk "$root
   'BEGIN { printf "%d 件: XML %.1f MiB、フォルダ %d ファイル %.1f MiB\n", n, x / 1024, k, f / 1024 }' >&2
 echo "変換: mobu-convert --batch --jobs $jobs、$rounds 回（交互）" >&2
 
+# The untimed round: the same output from both.
+batch XML OUTX xml >/dev/null
+batch FOLD OUTF fold >/dev/null
+if ! diff -r "$root/d/OUTX" "$root/d/OUTF" >"$work/outputs.diff"; then
+  echo "XML とフォルダの変換結果が異なります（$work/outputs.diff）。" >&2; exit 1
+fi
+echo "XML とフォルダの変換結果は同じです（$(find "$root/d/OUTX" -type f | wc -l) ファイル）。" >&2
+
 xml_times=() folder_times=() ratios=()
 printf '%-5s %9s %9s %7s %6s\n' round xml_s folder_s ratio load
 for ((round = 1; round <= rounds; round++)); do
@@ -124,9 +133,6 @@ for ((round = 1; round <= rounds; round++)); do
     x=$(batch XML OUTX xml); f=$(batch FOLD OUTF fold)
   else
     f=$(batch FOLD OUTF fold); x=$(batch XML OUTX xml)
-  fi
-  if [ "$round" -eq 1 ] && ! diff -r "$root/d/OUTX" "$root/d/OUTF" >"$work/outputs.diff"; then
-    echo "XML とフォルダの変換結果が異なります（$work/outputs.diff）。" >&2; exit 1
   fi
   xml_times+=("$x"); folder_times+=("$f")
   ratios+=("$(awk -v x="$x" -v f="$f" 'BEGIN { print x / f }')")
