@@ -126,32 +126,50 @@ std::uint16_t ByteFormAt(std::wstring_view text, std::size_t& i) {
   return code == kNoChar ? std::uint16_t{kUnmappable} : code;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// The code point UTF-8 writes for the character at text[i] (a surrogate pair
+// as one, an unpaired surrogate or a value beyond U+10FFFF as '?'); i moves
+// to its last wchar_t.
+std::uint32_t CodePointAt(std::wstring_view text, std::size_t& i) {
+  std::uint32_t c = static_cast<std::uint32_t>(text[i]);
+  if (kUtf16 && IsHighSurrogate(c) && i + 1 < text.size() &&
+      IsLowSurrogate(static_cast<std::uint32_t>(text[i + 1]))) {
+    return 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[++i]) - 0xDC00);
   }
+  if (IsSurrogate(c) || c > 0x10FFFF) return kUnmappable;
+  return c;
 }
 
-void AppendWide(std::wstring& out, std::uint32_t c) {
+// Writes the code point's bytes at `out`; returns where they end.
+char* WriteUtf8(char* out, std::uint32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | c >> 6);
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | c >> 12);
+    *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | c >> 18);
+    *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Writes the code point at `out` (a surrogate pair beyond the BMP where
+// wchar_t is UTF-16); returns where it ends.
+wchar_t* WriteWide(wchar_t* out, std::uint32_t c) {
   if (kUtf16 && c > 0xFFFF) {
     c -= 0x10000;
-    out += static_cast<wchar_t>(0xD800 + (c >> 10));
-    out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+    *out++ = static_cast<wchar_t>(0xD800 + (c >> 10));
+    *out++ = static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
   } else {
-    out += static_cast<wchar_t>(c);
+    *out++ = static_cast<wchar_t>(c);
   }
+  return out;
 }
 
 // Length and first-continuation range of a well-formed UTF-8 sequence that
@@ -264,39 +282,62 @@ std::size_t Cp932Length(std::wstring_view text) {
 }
 
 std::string ToUtf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = static_cast<std::uint32_t>(text[i]);
-    if (kUtf16 && IsHighSurrogate(c) && i + 1 < text.size() &&
-        IsLowSurrogate(static_cast<std::uint32_t>(text[i + 1]))) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[++i]) - 0xDC00);
-    } else if (IsSurrogate(c) || c > 0x10FFFF) {
-      c = kUnmappable;
-    }
-    AppendUtf8(out, c);
+  // Written in place, with no check of the capacity byte by byte (a whole XML
+  // file goes through here): an ASCII start (most paths are ASCII to the end)
+  // one byte a wchar_t, the rest into room for the most it can take (three
+  // bytes a wchar_t from U+0800 on, four beyond U+FFFF; a surrogate pair is
+  // four for two), then trimmed.
+  std::string out(text.size(), '\0');
+  std::size_t i = 0;
+  for (; i < text.size() && static_cast<std::uint32_t>(text[i]) < 0x80; ++i) {
+    out[i] = static_cast<char>(text[i]);
   }
+  if (i == text.size()) return out;
+  std::size_t most = i;
+  for (wchar_t ch : text.substr(i)) {
+    auto c = static_cast<std::uint32_t>(ch);
+    most += 1 + (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
+  }
+  out.resize(most);
+  char* at = out.data() + i;
+  for (; i < text.size(); ++i) {
+    if (static_cast<std::uint32_t>(text[i]) < 0x80) {
+      *at++ = static_cast<char>(text[i]);
+      continue;
+    }
+    at = WriteUtf8(at, CodePointAt(text, i));
+  }
+  out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
 }
 
 std::wstring FromUtf8(std::string_view bytes) {
-  std::wstring text;
-  text.reserve(bytes.size());
+  // Never more characters than bytes (a pair of surrogates comes from four):
+  // written in place, then trimmed.
+  std::wstring text(bytes.size(), L'\0');
+  wchar_t* out = text.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    Utf8Lead form = ClassifyUtf8Lead(lead);
-    if (form.length == 0) {
-      text += wchar_t{0xFFFD};
+  while (i < size) {
+    unsigned char lead = in[i];
+    if (lead < 0x80) {
+      *out++ = static_cast<wchar_t>(lead);
       ++i;
       continue;
     }
-    std::uint32_t c = form.length == 1 ? lead : lead & (0x7F >> form.length);
+    Utf8Lead form = ClassifyUtf8Lead(lead);
+    if (form.length == 0) {
+      *out++ = wchar_t{0xFFFD};
+      ++i;
+      continue;
+    }
+    std::uint32_t c = lead & (0x7F >> form.length);
     // An ill-formed sequence gives one U+FFFD for its longest valid start;
     // the byte that broke it is read afresh.
     int taken = 1;
-    for (; taken < form.length && i + taken < bytes.size(); ++taken) {
-      unsigned char next = static_cast<unsigned char>(bytes[i + taken]);
+    for (; taken < form.length && i + taken < size; ++taken) {
+      unsigned char next = in[i + taken];
       unsigned char low = taken == 1 ? form.low : 0x80;
       unsigned char high = taken == 1 ? form.high : 0xBF;
       if (next < low || next > high) break;
@@ -304,11 +345,12 @@ std::wstring FromUtf8(std::string_view bytes) {
     }
     i += taken;
     if (taken == form.length) {
-      AppendWide(text, c);
+      out = WriteWide(out, c);
     } else {
-      text += wchar_t{0xFFFD};
+      *out++ = wchar_t{0xFFFD};
     }
   }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }
 

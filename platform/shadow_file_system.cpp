@@ -1,5 +1,6 @@
 #include "platform/shadow_file_system.h"
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -17,6 +18,13 @@ std::int64_t NewStamp() {
 // Nothing can change what is held, so its locks need not exclude anyone.
 class NoLock : public FileLock {};
 
+// Whether the text holds the name, letter case aside as in names.
+bool HoldsName(std::wstring_view text, std::wstring_view name) {
+  const auto fold = [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; };
+  return std::search(text.begin(), text.end(), name.begin(), name.end(),
+                     [&](wchar_t a, wchar_t b) { return fold(a) == fold(b); }) != text.end();
+}
+
 bool Below(const std::wstring& key, const std::wstring& folder_key) {
   return key.size() > folder_key.size() && key.compare(0, folder_key.size(), folder_key) == 0 &&
          key[folder_key.size()] == L'\\';
@@ -28,6 +36,8 @@ ShadowFileSystem::ShadowFileSystem(FileSystem& below) : ForwardingFileSystem(bel
 
 void ShadowFileSystem::Hold(const std::wstring& path, Held held) {
   held.name = std::wstring(WindowsTrimmed(FileNamePart(path)));
+  // What lies below a folder held is found by the folder's name.
+  if (!Shadowed(path)) names_.push_back(held.name);
   held_.insert_or_assign(PathKey(path), std::move(held));
 }
 
@@ -44,6 +54,12 @@ void ShadowFileSystem::HoldFile(const std::wstring& path, std::string bytes) {
 void ShadowFileSystem::HoldNothing(const std::wstring& path) { Hold(path, {{}, Held::Kind::kNothing, {}, 0}); }
 
 bool ShadowFileSystem::Shadowed(const std::wstring& path) const {
+  // However it is spelled, a path to what is held holds the name of a held
+  // entry: most paths a run asks about go by on that, without their key.
+  if (std::none_of(names_.begin(), names_.end(),
+                   [&](const std::wstring& name) { return HoldsName(path, name); })) {
+    return false;
+  }
   const std::wstring key = PathKey(path);
   if (held_.count(key)) return true;
   for (const auto& [held_key, held] : held_) {

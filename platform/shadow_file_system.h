@@ -4,11 +4,11 @@
 // is held is seen, and nothing there can be changed; every other path is the
 // file system below, as it is. A boring built in memory from an exchange
 // file is converted on one: its folder stands where the file is.
-#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/forwarding_file_system.h"
 
@@ -66,6 +66,8 @@ class ShadowFileSystem : public ForwardingFileSystem {
   void RequireBelow(const std::wstring& path, FailureReason reason) const;
 
   std::map<std::wstring, Held> held_;  // by PathKey
+  // The name of each entry held that lies below no folder held.
+  std::vector<std::wstring> names_;
 };
 
 }  // namespace mobu
