@@ -2,14 +2,14 @@
 # Times the batch conversion of boring exchange XML files against that of the
 # same borings as the source folders the import builds from them, in one run.
 # The XML files are the 80 real ones of tests/import/data/real, repeated to
-# COUNT files in subfolders R01, R02 ... of D:\XML (80 a subfolder, so every
+# COUNT files in subfolders SET01, SET02 ... of D:\XML (80 a subfolder, so every
 # destination differs). The folders are made once: each distinct file is
 # converted, and the source files the import built, which the conversion
 # copies into the destination (D10A.TXT, D10B.TXT, N5.TXT, N12.TXT, TITL2.TXT,
-# G10A.TXT where built), are laid out as D:\FOLD\Rnn\NAME\GANBAN, with the
-# G10A.TXT in the base folder D:\FOLD\Rnn\NAME as well and no D12A.TXT, as the
+# G10A.TXT where built), are laid out as D:\FOLD\SETnn\NAME\GANBAN, with the
+# G10A.TXT in the base folder D:\FOLD\SETnn\NAME as well and no D12A.TXT, as the
 # import shows the base folder. Both archives give the same destination
-# paths below their destination roots (D:\OUTX\Rnn\NAME, D:\OUTF\Rnn\NAME).
+# paths below their destination roots (D:\OUTX\SETnn\NAME, D:\OUTF\SETnn\NAME).
 # A first round, not timed, converts both and checks that both batches wrote
 # the same files with the same bytes (and lets the disk settle after the
 # archives were laid out). Each timed round converts both archives with
@@ -50,7 +50,7 @@ per=${#xmls[@]}
 
 now() { echo "$EPOCHREALTIME"; }
 # The subfolder of the i-th file (from 0) and its name without .xml.
-subfolder() { printf 'R%02d' $(($1 / per + 1)); }
+subfolder() { printf 'SET%02d' $(($1 / per + 1)); }
 stem() { local name=${xmls[$(($1 % per))]}; printf '%s' "${name%.*}"; }
 
 # The sample's drives (C: the settings, D: PATDAT); the tables kept as laid out.
