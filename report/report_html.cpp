@@ -81,10 +81,53 @@ constexpr double kWidth = 620;
 
 double Y(double depth) { return kTop + depth * kMetre; }
 
+constexpr double kCaptionSize = 13;  // the caption's font size
+constexpr double kCaptionLine = 18;  // and the distance between its lines
+
 // The boring's name, then the work's title.
 std::wstring Caption(const BoringLog& log) {
   if (log.name.empty()) return log.caption;
   return kBoringNameLabel + log.name + (log.caption.empty() ? L"" : L"　" + log.caption);
+}
+
+// How wide a character of the caption is drawn, judged generously, as the
+// picture cannot measure its text: one of the ASCII or half-width range
+// 0.8 em (a bold capital is about that wide), any other a full em.
+double CaptionCharWidth(wchar_t c) {
+  const bool narrow = c < 0x100 || (c >= 0xFF61 && c <= 0xFF9F);
+  return (narrow ? 0.8 : 1.0) * kCaptionSize;
+}
+
+// The caption in lines that each fit across the picture: one line when it
+// fits, else the boring's name and the work's title each on lines of their
+// own, a text too long for a line broken where the line is full (a picture
+// shows nothing past its edge).
+std::vector<std::wstring> CaptionLines(const BoringLog& log) {
+  constexpr double kRoom = kWidth - 20;  // the caption starts 10 from the edge
+  const std::wstring whole = Caption(log);
+  double width = 0;
+  for (wchar_t c : whole) width += CaptionCharWidth(c);
+  if (width <= kRoom) return {whole};
+  std::vector<std::wstring> parts;
+  if (!log.name.empty()) parts.push_back(kBoringNameLabel + log.name);
+  if (!log.caption.empty()) parts.push_back(log.caption);
+  std::vector<std::wstring> lines;
+  for (const std::wstring& part : parts) {
+    std::wstring line;
+    width = 0;
+    for (wchar_t c : part) {
+      const bool low_surrogate = c >= 0xDC00 && c <= 0xDFFF;  // the second half of one character
+      if (!line.empty() && !low_surrogate && width + CaptionCharWidth(c) > kRoom) {
+        lines.push_back(std::move(line));
+        line.clear();
+        width = 0;
+      }
+      line += c;
+      width += low_surrogate ? 0 : CaptionCharWidth(c);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 // The colour of each kind of soil and its name, four to a row, the first row
@@ -206,10 +249,21 @@ std::wstring BoringLogSvg(const BoringLog& log, Legend legend) {
   const double legend_y = Y(deepest) + 30;
   const double height = legend == Legend::kOwn ? legend_y + LegendHeight() + 10 : Y(deepest) + 20;
 
+  // A caption of more lines moves the drawing below it down.
+  const std::vector<std::wstring> caption = CaptionLines(log);
+  const double below = kCaptionLine * static_cast<double>(caption.size() - 1);
+
   SvgWriter svg;
-  OpenPicture(svg, L"boring-log", height);
-  svg.Text({{L"class", L"caption"}, {L"x", L"10"}, {L"y", L"16"}, {L"font-size", L"13"}, {L"font-weight", L"bold"}},
-           Caption(log));
+  OpenPicture(svg, L"boring-log", height + below);
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    svg.Text({{L"class", L"caption"},
+              {L"x", L"10"},
+              {L"y", Number(16 + kCaptionLine * static_cast<double>(i), 0)},
+              {L"font-size", Number(kCaptionSize, 0)},
+              {L"font-weight", L"bold"}},
+             caption[i]);
+  }
+  if (below > 0) svg.Open(L"g", {{L"transform", L"translate(0 " + Number(below, 0) + L")"}});
   svg.Text({{L"x", L"10"}, {L"y", L"34"}}, L"深度 (m)");
   svg.Text({{L"x", Number(kColumnX, 0)}, {L"y", L"34"}}, L"土質");
   svg.Text({{L"x", Number(kNValueX, 0)}, {L"y", L"34"}}, L"N 値");
@@ -460,12 +514,20 @@ std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& 
   std::wstring html =
       L"<!DOCTYPE html><html lang=\"ja\"><head><meta charset=\"utf-8\"><title>変換レポート</title>"
       L"<style>@page{size:A4;margin:15mm}body{font-family:sans-serif;font-size:10pt;max-width:180mm;"
-      L"margin:auto}table{border-collapse:collapse;width:100%;margin:4px 0}th,td{border:1px solid "
-      L"#999;padding:2px 4px;text-align:left;vertical-align:top}th{background:#eee}.outcome{font-"
-      L"weight:bold;font-size:12pt}.ok{color:#1e7b34}.bad{color:#b00020}.message{background:#f6f6f6;"
-      L"padding:4px}.answer{font-weight:bold}.none{color:#666}.made{color:#444}"
-      L".findings th,.findings td:nth-child(-n+2),.findings td:nth-child(4),.totals th,.borings td:nth-child(-n+3)"
-      L"{white-space:nowrap}.findings td:nth-child(5){white-space:pre-line}"
+      // Paths, file names and quoted texts may be longer than a line and
+      // hold no place to break: any text breaks anywhere rather than run
+      // out of its box (a part of the page shows only what lies inside it),
+      // and a table's columns share the width so (the browser lays a
+      // column out wider only as far as the table allows).
+      L"margin:auto;overflow-wrap:anywhere}table{border-collapse:collapse;width:100%;margin:4px 0}"
+      L"th,td{border:1px solid #999;padding:2px 4px;text-align:left;vertical-align:top}th{background:#eee}"
+      L".outcome{font-weight:bold;font-size:12pt}.ok{color:#1e7b34}.bad{color:#b00020}.message{background:"
+      L"#f6f6f6;padding:4px}.answer{font-weight:bold}.none{color:#666}.made{color:#444}"
+      // Only short words of the program's own stay on one line.
+      L".findings th,.findings td:nth-child(1),.findings td:nth-child(4),.borings td:nth-child(2),"
+      L".borings td:nth-child(3){white-space:nowrap}.findings td:nth-child(5){white-space:pre-line}"
+      // A picture narrower than its drawing where the page is narrow.
+      L"svg{max-width:100%;height:auto}"
       // A page of a thousand borings opens at once: the browser lays out
       // only the runs in sight (and every one when it prints).
       L"section.run{page-break-after:always;content-visibility:auto;contain-intrinsic-size:auto 1200px}"

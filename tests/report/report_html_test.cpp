@@ -205,6 +205,56 @@ TEST(ReportHtmlTest, ThePictureNamesTheBoringAndMarksTheNValueAxis) {
   EXPECT_NE(BoringLogSvg(log).find(L">県道１２号改良工事に伴う地質調査業務</text>"), std::wstring::npos);
 }
 
+// A caption too long for the picture's width (a picture shows nothing past
+// its edge) goes on as many lines as it needs, the boring's name on a line
+// of its own; the picture grows by those lines and the drawing moves down.
+TEST(ReportHtmlTest, ACaptionTooLongForThePictureGoesOnMoreLines) {
+  const auto captions = [](const std::wstring& svg) {
+    std::vector<std::wstring> lines;
+    for (std::size_t at = svg.find(L"class=\"caption\""); at != std::wstring::npos;
+         at = svg.find(L"class=\"caption\"", at + 1)) {
+      const std::size_t start = svg.find(L'>', at) + 1;
+      lines.push_back(svg.substr(start, svg.find(L'<', start) - start));
+    }
+    return lines;
+  };
+  const auto height = [](const std::wstring& svg) {
+    const std::size_t at = svg.find(L"height=\"") + 8;
+    return std::stoi(svg.substr(at, svg.find(L'"', at) - at));
+  };
+  BoringLog log;
+  log.name = L"Ｂ－１";
+  log.caption = L"県道１２号改良工事に伴う地質調査業務";
+  const std::wstring short_one = BoringLogSvg(log);
+  EXPECT_EQ(captions(short_one).size(), 1u);
+  EXPECT_EQ(short_one.find(L"<g "), std::wstring::npos);
+
+  struct Case {
+    const char* what;
+    std::wstring title;
+    std::size_t lines;  // with the name's line
+  };
+  const std::vector<Case> cases = {
+      {"a long Japanese title", L"令和六年度一級河川北山川水系南浦地区堤防強化対策工事に伴う地質調査業務委託", 2},
+      {"unbroken ASCII", std::wstring(100, L'K'), 3},
+      {"Japanese over two lines", std::wstring(100, L'工'), 4},
+  };
+  for (const Case& c : cases) {
+    log.caption = c.title;
+    const std::wstring svg = BoringLogSvg(log);
+    const std::vector<std::wstring> lines = captions(svg);
+    ASSERT_EQ(lines.size(), c.lines) << c.what;
+    EXPECT_EQ(lines[0], L"ボーリング名：Ｂ－１") << c.what;
+    std::wstring title;
+    for (std::size_t i = 1; i < lines.size(); ++i) title += lines[i];
+    EXPECT_EQ(title, c.title) << c.what;
+    const int below = 18 * static_cast<int>(c.lines - 1);
+    EXPECT_EQ(height(svg), height(short_one) + below) << c.what;
+    EXPECT_NE(svg.find(L"<g transform=\"translate(0 " + std::to_wstring(below) + L")\">"), std::wstring::npos)
+        << c.what;
+  }
+}
+
 // A batch's page draws the legend once, in its overview, and no picture of
 // it carries its own; a page of plain runs keeps each picture's legend.
 TEST(ReportHtmlTest, ABatchDrawsTheLegendOnceInItsOverview) {
