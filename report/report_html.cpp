@@ -517,15 +517,19 @@ std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& 
       // Paths, file names and quoted texts may be longer than a line and
       // hold no place to break: any text breaks anywhere rather than run
       // out of its box (a part of the page shows only what lies inside it),
-      // and a table's columns share the width so (the browser lays a
-      // column out wider only as far as the table allows).
+      // so a table's columns always share its width. A cell counts as at
+      // most 25em wide when they do: a long path does not take the width
+      // that short names and codes beside it need to stay whole.
       L"margin:auto;overflow-wrap:anywhere}table{border-collapse:collapse;width:100%;margin:4px 0}"
-      L"th,td{border:1px solid #999;padding:2px 4px;text-align:left;vertical-align:top}th{background:#eee}"
+      L"th,td{border:1px solid #999;padding:2px 4px;text-align:left;vertical-align:top;max-width:25em}"
+      L"th{background:#eee}"
       L".outcome{font-weight:bold;font-size:12pt}.ok{color:#1e7b34}.bad{color:#b00020}.message{background:"
       L"#f6f6f6;padding:4px}.answer{font-weight:bold}.none{color:#666}.made{color:#444}"
       // Only short words of the program's own stay on one line.
       L".findings th,.findings td:nth-child(1),.findings td:nth-child(4),.borings td:nth-child(2),"
       L".borings td:nth-child(3){white-space:nowrap}.findings td:nth-child(5){white-space:pre-line}"
+      // The findings' texts are read most: their file and lines claim less.
+      L".findings td:nth-child(2),.findings td:nth-child(3){max-width:12em}.findings td:nth-child(5){max-width:50em}"
       // A picture narrower than its drawing where the page is narrow.
       L"svg{max-width:100%;height:auto}"
       // A page of a thousand borings opens at once: the browser lays out
