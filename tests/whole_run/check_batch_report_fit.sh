@@ -37,7 +37,7 @@ run --batch --report "$scratch/report.html" --report "$scratch/report.json" 'D:\
 [ $status -eq 2 ] || { echo "the batch ended with $status, not 2"; exit 1; }
 # The page holds what makes it wide, or the check below proves nothing.
 python3 - "$scratch/report.json" "$scratch/report.html" "$work" "$name" "$title" <<'PY'
-import html, json, sys
+import json, re, sys
 report, page = json.load(open(sys.argv[1], encoding="utf-8")), open(sys.argv[2], encoding="utf-8").read()
 work, name, title = sys.argv[3:]
 outcomes = sorted(run["outcome"] for run in report["runs"])
@@ -47,7 +47,7 @@ wanted = {
     "a completed text boring, an exchange file and a failed boring": outcomes == ["completed", "completed", "failed"],
     "the exchange file's path as a finding's file": any(name + "_BED0400.XML" in file for file in files),
     "a finding quoting the work's folder": any(work in text for text in texts),
-    "the long title in a picture's caption": title in page,
+    "the long title in a picture's caption": title in "".join(re.findall(r'class="caption"[^>]*>([^<]*)<', page)),
     "a failure naming a long path": any(work in message for run in report["runs"] for message in run["messages"][1:]),
 }
 missing = [what for what, held in wanted.items() if not held]
