@@ -115,10 +115,14 @@ class Browser:
         self.session = None
 
     def close(self):
+        """Closes the browser with all it started, and waits until it has."""
+        try:
+            os.write(self.to_browser, json.dumps({"id": 0, "method": "Browser.close"}).encode() + b"\0")
+        except OSError:  # it is gone already
+            pass
+        self.process.wait()
         os.close(self.to_browser)
         os.close(self.from_browser)
-        self.process.kill()
-        self.process.wait()
 
     def message(self):
         while b"\0" not in self.pending:
@@ -162,15 +166,26 @@ class Browser:
 
 def main():
     page, screenshot = sys.argv[1], sys.argv[2]
-    profile = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp()
+    with tempfile.TemporaryDirectory() as scratch:
+        return check(page, screenshot, sys.argv[3] if len(sys.argv) > 3 else scratch)
+
+
+def check(page, screenshot, profile):
     browser = Browser(profile)
     try:
         target = browser.send("Target.createTarget", url="about:blank")["targetId"]
         browser.session = browser.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         browser.send("Page.enable")
         browser.layout(1280, "screen")
-        browser.send("Page.navigate", url=pathlib.Path(page).resolve().as_uri())
-        browser.wait_for("Page.loadEventFired")
+        url = pathlib.Path(page).resolve().as_uri()
+        browser.send("Page.navigate", url=url)
+        # The blank page the tab opened with may tell its load after this
+        # was asked for: the page is loaded once a load shows it complete.
+        loaded = f"location.href === new URL({json.dumps(url)}).href && document.readyState === 'complete'"
+        while True:
+            browser.wait_for("Page.loadEventFired")
+            if browser.evaluate(loaded):
+                break
         failures = []
         for what, width, media in [("1280 px", 1280, "screen"), ("A4 print", PRINT_WIDTH, "print")]:
             browser.layout(width, media)
