@@ -7,6 +7,7 @@
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -52,8 +53,8 @@ XmlElement StartElement(xmlTextReaderPtr reader) {
 
 using ReaderPtr = std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)>;
 
-// Both readers read the text as UTF-8, whatever the declaration says, and
-// fetch nothing from the network.
+// The tree and the root's name are read alike: the text as UTF-8, whatever
+// the declaration says, and nothing fetched from the network.
 constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC;
 
 void InitialiseParser() {
@@ -67,6 +68,9 @@ void InitialiseParser() {
 struct RootRead {
   std::optional<std::wstring> name;
   bool fault = false;  // before the root's start tag had been read
+  // What a callback threw, thrown again once the parser has returned: no
+  // exception may pass through the parser's own frames.
+  std::exception_ptr failure;
 };
 
 RootRead& RootReadOf(void* context) {
@@ -83,8 +87,11 @@ void TakeRootName(void* context, const xmlChar* local_name, const xmlChar* prefi
                   int, const xmlChar**, int, int, const xmlChar**) {
   RootRead& read = RootReadOf(context);
   if (!read.fault) {
-    std::wstring name = prefix ? Text(prefix) + L":" : std::wstring();
-    read.name = name + Text(local_name);
+    try {
+      read.name = (prefix ? Text(prefix) + L":" : std::wstring()) + Text(local_name);
+    } catch (...) {
+      read.failure = std::current_exception();
+    }
   }
   xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
 }
@@ -115,6 +122,7 @@ std::optional<std::wstring> ReadXmlRootName(std::wstring_view text) {
   parser->sax->startElementNs = TakeRootName;
   parser->sax->serror = NoteFault;
   xmlParseDocument(parser.get());
+  if (read.failure) std::rethrow_exception(read.failure);
   return read.name;
 }
 
