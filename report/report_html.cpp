@@ -426,8 +426,9 @@ std::wstring PassedByPart(const ReportHeading& heading) {
   if (heading.passed_by.empty()) return {};
   std::vector<std::vector<std::wstring>> rows;
   for (const auto& file : heading.passed_by) rows.push_back({file.source, file.reason});
-  return L"<h3>" + kPassedByHeading + L"（" + std::to_wstring(rows.size()) + L" 件）</h3>" +
-         Table({kFileColumn, kReasonColumn}, std::move(rows), L"", L"passed-by");
+  const std::wstring heading_text =
+      L"<h3>" + kPassedByHeading + L"（" + std::to_wstring(rows.size()) + L" 件）</h3>";
+  return heading_text + Table({kFileColumn, kReasonColumn}, std::move(rows), L"", L"passed-by");
 }
 
 std::wstring OverviewSection(const std::vector<RunReport>& runs, const ReportHeading& heading) {

@@ -88,10 +88,11 @@ if doc["passed_by"] != passed:
     failures.append(f"passed_by: {doc['passed_by']!r}")
 if doc["refusal"] is not None or doc["not_started"] != [] or doc["interrupted"] is not False:
     failures.append("the batch as a whole")
-runs = [(r["source"], r["destination"], r["outcome"]) for r in doc["runs"]]
+# (A run refused before its checks names its destination as the batch gave it.)
+runs = [(r["source"], r["destination"].rstrip("\\"), r["outcome"]) for r in doc["runs"]]
 data, out = "D:\\DISC\\BORING\\DATA\\", "D:\\OUT\\BORING\\DATA\\"
-wanted = [(data + "BED0001.XML", out + "BED0001\\", "completed"),
-          (data + "BED0002.XML", out + "BED0002\\", second_outcome)]
+wanted = [(data + "BED0001.XML", out + "BED0001", "completed"),
+          (data + "BED0002.XML", out + "BED0002", second_outcome)]
 if runs != wanted:
     failures.append(f"runs: {runs!r}")
 question = "ﾌｫﾙﾀﾞがありません。新規作成しますか？"
