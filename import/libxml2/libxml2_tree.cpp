@@ -111,6 +111,7 @@ std::optional<std::wstring> ReadXmlRootName(std::wstring_view text) {
   // The root's start tag lies far before where the parser's size ends.
   const int size = static_cast<int>(
       std::min<std::size_t>(utf8.size(), std::numeric_limits<int>::max()));
+  if (size == 0) return std::nullopt;  // the parser takes no empty text
   std::unique_ptr<xmlParserCtxt, FreeParser> parser(xmlCreateMemoryParserCtxt(utf8.data(), size));
   if (!parser) throw std::bad_alloc();
   RootRead read;
