@@ -325,8 +325,9 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
     // A refused batch keeps its page too, which says why: named by the
     // source root as typed when it could not be made out.
     const std::wstring folder = BatchFolderName(plan.source_root.empty() ? source : plan.source_root);
-    std::optional<std::wstring> report = KeepPage(NativeFileSystem(), {}, folder,
-                                                  ReportHeading{.refusal = plan.refusal, .batch = true});
+    std::optional<std::wstring> report =
+        KeepPage(NativeFileSystem(), {}, folder,
+                 ReportHeading{.refusal = plan.refusal, .passed_by = plan.passed_by, .batch = true});
     Tell(window, [&](Shared& shared) {
       shared.report = report;
       shared.ended = true;
@@ -337,6 +338,7 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
   BatchOutcome outcome = RunBatchOnDisk(settings_, plan.borings, DefaultJobs(), progress, stop_);
   progress.counts().not_started = outcome.not_started.size();
   progress.counts().interrupted = outcome.interrupted;
+  progress.counts().passed_by = plan.passed_by.size();
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   const std::wstring summary = SummaryText(progress.counts(), plan.borings.size(), elapsed);
@@ -344,6 +346,7 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
       KeepPage(NativeFileSystem(), std::move(outcome.runs), BatchFolderName(plan.source_root),
                ReportHeading{.interrupted = outcome.interrupted,
                              .not_started = std::move(outcome.not_started),
+                             .passed_by = std::move(plan.passed_by),
                              .batch = true});
   Tell(window, [&](Shared& shared) {
     shared.summary = summary;

@@ -28,8 +28,9 @@ std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono
                       kFailedResult + L" " + std::to_wstring(counts.failed) + L"、" + kRefusedResult +
                       L" " + std::to_wstring(counts.refused);
   if (counts.not_started > 0) line += L"、" + kNotStartedResult + L" " + std::to_wstring(counts.not_started);
-  line += L"（全 " + std::to_wstring(all) + L" 本、" + ElapsedText(elapsed) + L"）。" +
-          (dry_run ? kWouldAddNamesLabel : kAddedNamesLabel) + std::to_wstring(counts.added) + L"、指摘 " +
+  line += L"（全 " + std::to_wstring(all) + L" 本、" + ElapsedText(elapsed) + L"）。";
+  if (counts.passed_by > 0) line += kPassedByLabel + std::to_wstring(counts.passed_by) + L"、";
+  line += (dry_run ? kWouldAddNamesLabel : kAddedNamesLabel) + std::to_wstring(counts.added) + L"、指摘 " +
           std::to_wstring(counts.findings) + L"。";
   if (counts.interrupted || counts.not_started > 0) line = kInterruptedMessage + line;
   if (dry_run) line = kDryRunPrefix + line + kNothingWrittenNote;

@@ -18,6 +18,7 @@ struct BatchCounts {
   bool interrupted = false;  // the batch was asked to stop
   std::size_t added = 0;
   std::size_t findings = 0;
+  std::size_t passed_by = 0;  // files named "*.xml" that are no borings
 
   void Count(const RunReport& report);
 };
@@ -26,8 +27,9 @@ struct BatchCounts {
 std::wstring ElapsedText(std::chrono::seconds seconds);
 
 // "完了 N、失敗 N、中止 N（全 N 本、m:ss）。共有の表に追加した名前 N、指摘 N。",
-// told as interrupted when the batch was asked to stop or left borings
-// unstarted. A dry batch's summary says that it wrote nothing, and counts
+// with "ボーリングでない XML の見送り N、" before the names when files were
+// passed by, told as interrupted when the batch was asked to stop or left
+// borings unstarted. A dry batch's summary says that it wrote nothing, and counts
 // the names that would be added.
 std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono::seconds elapsed,
                          bool dry_run = false);

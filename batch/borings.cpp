@@ -8,6 +8,7 @@
 
 #include "common/messages.h"
 #include "common/strings.h"
+#include "import/boring_xml.h"
 #include "import/imported_run.h"
 
 namespace mobu {
@@ -50,6 +51,7 @@ struct ArchiveWalk {
   FolderId root;
   std::set<FolderId> entered;
   std::vector<Found> found;
+  std::vector<PassedBy> passed_by;
 };
 
 bool Contains(const std::vector<FolderId>& lineage, const FolderId& id) {
@@ -71,10 +73,29 @@ std::optional<std::wstring> UnreachableName(const std::wstring& name) {
 
 void WalkFolder(ArchiveWalk& walk, const std::wstring& folder, const FolderId& id);
 
+// Why a file named "*.xml" is no boring; nothing when it is one, or when it
+// cannot be read (its run tells why).
+std::optional<std::wstring> NotBoring(FileSystem& fs, const std::wstring& file) {
+  std::string bytes;
+  try {
+    bytes = fs.ReadFile(file);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+  return NotBoringReason(bytes);
+}
+
 // A boring exchange file, reported when its name cannot reach it (a name
-// ending in ".xml" has no trailing dot or blank for Windows to drop).
+// ending in ".xml" has no trailing dot or blank for Windows to drop); a file
+// of another kind of XML is passed by.
 void TakeExchangeFile(ArchiveWalk& walk, const std::wstring& file, const std::wstring& name) {
-  walk.found.push_back({file, IsConvertibleName(name) ? L"" : kUnconvertibleFileNameMessage + file, true});
+  if (!IsConvertibleName(name)) {
+    walk.found.push_back({file, kUnconvertibleFileNameMessage + file, true});
+  } else if (auto reason = NotBoring(walk.fs, file)) {
+    walk.passed_by.push_back({file, std::move(*reason)});
+  } else {
+    walk.found.push_back({file, L"", true});
+  }
 }
 
 // A folder listed in another (`above`): walked when it lies there on disk;
@@ -124,6 +145,19 @@ void WalkFolder(ArchiveWalk& walk, const std::wstring& folder, const FolderId& i
       WalkInto(walk, folder + L"\\" + entry.name, entry.name, id);
     }
   }
+}
+
+// In the order of their paths' keys, each key made once (two folders may
+// share one: they differ only in letter case, on a Linux disk).
+template <typename Item, typename PathOf>
+std::vector<Item> InPathOrder(std::vector<Item> items, PathOf path_of) {
+  std::vector<std::pair<std::wstring, Item>> by_key;
+  for (auto& item : items) by_key.emplace_back(PathKey(path_of(item)), std::move(item));
+  std::stable_sort(by_key.begin(), by_key.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  items.clear();
+  for (auto& [key, item] : by_key) items.push_back(std::move(item));
+  return items;
 }
 
 std::wstring DestinationOf(const Found& boring, const std::wstring& source_root,
@@ -185,6 +219,11 @@ bool LiesInside(FileSystem& fs, const std::wstring& folder, const std::wstring& 
 
 std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
                                 const std::wstring& destination_root) {
+  return WalkArchive(fs, source_root, destination_root).borings;
+}
+
+ArchiveContents WalkArchive(FileSystem& fs, const std::wstring& source_root,
+                            const std::wstring& destination_root) {
   // A drive root gives its folders without a doubled "\".
   const std::wstring start =
       source_root.back() == L'\\' ? source_root.substr(0, source_root.size() - 1) : source_root;
@@ -192,21 +231,17 @@ std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
   try {
     lineage = fs.FolderLineage(source_root);
   } catch (const FileError&) {
-    return {Boring{start, destination_root, kUnreadableFolderMessage + start}};
+    return {{Boring{start, destination_root, kUnreadableFolderMessage + start}}, {}};
   }
   if (lineage.empty()) return {};
-  ArchiveWalk walk{fs, lineage.front(), {}, {}};
+  ArchiveWalk walk{fs, lineage.front(), {}, {}, {}};
   WalkFolder(walk, start, lineage.front());
-  // In the order of their paths' keys, each key made once (two folders may
-  // share one: they differ only in letter case, on a Linux disk).
-  std::vector<std::pair<std::wstring, Found>> by_key;
-  for (auto& found : walk.found) by_key.emplace_back(PathKey(found.path), std::move(found));
-  std::stable_sort(by_key.begin(), by_key.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-
-  std::vector<Boring> borings;
+  ArchiveContents contents;
+  contents.passed_by =
+      InPathOrder(std::move(walk.passed_by), [](const PassedBy& file) { return file.source; });
+  std::vector<Boring>& borings = contents.borings;
   std::map<std::wstring, std::vector<std::size_t>> by_destination;
-  for (auto& [key, found] : by_key) {
+  for (auto& found : InPathOrder(std::move(walk.found), [](const Found& found) { return found.path; })) {
     Boring boring{found.path, DestinationOf(found, start, destination_root),
                   std::move(found.refusal), found.exchange_file};
     if (boring.refusal.empty()) by_destination[PathKey(boring.destination)].push_back(borings.size());
@@ -218,7 +253,7 @@ std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
       borings[index].refusal = kSameDestinationMessage + borings[index].destination;
     }
   }
-  return borings;
+  return contents;
 }
 
 namespace {
@@ -259,7 +294,9 @@ BatchPlan PlanBatch(FileSystem& fs, const std::wstring& source_text, const std::
     plan.refusal = kDestinationInsideSourceMessage;
   } else {
     plan.source_root = *source_root;
-    plan.borings = FindBorings(fs, *source_root, *destination_root);
+    ArchiveContents contents = WalkArchive(fs, *source_root, *destination_root);
+    plan.borings = std::move(contents.borings);
+    plan.passed_by = std::move(contents.passed_by);
     if (plan.borings.empty()) plan.refusal = kNoBoringMessage + L" " + *source_root;
   }
   return plan;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/passed_by.h"
 #include "platform/file_system.h"
 
 namespace mobu {
@@ -30,6 +31,13 @@ std::optional<std::wstring> NormalisedRoot(const std::wstring& text);
 // folder's data has (the source base folder's own files do not count).
 bool IsBoringFolder(FileSystem& fs, const std::wstring& folder);
 
+// What the walk of an archive found.
+struct ArchiveContents {
+  std::vector<Boring> borings;
+  // The files named "*.xml" that are no borings, in the order of their paths.
+  std::vector<PassedBy> passed_by;
+};
+
 // Every boring folder at or below the source root, and every boring
 // exchange file (named "*.xml") in the folders searched, in the order of
 // their paths (letter case aside), each with its destination: the
@@ -40,6 +48,12 @@ bool IsBoringFolder(FileSystem& fs, const std::wstring& folder);
 // (its target is walked by its own path when it lies in the archive).
 // Folders that cannot be walked come among the borings, refused, and so do
 // links out of the archive. Nothing when the source root is no folder.
+// Each "*.xml" file is read as far as its root element: one whose root is
+// another than a boring's is passed by (NotBoringReason); one that cannot
+// be read that far is a boring, which its run refuses.
+ArchiveContents WalkArchive(FileSystem& fs, const std::wstring& source_root,
+                            const std::wstring& destination_root);
+// The borings alone.
 std::vector<Boring> FindBorings(FileSystem& fs, const std::wstring& source_root,
                                 const std::wstring& destination_root);
 
@@ -56,6 +70,7 @@ bool LiesInside(FileSystem& fs, const std::wstring& folder, const std::wstring& 
 struct BatchPlan {
   std::wstring source_root;  // normalised
   std::vector<Boring> borings;
+  std::vector<PassedBy> passed_by;  // also when no boring was found
   std::wstring refusal;  // empty: the batch goes ahead
 };
 BatchPlan PlanBatch(FileSystem& fs, const std::wstring& source_text, const std::wstring& destination_text);

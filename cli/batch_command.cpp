@@ -21,9 +21,10 @@ namespace {
 
 // Ends a batch that converts nothing: the reason said, and written as the
 // report's refusal.
-int Refuse(const Options& options, const std::wstring& text) {
-  WriteStandardError(text + L"\n");
-  WriteReports(options, {}, ReportHeading{.refusal = text, .batch = true});
+int Refuse(const Options& options, const BatchPlan& plan) {
+  WriteStandardError(plan.refusal + L"\n");
+  WriteReports(options, {},
+               ReportHeading{.refusal = plan.refusal, .passed_by = plan.passed_by, .batch = true});
   return kExitRefused;
 }
 
@@ -66,7 +67,7 @@ int RunBatchCommand(const Options& options) {
   if (options.dry_run) overlay.emplace(NativeFileSystem());
   FileSystem& fs = overlay ? static_cast<FileSystem&>(*overlay) : NativeFileSystem();
   const BatchPlan plan = PlanBatch(fs, options.source, options.destination);
-  if (!plan.refusal.empty()) return Refuse(options, plan.refusal);
+  if (!plan.refusal.empty()) return Refuse(options, plan);
   const std::vector<Boring>& borings = plan.borings;
 
   TellRefusals(borings);
@@ -90,14 +91,17 @@ int RunBatchCommand(const Options& options) {
   } else {
     outcome = RunBatchOnDisk(settings, borings, jobs, progress, stop, keeps);
   }
-  progress.Summarise(outcome);
+  progress.Summarise(outcome, plan.passed_by.size());
 
   if (WantsPage(options)) {
     for (auto& run : outcome.runs) AddBoringLog(fs, run);
   }
   const bool written = WriteReports(
       options, outcome.runs,
-      ReportHeading{.interrupted = outcome.interrupted, .not_started = outcome.not_started, .batch = true});
+      ReportHeading{.interrupted = outcome.interrupted,
+                    .not_started = outcome.not_started,
+                    .passed_by = plan.passed_by,
+                    .batch = true});
   return AllCompleted(outcome) && written ? kExitCompleted : kExitFailed;
 }
 

@@ -68,13 +68,14 @@ void ConsoleProgress::Redraw() {
   write_(line);
 }
 
-void ConsoleProgress::Summarise(const BatchOutcome& outcome) {
+void ConsoleProgress::Summarise(const BatchOutcome& outcome, std::size_t passed_by) {
   if (terminal_) write_(L"\n");
   // What stopped each boring, together above the summary: the progress lines
   // give only the result, and on a terminal they are gone.
   for (const auto& [index, line] : stopped_) write_((dry_run_ ? kDryRunPrefix : L"") + line + L"\n");
   counts_.not_started = outcome.not_started.size();
   counts_.interrupted = outcome.interrupted;
+  counts_.passed_by = passed_by;
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::steady_clock::now() - start_);
   write_(SummaryText(counts_, all_, elapsed, dry_run_) + L"\n");

@@ -28,8 +28,9 @@ class ConsoleProgress : public BatchProgress {
 
   void Started(std::size_t index, const Boring& boring) override;
   void Finished(std::size_t index, const Boring& boring, const RunReport& report) override;
-  // Ends the progress with the borings not completed and the summary.
-  void Summarise(const BatchOutcome& outcome);
+  // Ends the progress with the borings not completed and the summary, which
+  // counts the files passed by as no borings.
+  void Summarise(const BatchOutcome& outcome, std::size_t passed_by = 0);
 
  private:
   void Redraw();

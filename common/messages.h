@@ -67,6 +67,17 @@ inline const std::wstring kUnconvertibleFileNameMessage =
     L"ファイルの名前に Windows で使えない文字か変換できない文字があるため、変換しませんでした。ファイル: ";
 inline const std::wstring kLinkOutOfArchiveMessage =
     L"変換元のルートフォルダの外を指すリンクのため、その先は変換しませんでした。フォルダ: ";
+// An ".xml" file under the source root whose root element is another than a
+// boring's (a delivery disc's index and management files): why it was
+// passed by, its root element named.
+inline std::wstring XmlNotBoringReason(const std::wstring& root) {
+  return L"ボーリング交換用データではないため、変換しませんでした（最上位の要素が「" + root + L"」です）。";
+}
+// The summary of a batch counts such files, and its page lists them.
+inline const std::wstring kPassedByLabel = L"ボーリングでない XML の見送り ";
+inline const std::wstring kPassedByHeading = L"ボーリングでないため見送った XML ファイル";
+inline const std::wstring kFileColumn = L"ファイル";
+inline const std::wstring kReasonColumn = L"理由";
 // Before the summary of a batch that was stopped.
 inline const std::wstring kInterruptedMessage = L"中断しました。";
 // A single run stopped by Ctrl-C: it ran to its end all the same.

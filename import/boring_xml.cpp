@@ -11,6 +11,8 @@
 namespace mobu {
 namespace {
 
+constexpr std::wstring_view kBoringRoot = L"ボーリング情報";
+
 // The names of the layer element and of its two fields read, which changed
 // from version to version; the tests, notes and position kept their names.
 struct LayerNames {
@@ -141,7 +143,7 @@ std::vector<NotCarried> NotCarriedKinds(const XmlElement& root, const LayerNames
 }  // namespace
 
 BoringXml ReadBoring(const XmlElement& root) {
-  if (root.name != L"ボーリング情報") throw ImportRefused(kXmlNotBoringMessage);
+  if (root.name != kBoringRoot) throw ImportRefused(kXmlNotBoringMessage);
   BoringXml boring;
   boring.version = Trimmed(root.Attribute(L"DTD_version"));
   const Version& version = FindVersion(boring.version);
@@ -177,6 +179,16 @@ BoringFile ReadBoringFile(std::string_view bytes) {
   file.decoded.text.clear();
   file.boring = ReadBoring(*root);
   return file;
+}
+
+std::optional<std::wstring> NotBoringReason(std::string_view bytes) {
+  const XmlText decoded = DecodeXmlBytes(bytes);
+  if (!DeclaresReadEncoding(decoded)) return std::nullopt;
+  const std::optional<std::wstring> root = ReadXmlRootName(decoded.text);
+  // A name with characters that did not decode may be a boring's in bytes
+  // of another encoding.
+  if (!root || *root == kBoringRoot || root->find(L'\xFFFD') != std::wstring::npos) return std::nullopt;
+  return XmlNotBoringReason(*root);
 }
 
 }  // namespace mobu

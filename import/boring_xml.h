@@ -4,6 +4,7 @@
 // texts the file holds (numbers are read when the source files are built).
 // The element names differ from version to version; everything else is read
 // alike.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,5 +70,13 @@ struct BoringFile {
   BoringXml boring;
 };
 BoringFile ReadBoringFile(std::string_view bytes);
+
+// Why a file whose name says it is a boring exchange file is none: its root
+// element can be read and is another than a boring's (a delivery disc's index
+// and management files). Nothing when it is a boring, or may be one: a file
+// that cannot be read as far as its root element (cut short, not well-formed
+// before it, in an encoding the import does not read) is refused by its run,
+// which says what is wrong.
+std::optional<std::wstring> NotBoringReason(std::string_view bytes);
 
 }  // namespace mobu

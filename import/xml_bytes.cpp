@@ -123,6 +123,16 @@ std::wstring EncodingKey(std::wstring text) {
   return text;
 }
 
+// The names of the encodings the bytes are read as (as EncodingKey gives them).
+bool IsUtf8Name(const std::wstring& key) { return key == L"utf-8" || key == L"utf8"; }
+bool IsUtf16Name(const std::wstring& key) {
+  return key.starts_with(L"utf-16") || key.starts_with(L"ucs-2") || key == L"unicode";
+}
+bool IsCp932Name(const std::wstring& key) {
+  return key == L"shift-jis" || key == L"sjis" || key == L"x-sjis" || key == L"windows-31j" ||
+         key == L"cp932" || key == L"ms-kanji" || key == L"csshiftjis";
+}
+
 bool Agrees(const XmlText& text) {
   std::wstring declared = EncodingKey(text.declared);
   switch (text.read) {
@@ -130,15 +140,12 @@ bool Agrees(const XmlText& text) {
       if (std::all_of(text.text.begin(), text.text.end(), [](wchar_t c) { return c < 0x80; })) {
         return !declared.starts_with(L"utf-16");
       }
-      return declared.empty() || declared == L"utf-8" || declared == L"utf8";
+      return declared.empty() || IsUtf8Name(declared);
     case XmlEncoding::kUtf16Le:
     case XmlEncoding::kUtf16Be:
-      return declared.empty() || declared.starts_with(L"utf-16") ||
-             declared.starts_with(L"ucs-2") || declared == L"unicode";
+      return declared.empty() || IsUtf16Name(declared);
     case XmlEncoding::kCp932:
-      return declared == L"shift-jis" || declared == L"sjis" || declared == L"x-sjis" ||
-             declared == L"windows-31j" || declared == L"cp932" || declared == L"ms-kanji" ||
-             declared == L"csshiftjis";
+      return IsCp932Name(declared);
   }
   return false;
 }
@@ -166,6 +173,11 @@ XmlText DecodeXmlBytes(std::string_view bytes) {
   result.declared = DeclaredEncoding(result.text);
   result.declaration_agrees = Agrees(result);
   return result;
+}
+
+bool DeclaresReadEncoding(const XmlText& text) {
+  const std::wstring declared = EncodingKey(text.declared);
+  return declared.empty() || IsUtf8Name(declared) || IsUtf16Name(declared) || IsCp932Name(declared);
 }
 
 std::wstring EncodingName(XmlEncoding encoding) {

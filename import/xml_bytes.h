@@ -22,6 +22,11 @@ struct XmlText {
 
 XmlText DecodeXmlBytes(std::string_view bytes);
 
+// Whether the declaration names an encoding the bytes may be read as (UTF-8,
+// UTF-16 or Shift_JIS, by any of their names), or none: text that says it is
+// in another encoding (EUC-JP, say) is not read as what it says.
+bool DeclaresReadEncoding(const XmlText& text);
+
 // The encoding's name, for the report.
 std::wstring EncodingName(XmlEncoding encoding);
 

@@ -46,6 +46,11 @@ class XmlNotWellFormed : public std::runtime_error {
 // The root element of the document. Throws XmlNotWellFormed.
 XmlElement ReadXmlTree(std::wstring_view text);
 
+// The name of the document's root element, read only as far as its start
+// tag (what follows it is not looked at); nothing when the text cannot be
+// read that far: it ends before it, or is not well-formed before it.
+std::optional<std::wstring> ReadXmlRootName(std::wstring_view text);
+
 // The tree as a reader walks the document: elements as they open and close,
 // the text inside them. What each XML library's reader shares.
 class XmlTreeBuilder {

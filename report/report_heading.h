@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/passed_by.h"
 #include "platform/local_time.h"
 
 namespace mobu {
@@ -15,6 +16,8 @@ struct ReportHeading {
   std::vector<std::wstring> not_started{};
   // Why a whole batch converted nothing; empty when it was not refused.
   std::wstring refusal{};
+  // The files under a batch's source root passed by as no borings.
+  std::vector<PassedBy> passed_by{};
   // A batch's page opens with the overview of its borings.
   bool batch = false;
   // When the report was made: the clock is read once, as the heading is

@@ -474,9 +474,21 @@ std::wstring BatchAddedTable(const std::vector<RunReport>& runs) {
   return HtmlTable({kTableColumn, kCodeColumn, kNameColumn, kFirstBoringColumn}, rows, L"ありません。");
 }
 
+// The files under the source root passed by as no borings, each with why;
+// nothing when there are none.
+std::wstring PassedByPart(const ReportHeading& heading) {
+  if (heading.passed_by.empty()) return {};
+  std::vector<std::vector<std::wstring>> rows;
+  for (const auto& file : heading.passed_by) rows.push_back({file.source, file.reason});
+  const std::wstring heading_text =
+      L"<h3>" + kPassedByHeading + L"（" + std::to_wstring(rows.size()) + L" 件）</h3>";
+  return heading_text + Table({kFileColumn, kReasonColumn}, std::move(rows), L"", L"passed-by");
+}
+
 std::wstring OverviewSection(const std::vector<RunReport>& runs, const ReportHeading& heading) {
   return L"<section class=\"overview\" id=\"overview\"><h2>" + kOverviewHeading + L"</h2>" +
-         TotalsTable(runs, heading) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) + L"<h3>" +
+         TotalsTable(runs, heading) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) +
+         PassedByPart(heading) + L"<h3>" +
          (heading.dry_run ? kBatchWouldAddHeading : kBatchAddedHeading) + L"</h3><div class=\"later\">" +
          BatchAddedTable(runs) + L"</div><h3>" + kLegendHeading + L"</h3>" + LegendSvg() + L"</section>";
 }
@@ -542,6 +554,8 @@ std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& 
       ProgramAndTime(heading.made) + L"</p>" + HeadingSection(heading);
   const bool overview = heading.batch && heading.refusal.empty();
   if (overview) html += OverviewSection(runs, heading);
+  // A batch refused for want of borings tells what it passed by all the same.
+  if (heading.batch && !overview) html += PassedByPart(heading);
   for (std::size_t i = 0; i < runs.size(); ++i) html += RunSection(runs[i], i, overview);
   html += L"</body></html>\n";
   return ToUtf8(html);

@@ -78,6 +78,10 @@ Json FindingJson(const Finding& finding) {
 
 Json TextJson(const std::wstring& text) { return ToUtf8(text); }
 
+Json PassedByJson(const PassedBy& file) {
+  return Object(Member{"source", ToUtf8(file.source)}, Member{"reason", ToUtf8(file.reason)});
+}
+
 Json RunJson(const RunReport& run) {
   return Object(Member{"source", ToUtf8(run.source)},
                 Member{"destination", ToUtf8(run.destination)},
@@ -95,6 +99,7 @@ std::string ReportJson(const std::vector<RunReport>& runs, const ReportHeading& 
   Json json = Object(Member{"dry_run", heading.dry_run}, Member{"interrupted", heading.interrupted},
                      Member{"not_started", Array(heading.not_started, TextJson)},
                      Member{"refusal", heading.refusal.empty() ? Json(nullptr) : TextJson(heading.refusal)},
+                     Member{"passed_by", Array(heading.passed_by, PassedByJson)},
                      Member{"runs", Array(runs, RunJson)});
   // Bytes that are not valid Shift-JIS were carried through as they were; in
   // the report they show as the replacement character.

@@ -66,6 +66,9 @@ for boring in SITE1/B-1/GANBAN SITE2/B-3; do
   cp "$scratch/d/GANBAN/D10B.TXT" "$scratch/d/GANBAN/D12.TXT" "$archive/$boring/"
 done
 cp "$scratch/d/SHORT/GANBAN/G10.TXT" "$archive/SITE1/B-2/GANBAN/"
+# E:\ARCHIVE also holds a delivery disc's index file, which the batch passes by.
+printf '<?xml version="1.0" encoding="Shift_JIS"?>\r\n<INDEXDATA DTD_version="4.0"></INDEXDATA>\r\n' \
+  >"$archive/INDEX_D.XML"
 big=1000
 mkdir -p "$scratch/e/BIG/B-0001"
 cp "$scratch/d/GANBAN/D10B.TXT" "$scratch/d/GANBAN/D12.TXT" "$scratch/e/BIG/B-0001/"

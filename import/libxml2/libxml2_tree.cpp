@@ -1,9 +1,13 @@
-// The XML tree read by libxml2's reader, from the text as UTF-8 with the
-// declaration's encoding ignored (the text is decoded already).
+// The XML tree read by libxml2's reader, and the root's name read by its
+// parser, from the text as UTF-8 with the declaration's encoding ignored (the
+// text is decoded already).
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -49,18 +53,88 @@ XmlElement StartElement(xmlTextReaderPtr reader) {
 
 using ReaderPtr = std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)>;
 
-}  // namespace
+// The tree and the root's name are read alike: the text as UTF-8, whatever
+// the declaration says, and nothing fetched from the network.
+constexpr int kReadOptions = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC;
 
-XmlElement ReadXmlTree(std::wstring_view text) {
+void InitialiseParser() {
   static std::once_flag initialised;
   std::call_once(initialised, [] { xmlInitParser(); });
+}
 
+// The root's name, read by the parser's SAX events: the text reader would
+// take in a whole block of text before it gives the root, and lose the root
+// to a fault further on in that block.
+struct RootRead {
+  std::optional<std::wstring> name;
+  bool fault = false;  // before the root's start tag had been read
+  // What a callback threw, thrown again once the parser has returned: no
+  // exception may pass through the parser's own frames.
+  std::exception_ptr failure;
+};
+
+RootRead& RootReadOf(void* context) {
+  return *static_cast<RootRead*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+void NoteFault(void* context, xmlErrorPtr error) {
+  if (error && error->level >= XML_ERR_ERROR) RootReadOf(context).fault = true;
+}
+
+// Called once the root's start tag has been read whole; the parsing stops
+// there.
+void TakeRootName(void* context, const xmlChar* local_name, const xmlChar* prefix, const xmlChar*,
+                  int, const xmlChar**, int, int, const xmlChar**) {
+  RootRead& read = RootReadOf(context);
+  if (!read.fault) {
+    try {
+      read.name = (prefix ? Text(prefix) + L":" : std::wstring()) + Text(local_name);
+    } catch (...) {
+      read.failure = std::current_exception();
+    }
+  }
+  xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+struct FreeParser {
+  void operator()(xmlParserCtxtPtr parser) const {
+    if (parser->myDoc) xmlFreeDoc(parser->myDoc);
+    xmlFreeParserCtxt(parser);
+  }
+};
+
+}  // namespace
+
+std::optional<std::wstring> ReadXmlRootName(std::wstring_view text) {
+  InitialiseParser();
+  const std::string utf8 = ToUtf8(text);
+  // The root's start tag lies far before where the parser's size ends.
+  const int size = static_cast<int>(
+      std::min<std::size_t>(utf8.size(), std::numeric_limits<int>::max()));
+  if (size == 0) return std::nullopt;  // the parser takes no empty text
+  std::unique_ptr<xmlParserCtxt, FreeParser> parser(xmlCreateMemoryParserCtxt(utf8.data(), size));
+  if (!parser) throw std::bad_alloc();
+  RootRead read;
+  parser->_private = &read;
+  xmlCtxtUseOptions(parser.get(), kReadOptions);
+  if (xmlCharEncodingHandlerPtr utf8_handler = xmlFindCharEncodingHandler("UTF-8")) {
+    xmlSwitchToEncoding(parser.get(), utf8_handler);
+  }
+  parser->sax->startElementNs = TakeRootName;
+  parser->sax->serror = NoteFault;
+  xmlParseDocument(parser.get());
+  if (read.failure) std::rethrow_exception(read.failure);
+  return read.name;
+}
+
+XmlElement ReadXmlTree(std::wstring_view text) {
+  InitialiseParser();
   std::string utf8 = ToUtf8(text);
   if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     throw std::bad_alloc();  // beyond what the parser takes in one piece
   }
   ReaderPtr reader(xmlReaderForMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                                      XML_PARSE_NONET | XML_PARSE_IGNORE_ENC),
+                                      kReadOptions),
                    &xmlFreeTextReader);
   if (!reader) throw std::bad_alloc();
   std::optional<Position> error;

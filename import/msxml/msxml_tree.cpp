@@ -191,6 +191,25 @@ class TreeHandler : public ISAXContentHandler, public ISAXErrorHandler {
   ISAXLocator* locator_ = nullptr;
 };
 
+// Stops the reading at the root's start tag, keeping the root's name when
+// no fault came before it.
+class RootNameHandler : public TreeHandler {
+ public:
+  std::optional<std::wstring> root;
+
+  HRESULT WINAPI startElement(const wchar_t*, int, const wchar_t*, int, const wchar_t* name,
+                              int name_length, ISAXAttributes*) override {
+    if (!fault) {
+      try {
+        root.emplace(name, name_length);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    return E_ABORT;
+  }
+};
+
 // A string the reader reads, freed when it goes.
 class TextVariant {
  public:
@@ -255,6 +274,20 @@ void Configure(ISAXXMLReader* reader, TreeHandler& handler) {
 }
 
 }  // namespace
+
+std::optional<std::wstring> ReadXmlRootName(std::wstring_view text) {
+  ComForThisThread com;
+  RootNameHandler handler;  // outlives the reader, which holds it
+  Held<ISAXXMLReader> reader;
+  CreateReader(reader);
+  Configure(reader.get(), handler);
+  // Up to the first NUL character, as ReadXmlTree reads it.
+  const std::wstring_view read = text.substr(0, text.find(L'\0'));
+  const HRESULT result = reader->parse(TextVariant(WithoutDeclaredEncoding(read)).get());
+  if (handler.failure) std::rethrow_exception(handler.failure);
+  if (result == E_OUTOFMEMORY) throw std::bad_alloc();
+  return handler.root;
+}
 
 XmlElement ReadXmlTree(std::wstring_view text) {
   ComForThisThread com;

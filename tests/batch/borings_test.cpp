@@ -17,6 +17,9 @@ struct Expected {
   bool exchange_file = false;
 };
 
+// A boring exchange file as far as the walk reads it: its root element.
+const std::string kBoringXml = "<?xml version=\"1.0\"?>\n<ボーリング情報 DTD_version=\"4.00\"/>\n";
+
 class BoringsTest : public ::testing::Test {
  protected:
   BoringsTest() : fs_(L"D") {}
@@ -72,10 +75,10 @@ TEST_F(BoringsTest, TheSourceRootItselfMayBeTheBoring) {
 // A boring exchange file in a folder searched is a boring of its own, going
 // where its name without ".xml" says, among the folders in path order.
 TEST_F(BoringsTest, ExchangeFilesAreBoringsBesideTheFolders) {
-  Put(L"D:\\ARCH\\SITE1\\B-1.xml", "<x/>");
-  Put(L"D:\\ARCH\\SITE1\\GANBAN.XML", "<x/>");  // the name stays, GANBAN or not
+  Put(L"D:\\ARCH\\SITE1\\B-1.xml", kBoringXml);
+  Put(L"D:\\ARCH\\SITE1\\GANBAN.XML", kBoringXml);  // the name stays, GANBAN or not
   Put(L"D:\\ARCH\\SITE1\\B-2\\GANBAN\\D10A.TXT");
-  Put(L"D:\\ARCH\\SITE1\\B-2.Xml", "<x/>");  // the same destination as the folder
+  Put(L"D:\\ARCH\\SITE1\\B-2.Xml", kBoringXml);  // the same destination as the folder
   Put(L"D:\\ARCH\\SITE2\\GANBAN\\D10A.TXT");
   Put(L"D:\\ARCH\\SITE2\\GANBAN\\OLD.xml", "<x/>");  // in a boring folder: not searched
   Put(L"D:\\ARCH\\SITE2\\B-3.xml.bak", "<x/>");
@@ -94,6 +97,53 @@ TEST_F(BoringsTest, ExchangeFilesAreBoringsBesideTheFolders) {
         L"D:\\ARCH\\SITE2\\B\xFFFD.xml",
         true},
        {L"D:\\ARCH\\SITE2\\GANBAN", L"D:\\OUT\\SITE2"}});
+}
+
+// A delivery disc holds, beside its borings, an index file, the management
+// files of its folders, a definition and logs. Files named "*.xml" whose root
+// element is another than a boring's are passed by, in path order, each
+// naming its root element (also one cut short after its root's start tag);
+// they go nowhere, so they take no boring's destination. A file that cannot
+// be read as far as its root element is a boring, which its run refuses.
+TEST_F(BoringsTest, OtherKindsOfXmlArePassedByAndWhatCannotBeReadStaysABoring) {
+  Put(L"D:\\DISC\\INDEX_D.XML",
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<!DOCTYPE INDEXDATA SYSTEM \"INDE_D04.DTD\">\r\n"
+      "<INDEXDATA DTD_version=\"4.0\"><a/></INDEXDATA>\r\n");
+  Put(L"D:\\DISC\\INDEX_D\\D10A.TXT");  // a boring folder going where INDEX_D.XML would
+  Put(L"D:\\DISC\\BORING\\BORING.XML", "<?xml version=\"1.0\"?>\n<BORINGDATA DTD_version=\"4.0\">");
+  Put(L"D:\\DISC\\BORING\\DATA\\BED0001.XML", kBoringXml);
+  Put(L"D:\\DISC\\BORING\\DATA\\BED0002.XML", kBoringXml.substr(0, kBoringXml.size() / 2));
+  Put(L"D:\\DISC\\BORING\\DATA\\BED0003.XML", "\x89PNG\r\n\x1a\n");
+  Put(L"D:\\DISC\\BORING\\DATA\\BED0004.XML", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><INDEXDATA/>");
+  Put(L"D:\\DISC\\BORING\\DATA\\BED0005.XML", "<?xml version=\"1.0\"?><INDEXDATA/>");
+  fs_.MakeUnreadable(L"D:\\DISC\\BORING\\DATA\\BED0005.XML");
+  Put(L"D:\\DISC\\BORING\\DATA\\BED0400.DTD", "<!ELEMENT INDEXDATA ANY>");
+  Put(L"D:\\DISC\\BORING\\LOG\\BED0001.PDF", "%PDF-1.4\n");
+  Put(L"D:\\DISC\\REPORT\\REPORT.xml", "<?xml version=\"1.0\"?><REPORTDATA/>");
+  const std::wstring data = L"D:\\DISC\\BORING\\DATA\\", out = L"D:\\OUT\\BORING\\DATA\\";
+  ExpectBorings(L"D:\\DISC", L"D:\\OUT",
+                {{data + L"BED0001.XML", out + L"BED0001", L"", true},
+                 {data + L"BED0002.XML", out + L"BED0002", L"", true},
+                 {data + L"BED0003.XML", out + L"BED0003", L"", true},
+                 {data + L"BED0004.XML", out + L"BED0004", L"", true},
+                 {data + L"BED0005.XML", out + L"BED0005", L"", true},
+                 {L"D:\\DISC\\INDEX_D", L"D:\\OUT\\INDEX_D"}});
+  const BatchPlan plan = PlanBatch(fs_, L"D:\\DISC", L"D:\\OUT");
+  EXPECT_EQ(plan.refusal, L"");
+  EXPECT_EQ(plan.borings.size(), 6u);
+  const std::vector<PassedBy> passed = {
+      {L"D:\\DISC\\BORING\\BORING.XML",
+       L"ボーリング交換用データではないため、変換しませんでした（最上位の要素が「BORINGDATA」です）。"},
+      {L"D:\\DISC\\INDEX_D.XML",
+       L"ボーリング交換用データではないため、変換しませんでした（最上位の要素が「INDEXDATA」です）。"},
+      {L"D:\\DISC\\REPORT\\REPORT.xml",
+       L"ボーリング交換用データではないため、変換しませんでした（最上位の要素が「REPORTDATA」です）。"}};
+  EXPECT_EQ(plan.passed_by, passed);
+
+  // A disc of no boring is refused, telling what it passed by all the same.
+  const BatchPlan none = PlanBatch(fs_, L"D:\\DISC\\REPORT", L"D:\\OUT");
+  EXPECT_EQ(none.refusal, L"変換するボーリングのフォルダがありません。 D:\\DISC\\REPORT");
+  EXPECT_EQ(none.passed_by, std::vector<PassedBy>(passed.end() - 1, passed.end()));
 }
 
 // Folders the walk cannot list come among the borings in path order,

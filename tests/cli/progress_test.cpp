@@ -83,5 +83,28 @@ TEST(ConsoleProgressTest, ABatchThatCompletedEveryBoringTellsOnlyItsSummary) {
   EXPECT_EQ(lines[1].rfind(L"完了 1、失敗 0、中止 0", 0), 0u);
 }
 
+// The files passed by as no borings are counted in the summary, apart from
+// the borings; a batch that passed none by does not speak of them.
+TEST(ConsoleProgressTest, TheSummaryCountsTheFilesPassedBy) {
+  const Boring boring{L"D:\\DISC\\BORING\\DATA\\BED0001.XML", L"D:\\O\\BORING\\DATA\\BED0001", L"", true};
+  for (std::size_t passed_by : {0u, 3u}) {
+    std::wstring written;
+    ConsoleProgress progress(1, false, false, [&](std::wstring_view text) { written += text; });
+    progress.Started(0, boring);
+    progress.Finished(0, boring, Ended(RunOutcome::kCompleted, {}));
+    progress.Summarise({}, passed_by);
+    const std::wstring summary = Lines(written).back();
+    const std::size_t counted = summary.find(L"（全 1 本、");
+    const std::size_t told = summary.find(L"）。ボーリングでない XML の見送り 3、共有の表に追加した名前 0、指摘 0。");
+    EXPECT_EQ(summary.rfind(L"完了 1、失敗 0、中止 0（全 1 本、", 0), 0u) << ToUtf8(summary);
+    EXPECT_NE(counted, std::wstring::npos);
+    if (passed_by > 0) {
+      EXPECT_NE(told, std::wstring::npos) << ToUtf8(summary);
+    } else {
+      EXPECT_EQ(summary.find(L"見送り"), std::wstring::npos) << ToUtf8(summary);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mobu

@@ -849,8 +849,8 @@ void CheckBatchRun(BatchSession& batch, Session& session, const Options& options
          L"the progress bar is full");
   const std::wstring summary = batch.Summary();
   Expect(summary.starts_with(L"完了 2、失敗 1、中止 0（全 3 本、") &&
-             summary.ends_with(L"）。共有の表に追加した名前 0、指摘 5。"),
-         L"the summary line: " + summary);
+             summary.ends_with(L"）。ボーリングでない XML の見送り 1、共有の表に追加した名前 0、指摘 5。"),
+         L"the summary line (the index file passed by): " + summary);
   Expect(FileExists(L"E:\\BOUT\\SITE1\\B-1\\N4.TXT") && FileExists(L"E:\\BOUT\\SITE2\\B-3\\N4.TXT"),
          L"the borings were converted into their folders");
 

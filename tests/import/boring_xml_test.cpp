@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <tuple>
 
+#include "common/messages.h"
 #include "import/import_refusal.h"
+#include "platform/codec.h"
 #include "test_support.h"
 
 namespace mobu {
@@ -191,6 +193,42 @@ TEST(BoringXml, FilesThatAreRefused) {
     } catch (const ImportRefused& refusal) {
       EXPECT_EQ(WithoutReadersColumn(refusal.text()), WithoutReadersColumn(c.message));
     }
+  }
+}
+
+// Whether a file named "*.xml" is a boring, by its root element in the
+// bytes as the import decodes them: another root is named in the reason; a
+// file that cannot be read as far as its root (cut short, garbage, bytes
+// that do not decode, an encoding the import does not read) may be a boring.
+TEST(BoringXml, AFileIsNoBoringByItsRootElement) {
+  const std::string sample = DataFile("samples/BED0400.XML");
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<REPORTDATA/>")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::optional<std::wstring> reason;
+  } cases[] = {
+      {"an index file in Shift_JIS",
+       "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<!DOCTYPE INDEXDATA SYSTEM \"INDE_D04.DTD\">\r\n"
+       "<INDEXDATA DTD_version=\"4.0\"><" + EncodeCp932(L"適用要領基準") + "/></INDEXDATA>\r\n",
+       XmlNotBoringReason(L"INDEXDATA")},
+      {"a root named in Shift_JIS", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><" + EncodeCp932(L"管理") + "/>",
+       XmlNotBoringReason(L"管理")},
+      {"a management file in UTF-16", utf16, XmlNotBoringReason(L"REPORTDATA")},
+      {"a boring", sample, std::nullopt},
+      {"a boring cut in the middle", sample.substr(0, sample.size() / 2), std::nullopt},
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), std::nullopt},
+      {"a root in bytes that do not decode", "<A\xFF\xFE/>", std::nullopt},
+      {"an encoding the import does not read", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<INDEXDATA/>",
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NotBoringReason(c.bytes), c.reason);
   }
 }
 

@@ -97,5 +97,43 @@ TEST(XmlTree, ADocumentThatIsNotWellFormedIsRefusedWithItsPosition) {
   }
 }
 
+// The root's name alone, read as far as its start tag: whatever follows it
+// does not matter (a delivery disc's management file cut short still names
+// its root); a fault before it, or in it, leaves it unread.
+TEST(XmlTree, TheRootsNameIsReadAsFarAsItsStartTag) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::wstring text;
+    std::optional<std::wstring> name;
+  } cases[] = {
+      {"an empty root", L"<INDEXDATA/>", L"INDEXDATA"},
+      {"after the declaration, a document type, a comment and an instruction",
+       L"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<!DOCTYPE INDEXDATA SYSTEM \"INDE_D04.DTD\">\r\n"
+       L"<!-- 索引 -->\r\n<?mark x?>\r\n<INDEXDATA DTD_version=\"4.0\">\r\n<a/></INDEXDATA>\r\n",
+       L"INDEXDATA"},
+      {"a boring's", L"<ボーリング情報 DTD_version=\"4.00\"><コア情報/></ボーリング情報>", L"ボーリング情報"},
+      {"cut after the root's start tag", L"<?xml version=\"1.0\"?>\n<BORINGDATA>", L"BORINGDATA"},
+      {"cut in the middle", L"<ボーリング情報 DTD_version=\"4.00\">\n<標題情報><調査", L"ボーリング情報"},
+      {"a mismatched end tag just after the root", L"<INDEX><a></b></INDEX>", L"INDEX"},
+      {"an undefined entity just after the root", L"<INDEX>&nbsp;</INDEX>", L"INDEX"},
+      {"a NUL character after the root's start tag", L"<INDEX>\0</INDEX>"s, L"INDEX"},
+      {"a prefix", L"<x:INDEX xmlns:x=\"urn:x\"/>", L"x:INDEX"},
+      {"far into the text", L"<!--" + std::wstring(20000, L'a') + L"-->\n<INDEX/>", L"INDEX"},
+      {"empty", L"", std::nullopt},
+      {"only the declaration", L"<?xml version=\"1.0\"?>\n", std::nullopt},
+      {"text before the root", L"garbage<INDEX/>", std::nullopt},
+      {"cut inside the root's start tag", L"<?xml version=\"1.0\"?>\n<INDEX DTD_version=\"4", std::nullopt},
+      {"an attribute twice in the root's start tag", L"<INDEX a=\"1\" a=\"2\">", std::nullopt},
+      {"cut inside the document type", L"<!DOCTYPE INDEX [\n<!ELEMENT INDEX ANY>\n", std::nullopt},
+      {"a NUL character before the root", L"\0<INDEX/>"s, std::nullopt},
+      {"a control character before the root", L"<!-- \x01 --><INDEX/>", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadXmlRootName(c.text), c.name);
+  }
+}
+
 }  // namespace
 }  // namespace mobu

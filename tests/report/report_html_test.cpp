@@ -146,6 +146,38 @@ TEST(ReportHtmlTest, ABatchsOverviewListsTheNamesAddedAcrossIt) {
   EXPECT_TRUE(Holds(dry, L"<h3>一括変換で共有の表に追加される名前</h3>"));
 }
 
+// The files a batch passed by as no borings are listed in its overview, each
+// with why, after the borings; a batch refused for want of borings lists
+// them too; a batch that passed none by says nothing of them.
+TEST(ReportHtmlTest, ABatchsOverviewListsTheFilesPassedBy) {
+  const std::vector<PassedBy> passed = {{L"D:\\DISC\\BORING\\BORING.XML", L"最上位の要素が「<BORINGDATA>」です。"},
+                                        {L"D:\\DISC\\INDEX_D.XML", L"最上位の要素が「INDEXDATA」です。"}};
+  const std::string page =
+      ReportHtml({RunOf(L"B-1", RunOutcome::kCompleted)}, ReportHeading{.passed_by = passed, .batch = true});
+  const std::size_t overview = page.find("id=\"overview\"");
+  const std::size_t heading = page.find(ToUtf8(L"<h3>ボーリングでないため見送った XML ファイル（2 件）</h3>"));
+  ASSERT_NE(heading, std::string::npos);
+  EXPECT_LT(page.find("<table class=\"borings\">"), heading);
+  EXPECT_LT(overview, heading);
+  EXPECT_LT(heading, page.find("<section class=\"run\""));
+  const std::vector<std::string> tables = Parts(page, "<table class=\"passed-by\">", "</table>");
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<std::string> rows = Parts(tables[0], "<tr>", "</tr>");
+  const std::vector<std::wstring> wanted = {
+      L"<tr><th>ファイル</th><th>理由</th>",
+      L"<tr><td>D:\\DISC\\BORING\\BORING.XML</td><td>最上位の要素が「&lt;BORINGDATA&gt;」です。</td>",
+      L"<tr><td>D:\\DISC\\INDEX_D.XML</td><td>最上位の要素が「INDEXDATA」です。</td>",
+  };
+  ASSERT_EQ(rows.size(), wanted.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], ToUtf8(wanted[i])) << i;
+
+  const std::string refused = ReportHtml(
+      {}, ReportHeading{.refusal = L"変換するボーリングのフォルダがありません。 D:\\DISC", .passed_by = passed, .batch = true});
+  EXPECT_TRUE(Holds(refused, L"D:\\DISC\\INDEX_D.XML</td><td>最上位の要素が「INDEXDATA」です。"));
+  EXPECT_FALSE(Holds(ReportHtml({RunOf(L"B-1", RunOutcome::kCompleted)}, ReportHeading{.batch = true}),
+                     L"見送った"));
+}
+
 // Only a batch that converted has an overview: not a single run, not a
 // refused batch.
 TEST(ReportHtmlTest, OnlyABatchThatRanHasAnOverview) {

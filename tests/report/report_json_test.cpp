@@ -32,6 +32,7 @@ TEST(ReportJsonTest, WritesEveryPartOfARunInTheContractsShape) {
   "interrupted": false,
   "not_started": [],
   "refusal": null,
+  "passed_by": [],
   "runs": [
     {
       "source": "D:\\GANBAN\\",
@@ -111,7 +112,11 @@ TEST(ReportJsonTest, TellsWhatStoppedOrRefusedTheWorkAsAWhole) {
   done.source = L"D:\\A\\B-1\\";
   done.destination = L"D:\\OUT\\B-1\\";
   done.outcome = RunOutcome::kCompleted;
-  const ReportHeading stopped{.interrupted = true, .not_started = {L"D:\\A\\B-2\\", L"D:\\A\\B-3\\"}};
+  // The files passed by as no borings come before the runs, each with why.
+  const ReportHeading stopped{.interrupted = true,
+                              .not_started = {L"D:\\A\\B-2\\", L"D:\\A\\B-3\\"},
+                              .passed_by = {{L"D:\\A\\BORING\\BORING.XML", L"ボーリングではありません（BORINGDATA）。"},
+                                            {L"D:\\A\\INDEX_D.XML", L"ボーリングではありません（INDEXDATA）。"}}};
   EXPECT_EQ(ReportJson({done}, stopped), R"({
   "dry_run": false,
   "interrupted": true,
@@ -120,6 +125,16 @@ TEST(ReportJsonTest, TellsWhatStoppedOrRefusedTheWorkAsAWhole) {
     "D:\\A\\B-3\\"
   ],
   "refusal": null,
+  "passed_by": [
+    {
+      "source": "D:\\A\\BORING\\BORING.XML",
+      "reason": "ボーリングではありません（BORINGDATA）。"
+    },
+    {
+      "source": "D:\\A\\INDEX_D.XML",
+      "reason": "ボーリングではありません（INDEXDATA）。"
+    }
+  ],
   "runs": [
     {
       "source": "D:\\A\\B-1\\",
@@ -139,6 +154,7 @@ TEST(ReportJsonTest, TellsWhatStoppedOrRefusedTheWorkAsAWhole) {
   "interrupted": false,
   "not_started": [],
   "refusal": "変換するボーリングのフォルダがありません。 D:\\A",
+  "passed_by": [],
   "runs": []
 }
 )");
