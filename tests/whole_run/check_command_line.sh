@@ -94,7 +94,8 @@ fi
 
 expect "--version" 0 'StravoTR Mobu 1.00' '' --version
 run -h >"$scratch/help" 2>&1 || { echo "-h: exit status not 0"; failed=1; }
-as_text <"$scratch/help" | grep -q -- '--report' || { echo "-h: no help"; failed=1; }
+help=$(as_text <"$scratch/help")
+[[ $help == *--report* ]] || { echo "-h: no help"; failed=1; }
 
 # No terminal to ask: the answer No, and what would have made the folder.
 expect "the folder question without a terminal" 1 '' \
