@@ -8,6 +8,7 @@
 #include "batch/batch_run.h"
 #include "batch/borings.h"
 #include "cli/progress.h"
+#include "cli/report_files.h"
 #include "common/folder_setting.h"
 #include "common/messages.h"
 #include "platform/console.h"
@@ -23,7 +24,7 @@ namespace {
 // report's refusal.
 int Refuse(const Options& options, const std::wstring& text) {
   WriteStandardError(text + L"\n");
-  WriteReports(options, {}, ReportHeading{.refusal = text, .batch = true});
+  WriteReports(NativeFileSystem(), options, {}, ReportHeading{.refusal = text, .batch = true});
   return kExitRefused;
 }
 
@@ -96,7 +97,7 @@ int RunBatchCommand(const Options& options) {
     for (auto& run : outcome.runs) AddBoringLog(fs, run);
   }
   const bool written = WriteReports(
-      options, outcome.runs,
+      NativeFileSystem(), options, outcome.runs,
       ReportHeading{.interrupted = outcome.interrupted, .not_started = outcome.not_started, .batch = true});
   return AllCompleted(outcome) && written ? kExitCompleted : kExitFailed;
 }
