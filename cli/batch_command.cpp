@@ -8,6 +8,7 @@
 #include "batch/batch_run.h"
 #include "batch/borings.h"
 #include "cli/progress.h"
+#include "cli/report_files.h"
 #include "common/folder_setting.h"
 #include "common/messages.h"
 #include "platform/console.h"
@@ -23,7 +24,7 @@ namespace {
 // report's refusal.
 int Refuse(const Options& options, const BatchPlan& plan) {
   WriteStandardError(plan.refusal + L"\n");
-  WriteReports(options, {},
+  WriteReports(NativeFileSystem(), options, {},
                ReportHeading{.refusal = plan.refusal, .passed_by = plan.passed_by, .batch = true});
   return kExitRefused;
 }
@@ -97,7 +98,7 @@ int RunBatchCommand(const Options& options) {
     for (auto& run : outcome.runs) AddBoringLog(fs, run);
   }
   const bool written = WriteReports(
-      options, outcome.runs,
+      NativeFileSystem(), options, outcome.runs,
       ReportHeading{.interrupted = outcome.interrupted,
                     .not_started = outcome.not_started,
                     .passed_by = plan.passed_by,

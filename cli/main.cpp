@@ -8,6 +8,7 @@
 
 #include "cli/batch_command.h"
 #include "cli/options.h"
+#include "cli/report_files.h"
 #include "cli/single_run.h"
 #include "common/messages.h"
 #include "platform/codec.h"

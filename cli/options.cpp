@@ -1,20 +1,14 @@
 #include "cli/options.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/report_files.h"
 #include "common/messages.h"
 #include "common/version.h"
 #include "platform/codec.h"
 #include "platform/console.h"
-#include "report/report_html.h"
-#include "report/report_json.h"
 
 namespace mobu {
 namespace {
@@ -22,19 +16,10 @@ namespace {
 const char* const kDescription =
     "ボーリングのフォルダを、画面の「実行」と同じように変換します。\n"
     "SOURCE、DEST: 画面に入力するフォルダ（例 D:\\GANBAN、D:\\DATA\\SITE1\\B-1）。\n"
+    "SOURCE には、ボーリング交換用データの XML ファイル（例 D:\\XML\\BED0001.XML）も"
+    "指定できます。\n"
     "--batch では、SOURCE の下のボーリングのフォルダをすべて、DEST の下の同じ場所に"
     "変換します（最後の GANBAN は除きます）。";
-
-enum class ReportFormat { kJson, kHtml };
-
-// The format a report file's name asks for, by its extension.
-std::optional<ReportFormat> FormatOf(const std::string& path) {
-  std::string extension = path.substr(std::min(path.size(), path.rfind('.')));
-  for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == ".json") return ReportFormat::kJson;
-  if (extension == ".html" || extension == ".htm") return ReportFormat::kHtml;
-  return std::nullopt;
-}
 
 // A command line that cannot be run: what is wrong, in the user's words.
 struct UsageError {
@@ -89,68 +74,12 @@ void CheckOptions(const Options& options) {
   if (options.jobs > 0 && !options.batch) throw UsageError{kJobsWithoutBatchMessage};
   for (const auto& path : options.reports) {
     // CLI11 takes the option after a bare --report as its file.
-    if (!FormatOf(path) && path.starts_with("-")) throw UsageError{kMissingValueMessage + L"--report"};
-    if (!FormatOf(path)) throw UsageError{kReportNameMessage + FromUtf8(path)};
+    if (!ReportFormatOf(path) && path.starts_with("-")) throw UsageError{kMissingValueMessage + L"--report"};
+    if (!ReportFormatOf(path)) throw UsageError{kReportNameMessage + FromUtf8(path)};
   }
-}
-
-// A report file's name as the system takes it: UTF-16 on Windows.
-std::filesystem::path HostPath(const std::string& path) {
-#ifdef _WIN32
-  return std::filesystem::path(FromUtf8(path));
-#else
-  return std::filesystem::path(path);
-#endif
-}
-
-// A host path as the file system takes it.
-std::wstring PathText(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return path.wstring();
-#else
-  return FromUtf8(path.string());
-#endif
-}
-
-// Whether the file can be written: opened for appending, which leaves a file
-// that exists as it is; one made for the test is taken away again.
-bool CanWrite(const std::filesystem::path& file) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) return false;
-  const bool existed = std::filesystem::exists(file, error);
-  if (!std::ofstream(file, std::ios::app | std::ios::binary)) return false;
-  if (!existed) std::filesystem::remove(file, error);
-  return true;
-}
-
-// Whether the folder is the source folder or lies below it, by identity.
-bool LiesInSource(FileSystem& fs, const std::filesystem::path& folder, const std::wstring& source) {
-  const std::vector<FolderId> source_lineage = fs.FolderLineage(source);
-  if (source_lineage.empty()) return false;  // the run refuses a missing source itself
-  const std::vector<FolderId> lineage = fs.FolderLineage(PathText(folder));
-  return std::find(lineage.begin(), lineage.end(), source_lineage.front()) != lineage.end();
 }
 
 }  // namespace
-
-std::optional<std::wstring> ReportFileProblem(const Options& options, FileSystem& fs) {
-  for (const auto& path : options.reports) {
-    std::error_code error;
-    const std::filesystem::path file = std::filesystem::absolute(HostPath(path), error);
-    if (error || !std::filesystem::is_directory(file.parent_path(), error)) {
-      return kReportFolderMissingMessage + FromUtf8(path);
-    }
-    if (!CanWrite(file)) return kReportNotWrittenMessage + FromUtf8(path);
-    try {
-      if (LiesInSource(fs, file.parent_path(), options.source)) {
-        return kReportInSourceMessage + FromUtf8(path);
-      }
-    } catch (const FileError&) {
-      // A folder whose identity cannot be told is left to the run.
-    }
-  }
-  return std::nullopt;
-}
 
 int Usage(const std::wstring& problem, const std::wstring& advice) {
   WriteStandardError(problem + L"\n" + advice + L"\n");
@@ -180,14 +109,15 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& argument
       ->type_name("数");
   app.add_option("--report", options.reports,
                  "変換の内容を FILE に書く（.json、または .html/.htm: 柱状図つきのページ）。"
-                 "何度でも指定できる")
+                 "FILE は D:\\REPORTS\\B-1.html のようにドライブから書ける。何度でも指定できる")
       ->type_name("FILE")
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.set_version_flag("--version", std::string(MOBU_PRODUCT_NAME " " MOBU_VERSION_TEXT),
                        "製品名と版を表示する");
-  app.add_option("SOURCE", source, "変換元のフォルダ")->required();
+  app.add_option("SOURCE", source, "変換元のフォルダ、またはボーリング交換用データの XML ファイル")
+      ->required();
   app.add_option("DEST", destination, "変換先のフォルダ")->required();
   std::vector<const char*> argv{"mobu-convert"};
   for (const auto& argument : arguments) argv.push_back(argument.c_str());
@@ -209,28 +139,6 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& argument
   options.source = FromUtf8(source);
   options.destination = FromUtf8(destination);
   return options;
-}
-
-bool WantsPage(const Options& options) {
-  return std::any_of(options.reports.begin(), options.reports.end(),
-                     [](const std::string& path) { return FormatOf(path) == ReportFormat::kHtml; });
-}
-
-bool WriteReports(const Options& options, const std::vector<RunReport>& runs,
-                  ReportHeading heading) {
-  heading.dry_run = options.dry_run;
-  bool written = true;
-  for (const auto& path : options.reports) {
-    const std::string text = FormatOf(path) == ReportFormat::kHtml ? ReportHtml(runs, heading)
-                                                                   : ReportJson(runs, heading);
-    std::ofstream out(HostPath(path), std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-      WriteStandardError(kReportNotWrittenMessage + FromUtf8(path) + L"\n");
-      written = false;
-    }
-  }
-  return written;
 }
 
 }  // namespace mobu

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/answer.h"
+#include "cli/report_files.h"
 #include "common/folder_setting.h"
 #include "common/messages.h"
 #include "common/prompter.h"
@@ -77,8 +78,9 @@ int RunSingle(const Options& options) {
   // Only a page shows the boring log.
   if (WantsPage(options)) AddBoringLog(fs, report);
   if (interrupted) WriteStandardError(kRunInterruptedMessage + L"\n");
-  const bool written =
-      !reporting || WriteReports(options, {report}, ReportHeading{.interrupted = interrupted});
+  // Reports go to the disk also after a dry run: they are what it gives.
+  const bool written = !reporting || WriteReports(NativeFileSystem(), options, {report},
+                                                  ReportHeading{.interrupted = interrupted});
   if (interrupted || (!written && outcome == RunOutcome::kCompleted)) return kExitFailed;
   switch (outcome) {
     case RunOutcome::kCompleted: return kExitCompleted;

@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 namespace mobu {
 namespace {
 
@@ -106,19 +108,7 @@ std::wstring KeepReport(FileSystem& fs, const std::wstring& folder, LocalTime ti
   }
   const std::wstring path = folder + L"\\" + KeptReportName(time, folder_name);
   // Written whole under a name no reader takes for a page, then named.
-  const std::wstring work = path + L".tmp";
-  try {
-    auto file = fs.OpenForWriting(work);
-    file->Append(page);
-    file->Close();
-    fs.RenameFile(work, path);
-  } catch (const FileError&) {
-    try {
-      fs.DeleteFile(work);
-    } catch (const FileError&) {
-    }
-    throw;
-  }
+  WriteFileWhole(fs, path, page);
   const std::vector<std::wstring> pages = KeptPages(fs, folder);
   for (std::size_t i = 0; i + kReportsKept < pages.size(); ++i) {
     // A page another program holds open stays until a later run.

@@ -19,7 +19,7 @@ for dir in "$@"; do
       echo "$exe: file format $format, expected $want"; status=1
     fi
     while read -r dll; do
-      if ! echo "${dll,,}" | grep -Eq "$allowed"; then
+      if ! [[ ${dll,,} =~ $allowed ]]; then
         echo "$exe imports $dll, which is not part of Windows"; status=1
       fi
     done < <($objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')

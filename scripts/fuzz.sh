@@ -42,8 +42,9 @@ for t in "${targets[@]}"; do
   if [ $status -ne 0 ]; then result="FAILED (status $status)"; failed+=("$t"); fi
   printf '%-13s %8s %12s %7s %7s %6s  %s\n' "$t" "$seconds" "${runs:-?}" "${speed:-?}" "${cov:-?}" "${corp:-?}" "$result"
   if [ $status -ne 0 ]; then
+    # sed reads to the end (a reader that stops early could kill grep under pipefail).
     { grep -E 'ERROR|invariant broken|runtime error|escaped|SUMMARY|Test unit written' "$log" || tail -5 "$log"; } |
-      head -20 | sed 's/^/    /'
+      sed -n '1,20s/^/    /p'
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then

@@ -18,7 +18,8 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ $status == *'install ok installed'* ]] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
@@ -34,7 +35,8 @@ fi
 # Wine needs a Japanese locale to create Japanese file names and draw Japanese
 # captions; the native programs and the Windows build do not.
 [ "${1:-all}" = all ] || exit 0
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+locales=$(locale -a 2>/dev/null || true)
+if ! grep -qi '^ja_JP\.utf-\?8$' <<<"$locales"; then
   if [ "$(id -u)" -eq 0 ]; then
     grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'ja_JP.UTF-8 UTF-8' >> /etc/locale.gen
     locale-gen >/dev/null

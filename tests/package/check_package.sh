@@ -174,7 +174,8 @@ PY
 
 # No debugging information, and only Windows' own DLLs imported.
 for exe in "$programs"/*.exe; do
-  if i686-w64-mingw32-objdump -h "$exe" | grep -q '\.debug_'; then
+  sections=$(i686-w64-mingw32-objdump -h "$exe")
+  if [[ $sections == *.debug_* ]]; then
     echo "$(basename "$exe"): carries debugging information"; exit 1
   fi
 done

@@ -130,12 +130,12 @@ expect_refusal '変換先のフォルダが変換元のフォルダの中にあ�
 status=0
 run --batch --dry-run --jobs 100 'D:\ARCH' 'D:\OUT2' >/dev/null 2>"$scratch/jobs.err" || status=$?
 [ $status -eq 0 ] || fail "--jobs 100: exit status $status, not 0"
-as_text <"$scratch/jobs.err" | grep -q '同時に変換するボーリングの数を次の数にしました（--jobs の上限は 64 とボーリングの数です）: 3' \
+[[ $(as_text <"$scratch/jobs.err") == *'同時に変換するボーリングの数を次の数にしました（--jobs の上限は 64 とボーリングの数です）: 3'* ]] \
   || fail "--jobs 100 was not said to be limited to the 3 borings"
 status=0
 run --batch --jobs 99999999999999999999 'D:\ARCH' 'D:\OUT2' >/dev/null 2>"$scratch/jobs.err" || status=$?
 [ $status -eq 64 ] || fail "--jobs 99999999999999999999: exit status $status, not 64"
-as_text <"$scratch/jobs.err" | grep -q -- '--jobs の数が大きすぎます（上限は 64）: 99999999999999999999' \
+[[ $(as_text <"$scratch/jobs.err") == *'--jobs の数が大きすぎます（上限は 64）: 99999999999999999999'* ]] \
   || fail "--jobs 99999999999999999999 was not refused naming the limit"
 [ ! -e "$d/OUT2" ] || fail "a refused batch made its destination"
 if [ "$mode" = native ]; then
@@ -169,7 +169,7 @@ dry=0 real=0
 run --batch --jobs 2 --dry-run --report "$(host_path "$scratch/dry.json")" 'D:\ARCH' 'D:\OUT' \
   >"$scratch/dry.out" 2>"$scratch/dry.err" || dry=$?
 snapshot >"$scratch/after"
-cmp -s "$scratch/before" "$scratch/after" || { fail "the dry batch changed the disk:"; diff "$scratch/before" "$scratch/after" | head; }
+cmp -s "$scratch/before" "$scratch/after" || { fail "the dry batch changed the disk:"; first_differences "$scratch/before" "$scratch/after"; }
 run --batch --jobs 1 --report "$(host_path "$scratch/real.json")" 'D:\ARCH' 'D:\OUT' >/dev/null 2>&1 || real=$?
 [ $dry -eq $real ] || fail "dry batch exit status $dry, real $real"
 # Every line of the dry batch says that it wrote nothing.

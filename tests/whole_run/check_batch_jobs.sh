@@ -20,7 +20,8 @@ fail() { echo "$*"; failed=1; }
 python3 "$repo/bench/make_archive.py" "$scratch/root" 12 12
 # Eight public borings as exchange files among them, which add names too.
 mkdir -p "$d/ARCHIVE/PUBLIC"
-ls "$repo/tests/import/data/real/"*.xml | sort | head -8 | xargs -I{} cp {} "$d/ARCHIVE/PUBLIC/"
+public=("$repo/tests/import/data/real/"*.xml)
+cp "${public[@]:0:8}" "$d/ARCHIVE/PUBLIC/"
 [ "$mode" != wine ] || cp "$scratch/root/c/WINDOWS/SYSTEM32/"* "$system32/"
 cp -a "$d/PATDAT" "$scratch/tables"
 

@@ -6,7 +6,7 @@
 # answered No with the hint of --yes; a destination typed with a trailing
 # "\" is refused in the box the window shows (titled with the source); a
 # report file that cannot be written where asked is refused before anything
-# is touched.
+# is touched; one in the drive form of SOURCE and DEST goes to that drive.
 #   check_command_line.sh native build/mobu-convert
 #   check_command_line.sh wine   build-win64/mobu-convert.exe
 set -euo pipefail
@@ -72,11 +72,15 @@ for args in "--yes|D:\GANBAN|D:\OUT" "--batch|D:\|D:\OUT"; do
   taken=$(host_path "$scratch/taken.json")
   report_refused "$option: a report that is a folder" "レポートを書き込めません: $taken" \
     "$option" --report "$taken" "$source" "$dest"
-  # In the source folder, spelt through ".." and, under Wine, through drive D:.
-  inside=$(host_path "$d/GANBAN/../GANBAN")/r.html
-  [ "$mode" != wine ] || inside='D:\GANBAN\r.html'
-  report_refused "$option: a report in the source folder" "レポートは変換元のフォルダの中には書けません: $inside" \
-    "$option" --report "$(host_path "$scratch/ok.json")" --report "$inside" "$source" "$dest"
+  # In the source folder, spelt through ".." (natively) and through drive D:.
+  insides=('d:\ganban\r.html')
+  [ "$mode" = wine ] || insides+=("$(host_path "$d/GANBAN/../GANBAN")/r.html")
+  for inside in "${insides[@]}"; do
+    report_refused "$option: a report in the source folder" "レポートは変換元のフォルダの中には書けません: $inside" \
+      "$option" --report "$(host_path "$scratch/ok.json")" --report "$inside" "$source" "$dest"
+  done
+  report_refused "$option: a report in a missing folder of a drive" 'レポートを書くフォルダがありません: D:\NONE\r.json' \
+    "$option" --report 'D:\NONE\r.json' "$source" "$dest"
 done
 if [ "$mode" = native ] && [ "$(id -u)" -eq 0 ]; then
   # A folder the user may not write to (root writes anywhere: run as nobody).
@@ -92,9 +96,32 @@ if [ "$mode" = native ] && [ "$(id -u)" -eq 0 ]; then
   disk | diff -q "$scratch/disk-before" - >/dev/null || { echo "a report in a locked folder: the disk changed"; failed=1; }
 fi
 
+# A report in the drive form of SOURCE and DEST goes to that drive (natively
+# through MOBU_ROOT, under Wine through the prefix), whatever the letter case,
+# in place of the earlier report; a name without a drive is a path of the host
+# from the current folder. Each is written whole through a work file beside
+# it, which does not stay.
+mkdir -p "$d/REPORTS" "$scratch/here"
+echo 'an earlier report' >"$d/REPORTS/set20.json"
+got=0
+(cd "$scratch/here" && run --yes --report 'D:\REPORTS\set20.html' --report 'd:\reports\SET20.json' \
+  --report here.json 'D:\GANBAN' 'D:\OUT' </dev/null >/dev/null 2>"$scratch/err") || got=$?
+[ $got -eq 0 ] || { echo "reports in the drive form: exit status $got"; as_text <"$scratch/err"; failed=1; }
+names=$(ls -A "$d/REPORTS" | tr '[:upper:]' '[:lower:]' | tr '\n' ' ')
+[ "$names" = 'set20.html set20.json ' ] || { echo "reports in the drive form: D:\REPORTS holds $names"; failed=1; }
+[ "$(ls -A "$scratch/here")" = here.json ] ||
+  { echo "the current folder holds $(ls -A "$scratch/here" | tr '\n' ' '), not here.json alone"; failed=1; }
+for report in "$d/REPORTS/"set20.[jJ]* "$scratch/here/here.json"; do
+  python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1], encoding="utf-8"))["runs"][0]["source"] != "D:\\GANBAN\\")' \
+    "$report" || { echo "$report: not the report of the run"; failed=1; }
+done
+[ "$(head -c 15 "$d/REPORTS/set20.html")" = '<!DOCTYPE html>' ] || { echo "D:\REPORTS\set20.html: not a page"; failed=1; }
+rm -rf "$d/OUT" "$d/REPORTS"
+
 expect "--version" 0 'StravoTR Mobu 1.00' '' --version
 run -h >"$scratch/help" 2>&1 || { echo "-h: exit status not 0"; failed=1; }
-as_text <"$scratch/help" | grep -q -- '--report' || { echo "-h: no help"; failed=1; }
+help=$(as_text <"$scratch/help")
+[[ $help == *--report* ]] || { echo "-h: no help"; failed=1; }
 
 # No terminal to ask: the answer No, and what would have made the folder.
 expect "the folder question without a terminal" 1 '' \

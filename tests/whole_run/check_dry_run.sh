@@ -29,7 +29,7 @@ converts_alike() {  # what: the dry run's status and messages match the real run
   local dry=0 real=0
   run "$@" --dry-run --report "$(host_path "$scratch/dry.json")" >"$scratch/dry.out" 2>"$scratch/dry.err" || dry=$?
   snapshot >"$scratch/after"
-  cmp -s "$scratch/before" "$scratch/after" || { echo "$what: the dry run changed the disk:"; diff "$scratch/before" "$scratch/after" | head; failed=1; }
+  cmp -s "$scratch/before" "$scratch/after" || { echo "$what: the dry run changed the disk:"; first_differences "$scratch/before" "$scratch/after"; failed=1; }
   run "$@" --report "$(host_path "$scratch/real.json")" >"$scratch/real.out" 2>"$scratch/real.err" || real=$?
   [ $dry -eq $real ] || { echo "$what: dry run exit status $dry, real run $real"; failed=1; }
   # Its completion line, where the real run completes, says it was a trial.

@@ -179,7 +179,7 @@ run --yes --dry-run 'D:\XML\BED0400.XML' 'D:\DATA\SITE1\B-1' >"$scratch/stdout" 
   { fail "dry run: standard output:"; as_text <"$scratch/stdout"; }
 snapshot >"$scratch/after"
 cmp -s "$scratch/before" "$scratch/after" ||
-  { fail "the dry run changed the disk:"; diff "$scratch/before" "$scratch/after" | head; }
+  { fail "the dry run changed the disk:"; first_differences "$scratch/before" "$scratch/after"; }
 
 # Files the command line refuses before anything is written: exit status 1,
 # the reason under the file's name, no destination file, the tables as they

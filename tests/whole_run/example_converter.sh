@@ -9,7 +9,8 @@
 # Sets scratch (removed on exit) and d (the host folder of drive D:), and
 # defines `host_path`, which gives a host file's path as the converter takes it,
 # and `as_text`, which gives what the converter printed as UTF-8 (under Wine
-# it prints in the console's code page, 932).
+# it prints in the console's code page, 932), and `first_differences`, which
+# shows the first lines by which two files differ.
 example_converter() {
   local mode=$1 repo
   converter=$2
@@ -21,6 +22,9 @@ example_converter() {
   d=$scratch/root/d
   host_path() { echo "$1"; }
   as_text() { cat; }
+  # Reads diff's whole output before cutting it short: under pipefail a
+  # reader that stops early can kill the writer and fail the check at random.
+  first_differences() { local all; all=$(diff "$1" "$2" || true); sed -n 1,10p <<<"$all"; }
   if [ "$mode" = wine ]; then
     as_text() { iconv -f CP932 -t UTF-8; }
     source "$repo/scripts/wine-env.sh"
