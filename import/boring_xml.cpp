@@ -168,11 +168,16 @@ BoringXml ReadBoring(const XmlElement& root) {
 
 BoringFile ReadBoringFile(std::string_view bytes) {
   BoringFile file{DecodeXmlBytes(bytes), {}};
+  if (file.decoded.declared_unread) {
+    throw ImportRefused(XmlEncodingUnreadMessage(file.decoded.declared));
+  }
   std::optional<XmlElement> root;
   try {
     root = ReadXmlTree(file.decoded.text);
   } catch (const XmlNotWellFormed& fault) {
     throw ImportRefused(XmlNotWellFormedMessage(fault.line(), fault.column()));
+  } catch (const XmlExpansionTooLarge&) {
+    throw ImportRefused(kXmlExpansionMessage);
   }
   file.decoded.text.clear();
   file.boring = ReadBoring(*root);

@@ -16,17 +16,21 @@
 namespace mobu {
 namespace {
 
-struct Position {
+struct Fault {
   long line = 0;
   long column = 0;
+  int code = 0;
 };
 
 // Keeps the first error; libxml2 would print every one.
 void KeepFirstError(void* context, xmlErrorPtr error) {
-  auto& first = *static_cast<std::optional<Position>*>(context);
+  auto& first = *static_cast<std::optional<Fault>*>(context);
   if (first || !error || error->level < XML_ERR_ERROR) return;
-  first = Position{error->line, error->int2};
+  first = Fault{error->line, error->int2, error->code};
 }
+
+// No entity, DTD or other file outside the document is ever read.
+xmlParserInputPtr NoExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 
 std::wstring Text(const xmlChar* utf8) {
   return utf8 ? FromUtf8(reinterpret_cast<const char*>(utf8)) : std::wstring();
@@ -49,24 +53,46 @@ XmlElement StartElement(xmlTextReaderPtr reader) {
 
 using ReaderPtr = std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)>;
 
-}  // namespace
-
-XmlElement ReadXmlTree(std::wstring_view text) {
+// A reader of the document, as every reading of one here wants it: entities
+// expanded (an element's text is its text with them resolved, as MSXML
+// gives it), nothing outside the document fetched, the declaration's
+// encoding ignored (the text is UTF-8 already), and libxml2's own limits
+// left in force (no XML_PARSE_HUGE: it refuses an entity that expands far
+// beyond the document, a text of more than 10 MB, nesting deeper than 256).
+// The first error goes to `fault`, which outlives the reader.
+ReaderPtr OpenReader(const std::string& utf8, std::optional<Fault>& fault) {
   static std::once_flag initialised;
-  std::call_once(initialised, [] { xmlInitParser(); });
-
-  std::string utf8 = ToUtf8(text);
+  std::call_once(initialised, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(NoExternalEntity);
+  });
   if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     throw std::bad_alloc();  // beyond what the parser takes in one piece
   }
   ReaderPtr reader(xmlReaderForMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                                      XML_PARSE_NONET | XML_PARSE_IGNORE_ENC),
+                                      XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC),
                    &xmlFreeTextReader);
   if (!reader) throw std::bad_alloc();
-  std::optional<Position> error;
-  xmlTextReaderSetStructuredErrorHandler(reader.get(), KeepFirstError, &error);
+  xmlTextReaderSetStructuredErrorHandler(reader.get(), KeepFirstError, &fault);
+  return reader;
+}
 
-  XmlTreeBuilder tree;
+// What stopped the reading: the first error, else where the reader stood.
+[[noreturn]] void ThrowFault(xmlTextReaderPtr reader, const std::optional<Fault>& fault) {
+  if (fault && fault->code == XML_ERR_ENTITY_LOOP) throw XmlExpansionTooLarge();
+  if (fault) throw XmlNotWellFormed(fault->line, fault->column);
+  throw XmlNotWellFormed(xmlTextReaderGetParserLineNumber(reader),
+                         xmlTextReaderGetParserColumnNumber(reader));
+}
+
+}  // namespace
+
+XmlElement ReadXmlTree(std::wstring_view text) {
+  std::string utf8 = ToUtf8(text);
+  std::optional<Fault> fault;
+  ReaderPtr reader = OpenReader(utf8, fault);
+
+  XmlTreeBuilder tree(text.size());
   int status;
   while ((status = xmlTextReaderRead(reader.get())) == 1) {
     switch (xmlTextReaderNodeType(reader.get())) {
@@ -90,11 +116,7 @@ XmlElement ReadXmlTree(std::wstring_view text) {
     }
   }
   std::optional<XmlElement> root = tree.TakeRoot();
-  if (status != 0 || error || !root) {
-    Position at = error.value_or(Position{xmlTextReaderGetParserLineNumber(reader.get()),
-                                          xmlTextReaderGetParserColumnNumber(reader.get())});
-    throw XmlNotWellFormed(at.line, at.column);
-  }
+  if (status != 0 || fault || !root) ThrowFault(reader.get(), fault);
   return std::move(*root);
 }
 
