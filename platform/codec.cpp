@@ -181,7 +181,7 @@ struct Utf8Lead {
   unsigned char high = 0xBF;
 };
 
-Utf8Lead ClassifyUtf8Lead(unsigned char lead) {
+constexpr Utf8Lead ClassifyUtf8Lead(unsigned lead) {
   if (lead < 0x80) return {1};
   if (lead >= 0xC2 && lead <= 0xDF) return {2};
   if (lead == 0xE0) return {3, 0xA0, 0xBF};
@@ -192,6 +192,15 @@ Utf8Lead ClassifyUtf8Lead(unsigned char lead) {
   if (lead == 0xF4) return {4, 0x80, 0x8F};
   return {};
 }
+
+// Looked up byte by byte rather than worked out: whole files go through here.
+constexpr std::array<Utf8Lead, 256> MakeUtf8Leads() {
+  std::array<Utf8Lead, 256> leads{};
+  for (unsigned b = 0; b < 256; ++b) leads[b] = ClassifyUtf8Lead(b);
+  return leads;
+}
+
+constexpr std::array<Utf8Lead, 256> kUtf8Leads = MakeUtf8Leads();
 
 }  // namespace
 
@@ -326,7 +335,7 @@ std::wstring FromUtf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    Utf8Lead form = ClassifyUtf8Lead(lead);
+    Utf8Lead form = kUtf8Leads[lead];
     if (form.length == 0) {
       *out++ = wchar_t{0xFFFD};
       ++i;
@@ -363,7 +372,7 @@ bool IsUtf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    Utf8Lead form = ClassifyUtf8Lead(in[i]);
+    Utf8Lead form = kUtf8Leads[in[i]];
     if (form.length == 0 || size - i < static_cast<std::size_t>(form.length)) return false;
     if (in[i + 1] < form.low || in[i + 1] > form.high) return false;
     for (int k = 2; k < form.length; ++k) {
