@@ -14,7 +14,6 @@
 #include <unistd.h>
 #endif
 
-#include "platform/codec.h"
 
 namespace mobu {
 namespace {
@@ -132,8 +131,7 @@ TEST(XmlTree, AnExternalEntityIsNeverFetched) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / "mobu_xml_tree_external_entity.txt";
   std::ofstream(file) << "secret";
-  const std::wstring path = FromUtf8(file.generic_u8string().c_str());
-  XmlElement root = ReadXmlTree(L"<!DOCTYPE a [<!ENTITY ext SYSTEM \"" + path +
+  XmlElement root = ReadXmlTree(L"<!DOCTYPE a [<!ENTITY ext SYSTEM \"" + file.generic_wstring() +
                                 L"\">]><a>x&ext;y</a>");
   std::filesystem::remove(file);
   EXPECT_EQ(root.text, L"xy");
@@ -166,6 +164,13 @@ std::wstring Big(const std::wstring& body) {
   return WithEntities(L"<!ENTITY e \"" + std::wstring(100'000, L'x') + L"\">\n", body);
 }
 
+// ` c0="&e;" c1="&e;" …`, 20,000 of them.
+std::wstring ManyAttributes() {
+  std::wstring attributes;
+  for (int i = 0; i < 20'000; ++i) attributes += L" c" + std::to_wstring(i) + L"=\"&e;\"";
+  return attributes;
+}
+
 struct BombCase {
   const char* what;
   std::wstring text;
@@ -182,6 +187,7 @@ std::vector<BombCase> Bombs() {
        Big(L"<a>" + Repeated(L"<b>&e;</b>", 20'000) + L"</a>")},
       {"one big entity in many attributes",
        Big(L"<a>" + Repeated(L"<b c=\"&e;\"/>", 20'000) + L"</a>")},
+      {"one big entity in many attributes of one element", Big(L"<a" + ManyAttributes() + L"/>")},
   };
 }
 
