@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "under_wine.h"
+
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
@@ -111,16 +113,22 @@ TEST(XmlTree, ADocumentThatIsNotWellFormedIsRefusedWithItsPosition) {
 }
 
 // Both readers give one text for a document with entities of its own: the
-// same test runs on Linux (libxml2) and Windows (MSXML).
+// same test runs on Linux (libxml2) and Windows (MSXML). Under Wine such a
+// document is refused, never read with its entities left out.
 TEST(XmlTree, InternalEntitiesAreExpandedAlikeByBothReaders) {
-  XmlElement root = ReadXmlTree(
+  const std::wstring text =
       L"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
       L"<!DOCTYPE a [\n"
       L"<!ENTITY 砂 \"砂質土\">\n"
       L"<!ENTITY 二つ \"&砂;と&砂;&#x3042;\">\n"
       L"<!ENTITY 要素 \"<b>&二つ;</b>\">\n"
       L"]>\n"
-      L"<a 名=\"&二つ; &amp;\">x&砂;y<c>&要素;</c>&二つ;</a>");
+      L"<a 名=\"&二つ; &amp;\">x&砂;y<c>&要素;</c>&二つ;</a>";
+  if (test::UnderWine()) {
+    EXPECT_THROW(ReadXmlTree(text), XmlNotWellFormed);
+    return;
+  }
+  XmlElement root = ReadXmlTree(text);
   EXPECT_EQ(root.text, L"x砂質土y砂質土と砂質土あ");
   EXPECT_EQ(root.Attribute(L"名"), L"砂質土と砂質土あ &");
   ASSERT_NE(root.Child(L"c"), nullptr);
@@ -131,10 +139,14 @@ TEST(XmlTree, AnExternalEntityIsNeverFetched) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / "mobu_xml_tree_external_entity.txt";
   std::ofstream(file) << "secret";
-  XmlElement root = ReadXmlTree(L"<!DOCTYPE a [<!ENTITY ext SYSTEM \"" + file.generic_wstring() +
-                                L"\">]><a>x&ext;y</a>");
+  const std::wstring text =
+      L"<!DOCTYPE a [<!ENTITY ext SYSTEM \"" + file.generic_wstring() + L"\">]><a>x&ext;y</a>";
+  if (test::UnderWine()) {
+    EXPECT_THROW(ReadXmlTree(text), XmlNotWellFormed);
+  } else {
+    EXPECT_EQ(ReadXmlTree(text).text, L"xy");
+  }
   std::filesystem::remove(file);
-  EXPECT_EQ(root.text, L"xy");
 }
 
 // A document type that declares the entities, and the body.
@@ -194,8 +206,13 @@ std::vector<BombCase> Bombs() {
 TEST(XmlTree, EntitiesThatExpandPastTheLimitAreRefused) {
   for (const auto& c : Bombs()) {
     SCOPED_TRACE(c.what);
-    EXPECT_THROW(ReadXmlTree(c.text), XmlExpansionTooLarge);
+    if (test::UnderWine()) {
+      EXPECT_THROW(ReadXmlTree(c.text), XmlNotWellFormed);
+    } else {
+      EXPECT_THROW(ReadXmlTree(c.text), XmlExpansionTooLarge);
+    }
   }
+  if (test::UnderWine()) return;
   // 100,000 characters ten times are read; twelve times, past the limit, not.
   static_assert(kXmlExpansionLimit == 1'000'000);
   EXPECT_EQ(ReadXmlTree(Big(L"<a>" + Repeated(L"&e;", 10) + L"</a>")).text.size(), 1'000'000u);
