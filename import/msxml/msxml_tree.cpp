@@ -256,7 +256,8 @@ void Configure(ISAXXMLReader* reader, TreeHandler& handler) {
   // Namespace declarations stay attributes, as libxml2 gives them.
   Check(reader->putFeature(L"http://xml.org/sax/features/namespace-prefixes", VARIANT_TRUE),
         "MSXML refused a setting");
-  // A reader that does not take the setting (Wine's) has a limit of its own.
+  // A reader that does not take the setting (Wine's does not) reads on
+  // without it.
   VARIANT depth;
   VariantInit(&depth);
   V_VT(&depth) = VT_I4;
