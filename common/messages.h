@@ -211,6 +211,14 @@ inline std::wstring XmlNotWellFormedMessage(long line, long column) {
   return L"XML として読めません（" + std::to_wstring(line) + L" 行 " + std::to_wstring(column) +
          L" 桁目）。";
 }
+inline const std::wstring kXmlExpansionMessage =
+    L"XML の中で定義された実体（<!ENTITY>）を展開すると大きくなりすぎるため読みません"
+    L"（展開で増える文字数の上限は 100 万字です）。";
+inline std::wstring XmlEncodingUnreadMessage(const std::wstring& declared) {
+  return L"文字コード " + declared +
+         L"（XML 宣言の encoding）のファイルは読めません。読める文字コードは Shift_JIS、"
+         L"UTF-8、UTF-16 です。";
+}
 inline const std::wstring kXmlNotBoringMessage =
     L"ボーリング交換用データではありません（最上位の要素が「ボーリング情報」ではありません）。";
 inline std::wstring XmlVersionMessage(const std::wstring& version) {

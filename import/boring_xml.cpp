@@ -170,11 +170,16 @@ BoringXml ReadBoring(const XmlElement& root) {
 
 BoringFile ReadBoringFile(std::string_view bytes) {
   BoringFile file{DecodeXmlBytes(bytes), {}};
+  if (file.decoded.declared_unread) {
+    throw ImportRefused(XmlEncodingUnreadMessage(file.decoded.declared));
+  }
   std::optional<XmlElement> root;
   try {
     root = ReadXmlTree(file.decoded.text);
   } catch (const XmlNotWellFormed& fault) {
     throw ImportRefused(XmlNotWellFormedMessage(fault.line(), fault.column()));
+  } catch (const XmlExpansionTooLarge&) {
+    throw ImportRefused(kXmlExpansionMessage);
   }
   file.decoded.text.clear();
   file.boring = ReadBoring(*root);
@@ -183,7 +188,7 @@ BoringFile ReadBoringFile(std::string_view bytes) {
 
 std::optional<std::wstring> NotBoringReason(std::string_view bytes) {
   const XmlText decoded = DecodeXmlBytes(bytes);
-  if (!DeclaresReadEncoding(decoded)) return std::nullopt;
+  if (decoded.declared_unread) return std::nullopt;  // refused as a boring, by its encoding
   const std::optional<std::wstring> root = ReadXmlRootName(decoded.text);
   // A name with characters that did not decode may be a boring's in bytes
   // of another encoding.

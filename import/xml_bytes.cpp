@@ -1,7 +1,7 @@
 #include "import/xml_bytes.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
 
 #include "platform/codec.h"
 
@@ -14,79 +14,8 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of the bytes
-// (no overlong forms, no surrogates, nothing beyond U+10FFFF); 0 when there
-// is none.
-std::size_t Utf8SequenceLength(std::string_view bytes) {
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  unsigned char lead = at(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  if (at(1) < low || at(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
-  }
-  return length;
-}
-
-bool IsUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    std::size_t length = Utf8SequenceLength(bytes);
-    if (length == 0) return false;
-    bytes.remove_prefix(length);
-  }
-  return true;
-}
-
-void AppendCodePoint(std::wstring& text, std::uint32_t c) {
-  if constexpr (sizeof(wchar_t) == 2) {
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      text += static_cast<wchar_t>(0xD800 + (c >> 10));
-      text += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
-      return;
-    }
-  }
-  text += static_cast<wchar_t>(c);
-}
-
-// An unpaired surrogate becomes U+FFFD; an odd last byte is dropped.
-std::wstring DecodeUtf16(std::string_view bytes, bool little_endian) {
-  std::wstring text;
-  text.reserve(bytes.size() / 2);
-  auto unit = [&](std::size_t i) -> std::uint32_t {
-    auto first = static_cast<unsigned char>(bytes[i]);
-    auto second = static_cast<unsigned char>(bytes[i + 1]);
-    return little_endian ? first | second << 8 : first << 8 | second;
-  };
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    std::uint32_t c = unit(i);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
-      std::uint32_t next = unit(i + 2);
-      if (next >= 0xDC00 && next <= 0xDFFF) {
-        AppendCodePoint(text, 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    AppendCodePoint(text, c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
-  }
-  return text;
+bool IsAscii(std::wstring_view text) {
+  return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
 }
 
 // Code page 932 keeps a byte that forms no character as an escape, for
@@ -101,83 +30,92 @@ std::wstring DecodeCp932Text(std::string_view bytes) {
   return text;
 }
 
-// The value of encoding="..." in the XML declaration at the start.
-std::wstring DeclaredEncoding(std::wstring_view text) {
-  if (text.substr(0, 5) != L"<?xml") return {};
-  std::wstring_view declaration = text.substr(0, text.find(L"?>"));
-  std::size_t name = declaration.find(L"encoding");
-  if (name == std::wstring_view::npos) return {};
-  std::size_t quote = declaration.find_first_of(L"\"'", name);
-  if (quote == std::wstring_view::npos) return {};
-  std::size_t end = declaration.find(declaration[quote], quote + 1);
-  if (end == std::wstring_view::npos) return {};
-  return std::wstring(declaration.substr(quote + 1, end - quote - 1));
-}
+// What a declared encoding name stands for, of the encodings the import
+// reads; kOther for any other name.
+enum class Declared { kNothing, kUtf8, kUtf16, kAscii, kCp932, kOther };
 
-// An encoding name in one spelling: lower case, "-" for "_".
-std::wstring EncodingKey(std::wstring text) {
-  for (wchar_t& c : text) {
+// The names in one spelling: lower case, "-" for "_".
+constexpr std::array<std::wstring_view, 11> kCp932Names = {
+    L"shift-jis", L"sjis",        L"x-sjis",     L"windows-31j", L"cswindows31j", L"cp932",
+    L"ms932",     L"windows-932", L"x-ms-cp932", L"ms-kanji",    L"csshiftjis"};
+
+Declared DeclaredAs(std::wstring_view name) {
+  std::wstring key(name);
+  for (wchar_t& c : key) {
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
     if (c == L'_') c = L'-';
   }
-  return text;
+  if (key.empty()) return Declared::kNothing;
+  if (key == L"utf-8" || key == L"utf8") return Declared::kUtf8;
+  if (key.starts_with(L"utf-16") || key.starts_with(L"ucs-2") || key == L"unicode" ||
+      key == L"iso-10646-ucs-2") {
+    return Declared::kUtf16;
+  }
+  if (key == L"us-ascii" || key == L"ascii") return Declared::kAscii;
+  if (std::find(kCp932Names.begin(), kCp932Names.end(), key) != kCp932Names.end()) {
+    return Declared::kCp932;
+  }
+  return Declared::kOther;
 }
 
-// The names of the encodings the bytes are read as (as EncodingKey gives them).
-bool IsUtf8Name(const std::wstring& key) { return key == L"utf-8" || key == L"utf8"; }
-bool IsUtf16Name(const std::wstring& key) {
-  return key.starts_with(L"utf-16") || key.starts_with(L"ucs-2") || key == L"unicode";
-}
-bool IsCp932Name(const std::wstring& key) {
-  return key == L"shift-jis" || key == L"sjis" || key == L"x-sjis" || key == L"windows-31j" ||
-         key == L"cp932" || key == L"ms-kanji" || key == L"csshiftjis";
-}
-
-bool Agrees(const XmlText& text) {
-  std::wstring declared = EncodingKey(text.declared);
-  switch (text.read) {
+bool Agrees(XmlEncoding read, Declared declared, bool ascii) {
+  switch (read) {
     case XmlEncoding::kUtf8:
-      if (std::all_of(text.text.begin(), text.text.end(), [](wchar_t c) { return c < 0x80; })) {
-        return !declared.starts_with(L"utf-16");
-      }
-      return declared.empty() || IsUtf8Name(declared);
+      if (ascii) return declared != Declared::kUtf16;
+      return declared == Declared::kNothing || declared == Declared::kUtf8;
     case XmlEncoding::kUtf16Le:
     case XmlEncoding::kUtf16Be:
-      return declared.empty() || IsUtf16Name(declared);
+      return declared == Declared::kNothing || declared == Declared::kUtf16;
     case XmlEncoding::kCp932:
-      return IsCp932Name(declared);
+      return declared == Declared::kCp932;
   }
   return false;
 }
 
 }  // namespace
 
-XmlText DecodeXmlBytes(std::string_view bytes) {
-  XmlText result;
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-    result = {FromUtf8(bytes.substr(3)), XmlEncoding::kUtf8, {}};
-  } else if (StartsWith(bytes, "\xFF\xFE")) {
-    result = {DecodeUtf16(bytes.substr(2), true), XmlEncoding::kUtf16Le, {}};
-  } else if (StartsWith(bytes, "\xFE\xFF")) {
-    result = {DecodeUtf16(bytes.substr(2), false), XmlEncoding::kUtf16Be, {}};
-  } else if (StartsWith(bytes, std::string_view("<\0?\0", 4))) {
-    // UTF-16 without a mark: XML's own rule, by the declaration's first bytes.
-    result = {DecodeUtf16(bytes, true), XmlEncoding::kUtf16Le, {}};
-  } else if (StartsWith(bytes, std::string_view("\0<\0?", 4))) {
-    result = {DecodeUtf16(bytes, false), XmlEncoding::kUtf16Be, {}};
-  } else if (IsUtf8(bytes)) {
-    result = {FromUtf8(bytes), XmlEncoding::kUtf8, {}};
-  } else {
-    result = {DecodeCp932Text(bytes), XmlEncoding::kCp932, {}};
-  }
-  result.declared = DeclaredEncoding(result.text);
-  result.declaration_agrees = Agrees(result);
-  return result;
+std::optional<EncodingDeclaration> FindEncodingDeclaration(std::wstring_view text) {
+  if (!text.starts_with(L"<?xml")) return std::nullopt;
+  std::wstring_view declaration = text.substr(0, text.find(L"?>"));
+  std::size_t start = declaration.find(L"encoding");
+  if (start == std::wstring_view::npos) return std::nullopt;
+  std::size_t quote = declaration.find_first_of(L"\"'", start);
+  if (quote == std::wstring_view::npos) return std::nullopt;
+  std::size_t close = declaration.find(declaration[quote], quote + 1);
+  if (close == std::wstring_view::npos) return std::nullopt;
+  return EncodingDeclaration{start, close + 1, declaration.substr(quote + 1, close - quote - 1)};
 }
 
-bool DeclaresReadEncoding(const XmlText& text) {
-  const std::wstring declared = EncodingKey(text.declared);
-  return declared.empty() || IsUtf8Name(declared) || IsUtf16Name(declared) || IsCp932Name(declared);
+XmlText DecodeXmlBytes(std::string_view bytes) {
+  XmlText result;
+  bool marked = true;  // the bytes show what they are
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) {
+    result = {FromUtf8(bytes.substr(3)), XmlEncoding::kUtf8};
+  } else if (StartsWith(bytes, "\xFF\xFE")) {
+    result = {FromUtf16(bytes.substr(2), ByteOrder::kLittleEndian), XmlEncoding::kUtf16Le};
+  } else if (StartsWith(bytes, "\xFE\xFF")) {
+    result = {FromUtf16(bytes.substr(2), ByteOrder::kBigEndian), XmlEncoding::kUtf16Be};
+  } else if (StartsWith(bytes, std::string_view("<\0?\0", 4))) {
+    // UTF-16 without a mark: XML's own rule, by the declaration's first bytes.
+    result = {FromUtf16(bytes, ByteOrder::kLittleEndian), XmlEncoding::kUtf16Le};
+  } else if (StartsWith(bytes, std::string_view("\0<\0?", 4))) {
+    result = {FromUtf16(bytes, ByteOrder::kBigEndian), XmlEncoding::kUtf16Be};
+  } else if (IsUtf8(bytes)) {
+    result = {FromUtf8(bytes), XmlEncoding::kUtf8};
+    marked = false;
+  } else {
+    result = {DecodeCp932Text(bytes), XmlEncoding::kCp932};
+    marked = false;
+  }
+  if (auto declaration = FindEncodingDeclaration(result.text)) {
+    result.declared = declaration->name;
+  }
+  const Declared declared = DeclaredAs(result.declared);
+  const bool ascii = result.read == XmlEncoding::kUtf8 && IsAscii(result.text);
+  result.declaration_agrees = Agrees(result.read, declared, ascii);
+  const bool shown = marked || (result.read == XmlEncoding::kUtf8 && !ascii);
+  result.declared_unread = declared == Declared::kOther && !shown;
+  return result;
 }
 
 std::wstring EncodingName(XmlEncoding encoding) {

@@ -2,7 +2,11 @@
 // The bytes of a boring exchange XML file as text. Real files often declare
 // one encoding and hold another (most that say Shift_JIS hold UTF-8), so the
 // bytes decide, never the declaration: a byte-order mark first, then bytes
-// that are valid UTF-8, and code page 932 for everything else.
+// that are valid UTF-8, and code page 932 for everything else. Only a
+// declaration of an encoding the import does not read at all (EUC-JP,
+// ISO-2022-JP …) counts, when the bytes do not show what they are.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,16 +22,25 @@ struct XmlText {
   // means UTF-8 or UTF-16, as XML itself says; plain ASCII reads the same in
   // every encoding but UTF-16).
   bool declaration_agrees = false;
+  // The declaration names an encoding the import does not read, and the
+  // bytes do not show themselves to be UTF-8 or UTF-16 (a byte-order mark,
+  // or characters beyond ASCII that are valid UTF-8): the text would be
+  // wrong, and the file is not read.
+  bool declared_unread = false;
 };
 
 XmlText DecodeXmlBytes(std::string_view bytes);
 
-// Whether the declaration names an encoding the bytes may be read as (UTF-8,
-// UTF-16 or Shift_JIS, by any of their names), or none: text that says it is
-// in another encoding (EUC-JP, say) is not read as what it says.
-bool DeclaresReadEncoding(const XmlText& text);
-
 // The encoding's name, for the report.
 std::wstring EncodingName(XmlEncoding encoding);
+
+// Where the XML declaration at the start of the text names its encoding:
+// the span from the word "encoding" to the closing quote, and the name.
+struct EncodingDeclaration {
+  std::size_t start = 0;
+  std::size_t end = 0;  // just after the closing quote
+  std::wstring_view name;
+};
+std::optional<EncodingDeclaration> FindEncodingDeclaration(std::wstring_view text);
 
 }  // namespace mobu

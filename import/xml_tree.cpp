@@ -21,7 +21,18 @@ std::wstring XmlElement::Attribute(std::wstring_view attribute_name) const {
   return {};
 }
 
+XmlTreeBuilder::XmlTreeBuilder(std::size_t document_length)
+    : left_(document_length + kXmlExpansionLimit) {}
+
+void XmlTreeBuilder::Spend(std::size_t characters) {
+  if (characters > left_) throw XmlExpansionTooLarge();
+  left_ -= characters;
+}
+
 void XmlTreeBuilder::Open(XmlElement element, bool empty) {
+  std::size_t size = element.name.size() + 3;
+  for (const auto& [name, value] : element.attributes) size += name.size() + value.size() + 4;
+  Spend(size);
   if (empty) {
     Finish(std::move(element));
   } else {
@@ -37,6 +48,7 @@ void XmlTreeBuilder::Close() {
 }
 
 void XmlTreeBuilder::AddText(std::wstring_view text) {
+  Spend(text.size());
   if (!open_.empty()) open_.back().text += text;
 }
 

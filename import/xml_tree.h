@@ -4,6 +4,7 @@
 // text that is already decoded. No DTD is loaded or checked and no external
 // entity is fetched: the import reads only the elements it names, and real
 // files often break their DTD elsewhere.
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,7 +44,21 @@ class XmlNotWellFormed : public std::runtime_error {
   long column_;
 };
 
-// The root element of the document. Throws XmlNotWellFormed.
+// How many characters a document's entities may add to it when they are
+// expanded: far beyond any real boring file (the largest hold some 130,000
+// characters, and none declares an entity), and still a small tree in
+// memory.
+inline constexpr std::size_t kXmlExpansionLimit = 1'000'000;
+
+// A document whose entities expand past kXmlExpansionLimit characters (an
+// "entity bomb"): it is not read on.
+class XmlExpansionTooLarge : public std::runtime_error {
+ public:
+  XmlExpansionTooLarge() : std::runtime_error("XML entities expand too far") {}
+};
+
+// The root element of the document. Throws XmlNotWellFormed or
+// XmlExpansionTooLarge.
 XmlElement ReadXmlTree(std::wstring_view text);
 
 // The name of the document's root element, read only as far as its start
@@ -52,9 +67,17 @@ XmlElement ReadXmlTree(std::wstring_view text);
 std::optional<std::wstring> ReadXmlRootName(std::wstring_view text);
 
 // The tree as a reader walks the document: elements as they open and close,
-// the text inside them. What each XML library's reader shares.
+// the text inside them. What each XML library's reader shares, and where the
+// expansion of entities is counted, whatever the library: a document without
+// them gives no more names, values and text than its own characters
+// ("<a/>" for a name of one, ` b=""` around an attribute), so what comes
+// beyond that came from its entities.
 class XmlTreeBuilder {
  public:
+  // For a document of that many characters. Open and AddText throw
+  // XmlExpansionTooLarge once the tree would hold more than the document
+  // and kXmlExpansionLimit.
+  explicit XmlTreeBuilder(std::size_t document_length);
   void Open(XmlElement element, bool empty);
   void Close();
   void AddText(std::wstring_view text);
@@ -62,9 +85,11 @@ class XmlTreeBuilder {
   std::optional<XmlElement> TakeRoot() { return std::move(root_); }
 
  private:
+  void Spend(std::size_t characters);
   // Moves an element that ended into its parent, or keeps it as the root.
   void Finish(XmlElement element);
 
+  std::size_t left_;  // characters the tree may still take
   std::vector<XmlElement> open_;  // outermost first
   std::optional<XmlElement> root_;
 };

@@ -181,7 +181,7 @@ struct Utf8Lead {
   unsigned char high = 0xBF;
 };
 
-Utf8Lead ClassifyUtf8Lead(unsigned char lead) {
+constexpr Utf8Lead ClassifyUtf8Lead(unsigned lead) {
   if (lead < 0x80) return {1};
   if (lead >= 0xC2 && lead <= 0xDF) return {2};
   if (lead == 0xE0) return {3, 0xA0, 0xBF};
@@ -192,6 +192,15 @@ Utf8Lead ClassifyUtf8Lead(unsigned char lead) {
   if (lead == 0xF4) return {4, 0x80, 0x8F};
   return {};
 }
+
+// Looked up byte by byte rather than worked out: whole files go through here.
+constexpr std::array<Utf8Lead, 256> MakeUtf8Leads() {
+  std::array<Utf8Lead, 256> leads{};
+  for (unsigned b = 0; b < 256; ++b) leads[b] = ClassifyUtf8Lead(b);
+  return leads;
+}
+
+constexpr std::array<Utf8Lead, 256> kUtf8Leads = MakeUtf8Leads();
 
 }  // namespace
 
@@ -326,7 +335,7 @@ std::wstring FromUtf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    Utf8Lead form = ClassifyUtf8Lead(lead);
+    Utf8Lead form = kUtf8Leads[lead];
     if (form.length == 0) {
       *out++ = wchar_t{0xFFFD};
       ++i;
@@ -348,6 +357,49 @@ std::wstring FromUtf8(std::string_view bytes) {
       out = WriteWide(out, c);
     } else {
       *out++ = wchar_t{0xFFFD};
+    }
+  }
+  text.resize(static_cast<std::size_t>(out - text.data()));
+  return text;
+}
+
+bool IsUtf8(std::string_view bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  std::size_t i = 0;
+  while (i < size) {
+    if (in[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    Utf8Lead form = kUtf8Leads[in[i]];
+    if (form.length == 0 || size - i < static_cast<std::size_t>(form.length)) return false;
+    if (in[i + 1] < form.low || in[i + 1] > form.high) return false;
+    for (int k = 2; k < form.length; ++k) {
+      if (in[i + k] < 0x80 || in[i + k] > 0xBF) return false;
+    }
+    i += form.length;
+  }
+  return true;
+}
+
+std::wstring FromUtf16(std::string_view bytes, ByteOrder order) {
+  // Never more characters than 16-bit units (a pair gives one or two):
+  // written in place, then trimmed.
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t units = bytes.size() / 2;
+  auto unit = [&](std::size_t u) -> std::uint32_t {
+    std::uint32_t first = in[2 * u], second = in[2 * u + 1];
+    return order == ByteOrder::kLittleEndian ? first | second << 8 : first << 8 | second;
+  };
+  std::wstring text(units, L'\0');
+  wchar_t* out = text.data();
+  for (std::size_t u = 0; u < units; ++u) {
+    std::uint32_t c = unit(u);
+    if (IsHighSurrogate(c) && u + 1 < units && IsLowSurrogate(unit(u + 1))) {
+      out = WriteWide(out, 0x10000 + ((c - 0xD800) << 10) + (unit(++u) - 0xDC00));
+    } else {
+      *out++ = static_cast<wchar_t>(IsSurrogate(c) ? 0xFFFD : c);
     }
   }
   text.resize(static_cast<std::size_t>(out - text.data()));

@@ -38,5 +38,13 @@ std::size_t Cp932Length(std::wstring_view text);
 std::string ToUtf8(std::wstring_view text);
 // Invalid UTF-8 bytes become U+FFFD.
 std::wstring FromUtf8(std::string_view bytes);
+// True when the bytes are well-formed UTF-8 throughout: no overlong form, no
+// surrogate, nothing beyond U+10FFFF, no sequence cut short.
+bool IsUtf8(std::string_view bytes);
+
+enum class ByteOrder { kLittleEndian, kBigEndian };
+// UTF-16 in that byte order: an unpaired surrogate becomes U+FFFD, an odd
+// last byte is dropped.
+std::wstring FromUtf16(std::string_view bytes, ByteOrder order);
 
 }  // namespace mobu

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "import/xml_bytes.h"
 #include "import/xml_tree.h"
 
 namespace mobu {
@@ -98,6 +99,8 @@ Position Where(ISAXLocator* locator) {
 // kept, the reading stopped, and it is thrown again afterwards.
 class TreeHandler : public ISAXContentHandler, public ISAXErrorHandler {
  public:
+  explicit TreeHandler(std::size_t document_length) : tree(document_length) {}
+
   XmlTreeBuilder tree;
   std::optional<Position> fault;
   std::exception_ptr failure;
@@ -195,6 +198,7 @@ class TreeHandler : public ISAXContentHandler, public ISAXErrorHandler {
 // no fault came before it.
 class RootNameHandler : public TreeHandler {
  public:
+  explicit RootNameHandler(std::size_t document_length) : TreeHandler(document_length) {}
   std::optional<std::wstring> root;
 
   HRESULT WINAPI startElement(const wchar_t*, int, const wchar_t*, int, const wchar_t* name,
@@ -244,17 +248,20 @@ Position PositionOf(std::wstring_view text, std::size_t offset) {
 // then refuses every file that says Shift_JIS).
 std::wstring WithoutDeclaredEncoding(std::wstring_view text) {
   std::wstring copy(text);
-  if (!copy.starts_with(L"<?xml")) return copy;
-  std::size_t end = copy.find(L"?>");
-  std::size_t name = copy.find(L"encoding");
-  if (end == std::wstring::npos || name == std::wstring::npos || name > end) return copy;
-  std::size_t quote = copy.find_first_of(L"\"'", name);
-  std::size_t close = quote < end ? copy.find(copy[quote], quote + 1) : std::wstring::npos;
-  if (close == std::wstring::npos || close > end) return copy;
-  std::fill(copy.begin() + name, copy.begin() + close + 1, L' ');
+  if (auto declaration = FindEncodingDeclaration(copy)) {
+    std::fill(copy.begin() + declaration->start, copy.begin() + declaration->end, L' ');
+  }
   return copy;
 }
 
+// The deepest nesting read, as libxml2 reads it (MSXML 6's own default; 3
+// has none).
+constexpr int kMaxElementDepth = 256;
+
+// Sets the reader as every reading of a document here wants it, with the
+// handler that takes what it reads. Entities are expanded; their growth is
+// counted as the tree takes them (XmlTreeBuilder), since the reader's
+// max-xml-size counts each entity once, however often it is used.
 void Configure(ISAXXMLReader* reader, TreeHandler& handler) {
   // The document type is read (real files have one) but no DTD or other
   // external entity is fetched. A reader that does not know the DTD
@@ -269,6 +276,13 @@ void Configure(ISAXXMLReader* reader, TreeHandler& handler) {
   // Namespace declarations stay attributes, as libxml2 gives them.
   Check(reader->putFeature(L"http://xml.org/sax/features/namespace-prefixes", VARIANT_TRUE),
         "MSXML refused a setting");
+  // A reader that does not take the setting (Wine's does not) reads on
+  // without it.
+  VARIANT depth;
+  VariantInit(&depth);
+  V_VT(&depth) = VT_I4;
+  V_I4(&depth) = kMaxElementDepth;
+  reader->putProperty(L"max-element-depth", depth);
   Check(reader->putContentHandler(&handler), "MSXML refused the content handler");
   Check(reader->putErrorHandler(&handler), "MSXML refused the error handler");
 }
@@ -277,7 +291,7 @@ void Configure(ISAXXMLReader* reader, TreeHandler& handler) {
 
 std::optional<std::wstring> ReadXmlRootName(std::wstring_view text) {
   ComForThisThread com;
-  RootNameHandler handler;  // outlives the reader, which holds it
+  RootNameHandler handler(text.size());  // outlives the reader, which holds it
   Held<ISAXXMLReader> reader;
   CreateReader(reader);
   Configure(reader.get(), handler);
@@ -291,7 +305,7 @@ std::optional<std::wstring> ReadXmlRootName(std::wstring_view text) {
 
 XmlElement ReadXmlTree(std::wstring_view text) {
   ComForThisThread com;
-  TreeHandler handler;  // outlives the reader, which holds it
+  TreeHandler handler(text.size());  // outlives the reader, which holds it
   Held<ISAXXMLReader> reader;
   CreateReader(reader);
   Configure(reader.get(), handler);

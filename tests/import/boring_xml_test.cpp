@@ -9,6 +9,7 @@
 #include "import/import_refusal.h"
 #include "platform/codec.h"
 #include "test_support.h"
+#include "under_wine.h"
 
 namespace mobu {
 namespace {
@@ -184,6 +185,11 @@ TEST(BoringXml, FilesThatAreRefused) {
       {"no version", Boring("ボーリング情報", "", ""),
        L"この版のボーリング交換用データは読めません（DTD_version がありません）。読める版は 1.10、"
        L"2.00、2.01、2.10、3.00、4.00 です。"},
+      {"an encoding that is not read",
+       "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<\xA5\xDC\xA1\xBC\xA5\xEA\xA5\xF3\xA5\xB0"
+       "\xBE\xF0\xCA\xF3 DTD_version=\"3.00\"/>",
+       L"文字コード EUC-JP（XML 宣言の encoding）のファイルは読めません。読める文字コードは "
+       L"Shift_JIS、UTF-8、UTF-16 です。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -229,6 +235,35 @@ TEST(BoringXml, AFileIsNoBoringByItsRootElement) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(NotBoringReason(c.bytes), c.reason);
+  }
+}
+
+// Under Wine, whose MSXML does not take in a document's own entities, the
+// file is refused at the first use of one.
+TEST(BoringXml, AFileWhoseEntitiesExpandTooFarIsRefused) {
+  const std::string bytes =
+      "<!DOCTYPE a [<!ENTITY l0 \"lol\">"
+      "<!ENTITY l1 \"&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;\">"
+      "<!ENTITY l2 \"&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;\">"
+      "<!ENTITY l3 \"&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;\">"
+      "<!ENTITY l4 \"&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;\">"
+      "<!ENTITY l5 \"&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;\">"
+      "<!ENTITY l6 \"&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;\">"
+      "<!ENTITY l7 \"&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;\">"
+      "<!ENTITY l8 \"&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;\">"
+      "<!ENTITY l9 \"&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;\">]>"
+      "<a>&l9;</a>";
+  try {
+    ReadBoringFile(bytes);
+    ADD_FAILURE() << "read without complaint";
+  } catch (const ImportRefused& refusal) {
+    if (test::UnderWine()) {
+      EXPECT_TRUE(refusal.text().starts_with(L"XML として読めません（1 行 ")) << refusal.text();
+    } else {
+      EXPECT_EQ(refusal.text(),
+                L"XML の中で定義された実体（<!ENTITY>）を展開すると大きくなりすぎるため読みません"
+                L"（展開で増える文字数の上限は 100 万字です）。");
+    }
   }
 }
 

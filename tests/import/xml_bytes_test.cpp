@@ -16,6 +16,7 @@ struct DecodingCase {
   XmlEncoding read;
   std::wstring declared;
   bool agrees;
+  bool unread = false;  // refused for its declaration
 };
 
 const std::string kSjisDeclaration = R"(<?xml version="1.0" encoding="Shift_JIS"?>)";
@@ -56,6 +57,26 @@ TEST(XmlBytes, TheBytesDecideWhateverTheDeclarationSays) {
       // An overlong form and an encoded surrogate are no UTF-8.
       {"overlong UTF-8", "<a>\xC0\xAF</a>", L"<a>\xFF80\xFF6F</a>", XmlEncoding::kCp932, L"",
        false},
+      {"Shift_JIS declared MS932", "<?xml version=\"1.0\" encoding=\"MS932\"?><a>\x8D\xBB</a>",
+       L"<?xml version=\"1.0\" encoding=\"MS932\"?><a>砂</a>", XmlEncoding::kCp932, L"MS932", true},
+      {"plain ASCII declared US-ASCII", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a/>",
+       L"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a/>", XmlEncoding::kUtf8, L"US-ASCII",
+       true},
+      // An encoding the import does not read counts only where the bytes do
+      // not show what they are.
+      {"EUC-JP declared EUC-JP", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a>\xBA\xBD</a>",
+       L"<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a>\xFF7A\xFF7D</a>", XmlEncoding::kCp932,
+       L"EUC-JP", false, true},
+      {"ISO-2022-JP declared ISO-2022-JP",
+       "<?xml version='1.0' encoding='iso-2022-jp'?><a>\x1B$B:=\x1B(B</a>",
+       L"<?xml version='1.0' encoding='iso-2022-jp'?><a>\x1B$B:=\x1B(B</a>", XmlEncoding::kUtf8,
+       L"iso-2022-jp", true, true},
+      {"UTF-8 declared EUC-JP", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a>\xE7\xA0\x82</a>",
+       L"<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a>砂</a>", XmlEncoding::kUtf8, L"EUC-JP",
+       false},
+      {"UTF-8 with a byte-order mark, declared EUC-JP",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a/>",
+       L"<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a/>", XmlEncoding::kUtf8, L"EUC-JP", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,6 +85,7 @@ TEST(XmlBytes, TheBytesDecideWhateverTheDeclarationSays) {
     EXPECT_EQ(text.read, c.read);
     EXPECT_EQ(text.declared, c.declared);
     EXPECT_EQ(text.declaration_agrees, c.agrees);
+    EXPECT_EQ(text.declared_unread, c.unread);
   }
 }
 

@@ -2,6 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "under_wine.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+
 namespace mobu {
 namespace {
 
@@ -134,6 +149,152 @@ TEST(XmlTree, TheRootsNameIsReadAsFarAsItsStartTag) {
     EXPECT_EQ(ReadXmlRootName(c.text), c.name);
   }
 }
+
+// Both readers give one text for a document with entities of its own: the
+// same test runs on Linux (libxml2) and Windows (MSXML). Under Wine such a
+// document is refused, never read with its entities left out.
+TEST(XmlTree, InternalEntitiesAreExpandedAlikeByBothReaders) {
+  const std::wstring text =
+      L"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+      L"<!DOCTYPE a [\n"
+      L"<!ENTITY 砂 \"砂質土\">\n"
+      L"<!ENTITY 二つ \"&砂;と&砂;&#x3042;\">\n"
+      L"<!ENTITY 要素 \"<b>&二つ;</b>\">\n"
+      L"]>\n"
+      L"<a 名=\"&二つ; &amp;\">x&砂;y<c>&要素;</c>&二つ;</a>";
+  if (test::UnderWine()) {
+    EXPECT_THROW(ReadXmlTree(text), XmlNotWellFormed);
+    return;
+  }
+  XmlElement root = ReadXmlTree(text);
+  EXPECT_EQ(root.text, L"x砂質土y砂質土と砂質土あ");
+  EXPECT_EQ(root.Attribute(L"名"), L"砂質土と砂質土あ &");
+  ASSERT_NE(root.Child(L"c"), nullptr);
+  EXPECT_EQ(root.Child(L"c")->ChildText(L"b"), L"砂質土と砂質土あ");
+}
+
+TEST(XmlTree, AnExternalEntityIsNeverFetched) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "mobu_xml_tree_external_entity.txt";
+  std::ofstream(file) << "secret";
+  const std::wstring text =
+      L"<!DOCTYPE a [<!ENTITY ext SYSTEM \"" + file.generic_wstring() + L"\">]><a>x&ext;y</a>";
+  if (test::UnderWine()) {
+    EXPECT_THROW(ReadXmlTree(text), XmlNotWellFormed);
+  } else {
+    EXPECT_EQ(ReadXmlTree(text).text, L"xy");
+  }
+  std::filesystem::remove(file);
+}
+
+// A document type that declares the entities, and the body.
+std::wstring WithEntities(const std::wstring& declarations, const std::wstring& body) {
+  return L"<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n" + declarations + L"]>\n" + body;
+}
+
+std::wstring Repeated(const std::wstring& text, int times) {
+  std::wstring out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// "Billion laughs": ten entities, each ten times the one before, the first
+// of that text.
+std::wstring Laughs(const std::wstring& first, const std::wstring& body) {
+  std::wstring declarations = L"<!ENTITY l0 \"" + first + L"\">\n";
+  for (int i = 1; i <= 9; ++i) {
+    declarations += L"<!ENTITY l" + std::to_wstring(i) + L" \"" +
+                    Repeated(L"&l" + std::to_wstring(i - 1) + L";", 10) + L"\">\n";
+  }
+  return WithEntities(declarations, body);
+}
+
+// One entity of 100,000 characters, used by the body as often as it likes.
+std::wstring Big(const std::wstring& body) {
+  return WithEntities(L"<!ENTITY e \"" + std::wstring(100'000, L'x') + L"\">\n", body);
+}
+
+// ` c0="&e;" c1="&e;" …`, 20,000 of them.
+std::wstring ManyAttributes() {
+  std::wstring attributes;
+  for (int i = 0; i < 20'000; ++i) attributes += L" c" + std::to_wstring(i) + L"=\"&e;\"";
+  return attributes;
+}
+
+struct BombCase {
+  const char* what;
+  std::wstring text;
+};
+
+// Some 3,000,000,000 or 2,000,000,000 characters once expanded.
+std::vector<BombCase> Bombs() {
+  return {
+      {"laughs in a text", Laughs(L"lol", L"<a>&l9;</a>")},
+      {"laughs in an attribute", Laughs(L"lol", L"<a b=\"&l9;\"/>")},
+      {"laughs of elements", Laughs(L"<x/>", L"<a>&l9;</a>")},
+      {"one big entity many times in a text", Big(L"<a>" + Repeated(L"&e;", 20'000) + L"</a>")},
+      {"one big entity in many elements",
+       Big(L"<a>" + Repeated(L"<b>&e;</b>", 20'000) + L"</a>")},
+      {"one big entity in many attributes",
+       Big(L"<a>" + Repeated(L"<b c=\"&e;\"/>", 20'000) + L"</a>")},
+      {"one big entity in many attributes of one element", Big(L"<a" + ManyAttributes() + L"/>")},
+  };
+}
+
+TEST(XmlTree, EntitiesThatExpandPastTheLimitAreRefused) {
+  for (const auto& c : Bombs()) {
+    SCOPED_TRACE(c.what);
+    if (test::UnderWine()) {
+      EXPECT_THROW(ReadXmlTree(c.text), XmlNotWellFormed);
+    } else {
+      EXPECT_THROW(ReadXmlTree(c.text), XmlExpansionTooLarge);
+    }
+  }
+  if (test::UnderWine()) return;
+  // 100,000 characters ten times are read; twelve times, past the limit, not.
+  static_assert(kXmlExpansionLimit == 1'000'000);
+  EXPECT_EQ(ReadXmlTree(Big(L"<a>" + Repeated(L"&e;", 10) + L"</a>")).text.size(), 1'000'000u);
+  EXPECT_THROW(ReadXmlTree(Big(L"<a>" + Repeated(L"&e;", 12) + L"</a>")), XmlExpansionTooLarge);
+  EXPECT_THROW(ReadXmlTree(Big(L"<a>" + Repeated(L"<b>&e;</b>", 12) + L"</a>")),
+               XmlExpansionTooLarge);
+}
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The address space the process holds now, in bytes.
+std::size_t AddressSpace() {
+  std::size_t pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Reads the text in a process that may take only 256 MB more than it holds
+// (expanded, the smallest bomb would need gigabytes) and ends it: 0 when
+// the text is refused for its entities.
+[[noreturn]] void ReadInBoundedMemory(const std::wstring& text) {
+  const rlim_t limit = AddressSpace() + (rlim_t{256} << 20);
+  const rlimit bounded{limit, limit};
+  if (setrlimit(RLIMIT_AS, &bounded) != 0) _exit(3);
+  try {
+    ReadXmlTree(text);
+  } catch (const XmlExpansionTooLarge&) {
+    _exit(0);
+  } catch (const std::bad_alloc&) {
+    _exit(2);
+  }
+  _exit(1);
+}
+
+TEST(XmlTreeDeathTest, EntityBombsAreRefusedInBoundedMemory) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const auto& c : Bombs()) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(ReadInBoundedMemory(c.text), ::testing::ExitedWithCode(0), "");
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace mobu

@@ -279,6 +279,7 @@ TEST(Utf8, JapaneseTextBothWays) {
   for (const Case& c : cases) {
     EXPECT_EQ(ToUtf8(c.text), c.utf8);
     EXPECT_EQ(FromUtf8(c.utf8), c.text);
+    EXPECT_TRUE(IsUtf8(c.utf8)) << c.utf8;
   }
 }
 
@@ -308,11 +309,13 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FromUtf8(c.utf8), c.text) << c.utf8;
+    EXPECT_FALSE(IsUtf8(c.utf8)) << c.utf8;
   }
 }
 
 TEST(Utf8, ShiftJisBytesAreNotUtf8) {
   EXPECT_EQ(FromUtf8("\x82\xA0"), L"\uFFFD\uFFFD");
+  EXPECT_FALSE(IsUtf8("\x82\xA0"));
 }
 
 #ifdef _WIN32
