@@ -292,7 +292,8 @@ inline std::wstring GroundElevationFinding(const std::wstring& value) {
          L" は変換先のファイルに入れる場所がないため、写しませんでした。";
 }
 inline std::wstring GroundwaterLevelFinding(const std::wstring& level_text) {
-  return L"孔内水位 " + level_text + L" は変換先のファイルに入れる場所がないため、写しませんでした。";
+  return L"孔内水位 " + level_text + (level_text.ends_with(L"）") ? L"" : L" ") +
+         L"は変換先のファイルに入れる場所がないため、写しませんでした。";
 }
 
 // Data of the file that the target files have no place for, by kind (the

@@ -85,15 +85,26 @@ std::wstring Path(std::wstring_view parent, std::wstring_view step) {
   return std::wstring(parent) + L"/" + std::wstring(step);
 }
 
-// The children of that name, in document order, each made with its path
-// (with its place among them).
+// Whether the elements of that name below a parent are told by their place
+// among them: where there are several, and always below コア情報, whose
+// children are records of which a file may hold any number.
+bool Ordinals(const XmlElement& parent, std::wstring_view path, std::wstring_view name) {
+  if (path == kCore) return true;
+  return std::count_if(parent.children.begin(), parent.children.end(),
+                       [&](const XmlElement& e) { return e.name == name; }) > 1;
+}
+
+// The children of that name, in document order, each made with its path.
 template <typename Make>
 auto Records(const XmlElement* parent, std::wstring_view path, std::wstring_view name, Make make) {
   std::vector<decltype(make(*parent, std::wstring()))> records;
   if (!parent) return records;
+  const bool ordinals = Ordinals(*parent, path, name);
   long ordinal = 0;
   for (const auto& child : parent->children) {
-    if (child.name == name) records.push_back(make(child, Path(path, ElementStep(name, ++ordinal))));
+    if (child.name != name) continue;
+    ++ordinal;
+    records.push_back(make(child, Path(path, ElementStep(name, ordinals ? ordinal : 0))));
   }
   return records;
 }
@@ -172,9 +183,7 @@ void ReadTitle(const XmlElement& root, const TitleNames& names, BoringXml& borin
 
 // The elements below a parent that the import does not read, by name; an
 // element that holds nothing is no data left out. Each kind is named by the
-// path of its first element, with that element's place among the children
-// of its name where it has others, or always below コア情報, whose children
-// are records of many.
+// path of its first element.
 class LeftOut {
  public:
   // The children of a parent but those read.
@@ -231,11 +240,9 @@ class LeftOut {
       ++kind->count;
       return;
     }
-    const auto same_name = [&](const XmlElement& e) { return e.name == element.name; };
-    const bool several =
-        path == kCore || std::count_if(parent.children.begin(), parent.children.end(), same_name) > 1;
+    const bool ordinals = Ordinals(parent, path, element.name);
     kinds_.push_back({element.name, 1, element.line,
-                      Path(path, ElementStep(element.name, several ? ordinal : 0))});
+                      Path(path, ElementStep(element.name, ordinals ? ordinal : 0))});
   }
 
   std::vector<NotCarried> kinds_;

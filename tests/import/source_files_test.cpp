@@ -294,16 +294,16 @@ TEST(SourceFiles, TheElevationAndTheGroundwaterLevels) {
                      Layer("1", "砂") + level("2020-10-22", "作業中", "1.90", "清水位") +
                          level("", "", "", "") + level("", "", "002.70", "") +
                          level("2021-01-26", "作業開始時", "", "")));
-  const std::wstring not_placed = L" は変換先のファイルに入れる場所がないため、写しませんでした。";
+  const std::wstring not_placed = L"は変換先のファイルに入れる場所がないため、写しませんでした。";
   // After the findings of the encoding and of the missing position; the
   // 総掘進長 of ボーリング基本情報 is left out as a kind.
   ASSERT_EQ(built.findings.size(), 7u);
   ExpectFindings(
       std::vector<Finding>(built.findings.begin() + 2, built.findings.end()),
-      {{Severity::kWarning, 3, L"標題情報/ボーリング基本情報/孔口標高：孔口標高 -1.60 m" + not_placed},
+      {{Severity::kWarning, 3, L"標題情報/ボーリング基本情報/孔口標高：孔口標高 -1.60 m " + not_placed},
        {Severity::kWarning, 6,
         L"コア情報/孔内水位 1 件目：孔内水位 1.90 m（測定日 2020-10-22、作業中、清水位）" + not_placed},
-       {Severity::kWarning, 8, L"コア情報/孔内水位 3 件目：孔内水位 002.70 m" + not_placed},
+       {Severity::kWarning, 8, L"コア情報/孔内水位 3 件目：孔内水位 002.70 m " + not_placed},
        {Severity::kWarning, 9,
         L"コア情報/孔内水位 4 件目：孔内水位 深度なし（測定日 2021-01-26、作業開始時）" + not_placed},
        {Severity::kInfo, 3,

@@ -127,8 +127,8 @@ not_placed = "は変換先のファイルに入れる場所がないため、写
 check("warnings of the import",
       [(f["record"], f["field"], f["text"]) for f in imported if f["severity"] != "info"],
       [(75, None, f"標題情報/ボーリング基本情報/孔口標高：孔口標高 0.23 m {not_placed}"),
-       (1209, None, f"コア情報/孔内水位 1 件目：孔内水位 -99.99 m（測定日 2001-05-20、2、水位無し） {not_placed}"),
-       (1216, None, f"コア情報/孔内水位 2 件目：孔内水位 5.05 m（測定日 2001-05-21、2、清水位、被圧） {not_placed}")])
+       (1209, None, f"コア情報/孔内水位 1 件目：孔内水位 -99.99 m（測定日 2001-05-20、2、水位無し）{not_placed}"),
+       (1216, None, f"コア情報/孔内水位 2 件目：孔内水位 5.05 m（測定日 2001-05-21、2、清水位、被圧）{not_placed}")])
 import re
 def has(text, part):  # a number stands alone, not inside another one
     if isinstance(part, int):
