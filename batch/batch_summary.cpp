@@ -10,7 +10,7 @@ void BatchCounts::Count(const RunReport& report) {
     case RunOutcome::kFailed: ++failed; break;
     case RunOutcome::kRefused: ++refused; break;
   }
-  added += report.added.size();
+  added.Add(report.added);
   findings += report.findings.size();
 }
 
@@ -30,7 +30,7 @@ std::wstring SummaryText(const BatchCounts& counts, std::size_t all, std::chrono
   if (counts.not_started > 0) line += L"、" + kNotStartedResult + L" " + std::to_wstring(counts.not_started);
   line += L"（全 " + std::to_wstring(all) + L" 本、" + ElapsedText(elapsed) + L"）。";
   if (counts.passed_by > 0) line += kPassedByLabel + std::to_wstring(counts.passed_by) + L"、";
-  line += (dry_run ? kWouldAddNamesLabel : kAddedNamesLabel) + std::to_wstring(counts.added) + L"、指摘 " +
+  line += (dry_run ? kWouldAddNamesLabel : kAddedNamesLabel) + std::to_wstring(counts.added.count()) + L"、指摘 " +
           std::to_wstring(counts.findings) + L"。";
   if (counts.interrupted || counts.not_started > 0) line = kInterruptedMessage + line;
   if (dry_run) line = kDryRunPrefix + line + kNothingWrittenNote;

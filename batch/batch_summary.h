@@ -16,7 +16,7 @@ struct BatchCounts {
   std::size_t refused = 0;
   std::size_t not_started = 0;
   bool interrupted = false;  // the batch was asked to stop
-  std::size_t added = 0;
+  AddedNames added;  // over the borings: a name two borings added is one
   std::size_t findings = 0;
   std::size_t passed_by = 0;  // files named "*.xml" that are no borings
 

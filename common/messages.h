@@ -2,7 +2,9 @@
 // Every text the program shows to its user, in one place: the window, the
 // conversion run and the headless converter all take them from here. The
 // reasons of a failed step are FileError's own (platform/file_error.h).
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace mobu {
 
@@ -173,6 +175,9 @@ inline const std::wstring kCodeColumn = L"コード";
 inline const std::wstring kNameColumn = L"名前";
 inline const std::wstring kFirstBoringColumn = L"最初のボーリング";
 inline const std::wstring kBackToOverview = L"概要に戻る";
+// A boring exchange file's part of the page: its title values that the
+// target files cannot hold.
+inline const std::wstring kTitleLeftOutHeading = L"変換先に入らなかった標題情報";
 
 // An output left unwritten because Patdat.ini names no folder for the
 // layer tables: the reason, in the console line after the completion text
@@ -253,13 +258,61 @@ inline const std::wstring kPositionNotCarriedFinding =
     L"緯度・経度が読めない（6 つの値のどれかが数値でないか、度・分が整数でない）ため、TITL2.TXT "
     L"は作らず、緯度・経度は変換先に写しませんでした。";
 // The datum by its code as the file writes it, and as a number (leading
-// zeros gone); only JGD2011 (2) is not told.
+// zeros gone); only JGD2011 (2) is not told. Positions of the Tokyo datum
+// (0) lie some 400-500 m from the same latitude and longitude in JGD; those
+// of JGD2000 (1) differ from JGD2011 by centimetres (metres where the 2011
+// earthquake moved the ground).
 inline std::wstring DatumFinding(const std::wstring& code, const std::wstring& number) {
   std::wstring name = number == L"0"   ? L"日本測地系"
                       : number == L"1" ? L"世界測地系（JGD2000）"
                                        : L"不明";
-  return L"測地系は" + name + L"（コード「" + code +
-         L"」）です。緯度・経度は換算せず、書かれているまま写しました。";
+  std::wstring text = L"測地系は" + name + L"（コード「" + code +
+                      L"」）です。緯度・経度は換算せず、書かれているまま写しました。";
+  if (number == L"0") {
+    text += L"日本測地系の位置は、世界測地系（JGD2000、JGD2011）の同じ緯度・経度の位置から "
+            L"400～500 m ほど離れています。";
+  }
+  return text;
+}
+
+// Where a finding of a boring exchange file lies, before its text: the
+// element's path below the root, each step an element's name with its place
+// among its kind where that counts ("コア情報/岩石土区分 3 件目："); for a
+// kind of data, its first element, with "ほか" when there are more.
+inline std::wstring ElementStep(std::wstring_view name, long ordinal) {
+  std::wstring step(name);
+  if (ordinal > 0) step += L" " + std::to_wstring(ordinal) + L" 件目";
+  return step;
+}
+inline std::wstring AtElement(const std::wstring& path, bool more = false) {
+  return path + (more ? L"ほか" : L"") + L"：";
+}
+
+// A length or a height in metres as the file writes it; nothing when empty.
+inline std::wstring MetresText(const std::wstring& value) {
+  return value.empty() ? std::wstring() : value + L" m";
+}
+// A groundwater level: its depth, then when it was measured and what the
+// file says of it, as given: "5.05 m（測定日 2001-05-21、作業開始時、清水位、被圧）".
+inline std::wstring GroundwaterLevelText(const std::wstring& depth, const std::wstring& date,
+                                         const std::wstring& state, const std::wstring& note) {
+  std::wstring more;
+  for (const std::wstring& part : {date.empty() ? date : L"測定日 " + date, state, note}) {
+    if (part.empty()) continue;
+    more += (more.empty() ? L"" : L"、") + part;
+  }
+  return (depth.empty() ? std::wstring(L"深度なし") : MetresText(depth)) +
+         (more.empty() ? L"" : L"（" + more + L"）");
+}
+// The ground elevation and the groundwater levels, which the target files
+// have no place for: an engineer needs them, so they are warned of.
+inline std::wstring GroundElevationFinding(const std::wstring& value) {
+  return L"孔口標高 " + MetresText(value) +
+         L" は変換先のファイルに入れる場所がないため、写しませんでした。";
+}
+inline std::wstring GroundwaterLevelFinding(const std::wstring& level_text) {
+  return L"孔内水位 " + level_text + (level_text.ends_with(L"）") ? L"" : L" ") +
+         L"は変換先のファイルに入れる場所がないため、写しませんでした。";
 }
 
 // Data of the file that the target files have no place for, by kind (the

@@ -53,6 +53,13 @@ std::wstring ResultText(RunOutcome outcome) {
   return kFailedResult;
 }
 
+void AddedNames::Add(const std::vector<AddedRecord>& records) {
+  for (const auto& record : records) {
+    names_.emplace(record.table == L"XKISHITU.TXT" ? std::wstring(L"KISHITU.TXT") : record.table,
+                   record.name);
+  }
+}
+
 std::wstring RunReport::StopReason() const {
   if (outcome == RunOutcome::kCompleted || messages.empty()) return L"";
   std::wstring text = messages.back();

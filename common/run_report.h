@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,23 @@ struct AddedRecord {
   bool operator==(const AddedRecord&) const = default;
 };
 
+// A name added to the shared tables, counted once however many tables took
+// it. The soil lists KISHITU.TXT and XKISHITU.TXT are one family: they hold
+// one set of names, and a new soil name goes to both (a name found only in
+// XKISHITU.TXT goes to KISHITU.TXT alone). Each title table (L1.txt, L2.txt,
+// L3.txt) is a family of its own, since each holds another kind of name
+// (the same text in two of them is two names). A name is its family and its
+// text as trimmed; its code plays no part, for a name gets one code.
+class AddedNames {
+ public:
+  void Add(const std::vector<AddedRecord>& records);
+  std::size_t count() const { return names_.size(); }
+
+ private:
+  // The family (the table's name, XKISHITU.TXT as KISHITU.TXT) and the name.
+  std::set<std::pair<std::wstring, std::wstring>> names_;
+};
+
 enum class Severity { kWarning, kInfo };
 
 struct Finding {
@@ -56,6 +74,30 @@ struct Finding {
   long record = 0;           // from 1
   std::optional<int> field;  // from 1
   std::wstring text;
+};
+
+// The title values of a boring exchange file that the target files have no
+// place for, each as the file writes it (without blanks at its ends), so
+// that an engineer can type them into the target system by hand; a value the
+// file does not give is empty.
+struct GroundwaterLevel {
+  std::wstring depth;  // in metres below the ground (-99.99 may stand for none)
+  std::wstring date;   // of the measurement
+  std::wstring state;  // of the drilling then, as a text (作業開始時, …)
+  std::wstring note;   // the kind of level (清水位、不圧, 水位無し, …)
+  bool operator==(const GroundwaterLevel&) const = default;
+};
+
+struct BoringTitle {
+  std::wstring boring_name{};       // ボーリング名
+  std::wstring survey_name{};       // 調査名
+  std::wstring ground_elevation{};  // 孔口標高, in metres
+  std::wstring total_length{};      // in metres
+  std::wstring total_length_name{}; // as the version names it: 総掘進長, from 4.00 on 総削孔長
+  std::wstring survey_start{}, survey_end{};  // 調査期間
+  // Those that hold something, in document order.
+  std::vector<GroundwaterLevel> groundwater_levels{};
+  bool operator==(const BoringTitle&) const = default;
 };
 
 // What the boring log picture of a completed run shows, taken from the files
@@ -90,6 +132,7 @@ class RunReport {
   std::vector<AddedRecord> added;
   std::vector<Finding> findings;
   std::optional<BoringLog> log;  // for a completed run
+  std::optional<BoringTitle> title;  // for a boring exchange file that was read
 
   // What stopped or refused the run, on one line (the last message, its
   // lines joined by blanks); empty for a completed run.

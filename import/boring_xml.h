@@ -9,15 +9,25 @@
 #include <string_view>
 #include <vector>
 
+#include "common/run_report.h"
 #include "import/xml_bytes.h"
 #include "import/xml_tree.h"
 
 namespace mobu {
 
+// Where an element lies in the file: the line it starts on, and its path
+// below the root with its place among its kind ("コア情報/岩石土区分 3 件目"),
+// which says more than the line in the many files written on one line.
+struct PlaceInFile {
+  long line = 0;
+  std::wstring path;
+};
+
 struct BoringLayer {
   std::wstring depth;  // the bottom depth, the only layer depth the format has
   std::wstring name;
   long line = 0;  // of the layer's element in the file
+  std::wstring place{};  // its path
 };
 
 struct PenetrationTest {
@@ -25,26 +35,31 @@ struct PenetrationTest {
   std::wstring blows;        // in all
   std::wstring penetration;  // in all, in the file's unit
   long line = 0;
+  std::wstring place{};
 };
 
 struct ObservationNote {
   std::wstring depth;  // the top depth
   std::wstring text;
   long line = 0;
+  std::wstring place{};
 };
 
 struct BoringPosition {
   std::wstring latitude_degrees, latitude_minutes, latitude_seconds;
   std::wstring longitude_degrees, longitude_minutes, longitude_seconds;
   std::wstring datum;  // the code of 測地系
+  PlaceInFile at;        // of 経度緯度情報; where it is missing, of the file's start
+  PlaceInFile datum_at;  // of 測地系; of 経度緯度情報 where it is missing
 };
 
 // A kind of data the target files have no place for (an element name), how
-// many elements of it hold something, and the line of the first.
+// many elements of it hold something, and where the first is.
 struct NotCarried {
   std::wstring name;
   long count = 0;
   long first_line = 0;
+  std::wstring first_place;
 };
 
 struct BoringXml {
@@ -54,7 +69,14 @@ struct BoringXml {
   std::vector<PenetrationTest> tests;
   std::vector<ObservationNote> notes;
   BoringPosition position;
-  std::vector<NotCarried> not_carried;  // by the line of their first element
+  // The title values the target files have no place for; the ground
+  // elevation and the groundwater levels (each where its values are) are
+  // told as left out, the datum with the position.
+  BoringTitle title;
+  PlaceInFile elevation_at;
+  std::vector<PlaceInFile> levels_at;  // of each of title.groundwater_levels
+  // Every other kind of data left out, by the line of its first element.
+  std::vector<NotCarried> not_carried;
 };
 
 // The boring of a document's root. Throws ImportRefused when the root is not

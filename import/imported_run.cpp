@@ -104,6 +104,7 @@ RunResult RunImportedConversion(FileSystem& fs, const StartupSettings& settings,
       RunConversion(shadow, settings, {path, request.destination}, titles, report, share);
   if (report) {
     report->source = path;
+    report->title = std::move(source.title);
     auto& findings = source.findings;
     report->findings.insert(report->findings.begin(), std::make_move_iterator(findings.begin()),
                             std::make_move_iterator(findings.end()));

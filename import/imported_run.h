@@ -24,7 +24,8 @@ bool IsBoringXml(FileSystem& fs, const std::wstring& source);
 // The file must be there and readable, else the source box's bad path is
 // refused as for a folder; a file that is not well-formed, not a boring or
 // of a version the import does not read is refused, naming what is wrong.
-// The report's source is the file, and what the import changed or left out
+// The report's source is the file, its title the file's title values that
+// the target files cannot hold, and what the import changed or left out
 // comes first among its findings.
 RunResult RunImportedConversion(FileSystem& fs, const StartupSettings& settings,
                                 const RunRequest& request, Prompter& prompter,

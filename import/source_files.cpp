@@ -37,17 +37,26 @@ class ImportFindings {
   void Tell(Severity severity, long line, std::wstring text) {
     findings_.push_back({severity, xml_name_, line, std::nullopt, std::move(text)});
   }
+  // Of an element, named before the text.
+  void Tell(Severity severity, const PlaceInFile& at, const std::wstring& text) {
+    Tell(severity, at.line, AtElement(at.path) + text);
+  }
 
   // The depth as a number; a record without one is told and left out.
   std::optional<std::wstring> Depth(const std::wstring& depth,
-                                    std::wstring (*skipped)(const std::wstring&), long line) {
+                                    std::wstring (*skipped)(const std::wstring&),
+                                    const PlaceInFile& at) {
     std::optional<std::wstring> number = ImportedNumber(depth);
-    if (!number) Tell(Severity::kWarning, line, skipped(depth));
+    if (!number) Tell(Severity::kWarning, at, skipped(depth));
     return number;
   }
 
-  void Told(std::vector<Finding> findings) {
-    for (auto& finding : findings) findings_.push_back(std::move(finding));
+  // Findings of an element, made elsewhere.
+  void Told(const std::wstring& path, std::vector<Finding> findings) {
+    for (auto& finding : findings) {
+      finding.text = AtElement(path) + finding.text;
+      findings_.push_back(std::move(finding));
+    }
   }
 
   const std::wstring& xml_name() const { return xml_name_; }
@@ -63,10 +72,11 @@ std::vector<std::vector<std::wstring>> LayerRecords(const BoringXml& boring, Soi
                                                     ImportFindings& import) {
   std::vector<std::vector<std::wstring>> records;
   for (const auto& layer : boring.layers) {
-    std::optional<std::wstring> depth = import.Depth(layer.depth, SkippedLayerFinding, layer.line);
+    std::optional<std::wstring> depth =
+        import.Depth(layer.depth, SkippedLayerFinding, {layer.line, layer.place});
     if (!depth) continue;
     SoilNameReading reading = names.Read(layer.name);
-    import.Told(SoilNameFindings(import.xml_name(), layer.line, layer.name, reading));
+    import.Told(layer.place, SoilNameFindings(import.xml_name(), layer.line, layer.name, reading));
     std::vector<std::wstring> fields(kLayerFields);  // field k is fields[k - 1]
     fields[1] = TwoDecimals(*depth);
     fields[8] = reading.first.admixture;
@@ -90,7 +100,8 @@ std::wstring NumberOrEmpty(const std::wstring& text) {
 std::vector<std::wstring> TestLines(const BoringXml& boring, ImportFindings& import) {
   std::vector<std::wstring> lines;
   for (const auto& test : boring.tests) {
-    std::optional<std::wstring> depth = import.Depth(test.depth, SkippedTestFinding, test.line);
+    std::optional<std::wstring> depth =
+        import.Depth(test.depth, SkippedTestFinding, {test.line, test.place});
     if (!depth) continue;
     std::vector<std::wstring> fields(kTestFields);
     fields[1] = TwoDecimals(*depth);
@@ -138,34 +149,39 @@ std::wstring NoteText(std::wstring_view text) {
 
 std::vector<std::wstring> NoteLines(const BoringXml& boring, ImportFindings& import) {
   std::vector<std::wstring> lines;
-  long empty = 0, first_empty = 0;
+  long empty = 0;
+  const ObservationNote* first_empty = nullptr;
   for (const auto& note : boring.notes) {
     std::wstring text = NoteText(note.text);
     if (text.empty()) {
-      if (empty++ == 0) first_empty = note.line;
+      if (empty++ == 0) first_empty = &note;
       continue;
     }
-    std::optional<std::wstring> depth = import.Depth(note.depth, SkippedNoteFinding, note.line);
+    std::optional<std::wstring> depth =
+        import.Depth(note.depth, SkippedNoteFinding, {note.line, note.place});
     if (!depth) continue;
     lines.push_back(L"," + TwoDecimals(*depth) + L",\"" + text + L"\"");
   }
-  if (empty > 0) import.Tell(Severity::kInfo, first_empty, EmptyNotesFinding(empty));
+  if (first_empty) {
+    import.Tell(Severity::kInfo, first_empty->line,
+                AtElement(first_empty->place, empty > 1) + EmptyNotesFinding(empty));
+  }
   return lines;
 }
 
 // Lines 5 to 10 hold the latitude and the longitude, each as degrees,
 // minutes and seconds; the file is built only when all six are numbers and
 // degrees and minutes are whole.
-std::vector<std::wstring> PositionLines(const BoringPosition& at, ImportFindings& import) {
-  const std::wstring* texts[] = {&at.latitude_degrees,  &at.latitude_minutes,
-                                 &at.latitude_seconds,  &at.longitude_degrees,
-                                 &at.longitude_minutes, &at.longitude_seconds};
+std::vector<std::wstring> PositionLines(const BoringPosition& position, ImportFindings& import) {
+  const BoringPosition& p = position;
+  const std::wstring* texts[] = {&p.latitude_degrees,  &p.latitude_minutes,  &p.latitude_seconds,
+                                 &p.longitude_degrees, &p.longitude_minutes, &p.longitude_seconds};
   std::vector<std::wstring> lines(4);
   for (std::size_t i = 0; i < 6; ++i) {
     std::optional<std::wstring> number = ImportedNumber(*texts[i]);
     bool seconds = i % 3 == 2;
     if (!number || (!seconds && !IsWhole(*number))) {
-      import.Tell(Severity::kInfo, 1, kPositionNotCarriedFinding);
+      import.Tell(Severity::kInfo, position.at, kPositionNotCarriedFinding);
       return {};
     }
     lines.push_back(seconds ? TwoDecimals(*number) : ShortestNumber(*number));
@@ -174,11 +190,30 @@ std::vector<std::wstring> PositionLines(const BoringPosition& at, ImportFindings
 }
 
 // The coordinates are carried as the file gives them, whatever their datum;
-// anything but the current one (JGD2011, code 2) is told.
-void TellDatum(const std::wstring& datum, ImportFindings& import) {
-  std::optional<std::wstring> code = ImportedNumber(datum);
+// anything but the current one (JGD2011, code 2) is told, and the Tokyo
+// datum (0) warned of: its positions lie hundreds of metres from JGD ones.
+void TellDatum(const BoringPosition& position, ImportFindings& import) {
+  std::optional<std::wstring> code = ImportedNumber(position.datum);
   std::wstring shortest = code ? ShortestNumber(*code) : std::wstring();
-  if (shortest != L"2") import.Tell(Severity::kInfo, 1, DatumFinding(datum, shortest));
+  if (shortest == L"2") return;
+  import.Tell(shortest == L"0" ? Severity::kWarning : Severity::kInfo, position.datum_at,
+              DatumFinding(position.datum, shortest));
+}
+
+// The ground elevation and each groundwater level, which an engineer needs
+// and the target files cannot hold.
+void TellTitleLeftOut(const BoringXml& boring, ImportFindings& import) {
+  const BoringTitle& title = boring.title;
+  if (!title.ground_elevation.empty()) {
+    import.Tell(Severity::kWarning, boring.elevation_at,
+                GroundElevationFinding(title.ground_elevation));
+  }
+  for (std::size_t i = 0; i < title.groundwater_levels.size(); ++i) {
+    const GroundwaterLevel& level = title.groundwater_levels[i];
+    import.Tell(Severity::kWarning, boring.levels_at[i],
+                GroundwaterLevelFinding(
+                    GroundwaterLevelText(level.depth, level.date, level.state, level.note)));
+  }
 }
 
 std::vector<std::wstring> MainNameLines(const std::vector<CodeEntry>& names) {
@@ -222,11 +257,14 @@ ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& bu
   source.files.n5 = Built(TestLines(boring, import));
   source.files.n12 = Built(NoteLines(boring, import));
   source.files.titl2 = Built(PositionLines(boring.position, import));
-  if (source.files.titl2) TellDatum(boring.position.datum, import);
+  if (source.files.titl2) TellDatum(boring.position, import);
   source.files.g10a = Built(MainNameLines(names.new_names()));
+  TellTitleLeftOut(boring, import);
   for (const auto& kind : boring.not_carried) {
-    import.Tell(Severity::kInfo, kind.first_line, NotCarriedFinding(kind.name, kind.count));
+    import.Tell(Severity::kInfo, kind.first_line,
+                AtElement(kind.first_place, kind.count > 1) + NotCarriedFinding(kind.name, kind.count));
   }
+  source.title = boring.title;
   return source;
 }
 

@@ -26,8 +26,10 @@ struct SourceFiles {
 struct ImportedSource {
   SourceFiles files;
   // What the import changed or left out, told of the XML file (its name as
-  // given) and the line of the element concerned.
+  // given) and the line of the element concerned, whose path the text
+  // begins with.
   std::vector<Finding> findings;
+  BoringTitle title;  // for the report
 };
 
 // The built-in code tables are those without any G10A.TXT: the boring's own

@@ -378,6 +378,28 @@ std::wstring LinkToRun(std::size_t index, const std::wstring& text) {
   return L"<a href=\"#" + RunId(index) + L"\">" + EscapedMarkup(text) + L"</a>";
 }
 
+// The title values of a boring exchange file that the target files have no
+// place for, each named as the file names it, for the engineer to type in.
+std::wstring TitleTable(const BoringTitle& title) {
+  std::wstring levels;
+  for (const auto& level : title.groundwater_levels) {
+    levels += (levels.empty() ? L"" : L"<br>") +
+              EscapedMarkup(GroundwaterLevelText(level.depth, level.date, level.state, level.note));
+  }
+  const std::wstring period =
+      title.survey_start.empty() && title.survey_end.empty() ? L"" : title.survey_start + L" ～ " + title.survey_end;
+  const std::vector<std::vector<std::wstring>> rows = {
+      {L"ボーリング名", EscapedMarkup(title.boring_name)},
+      {L"調査名", EscapedMarkup(title.survey_name)},
+      {L"孔口標高", EscapedMarkup(MetresText(title.ground_elevation))},
+      {EscapedMarkup(title.total_length_name), EscapedMarkup(MetresText(title.total_length))},
+      {L"調査期間", EscapedMarkup(period)},
+      {L"孔内水位", levels},
+  };
+  return L"<h3>" + kTitleLeftOutHeading + L"</h3>" +
+         HtmlTable({L"項目", L"値"}, rows, L"", L"title");
+}
+
 std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
   std::wstring html = L"<section class=\"run\" id=\"" + RunId(index) + L"\"><h2>" + EscapedMarkup(run.source) +
                       L" → " + EscapedMarkup(run.destination) + L"</h2>";
@@ -391,6 +413,7 @@ std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
     }
     html += L"</p>";
   }
+  if (run.title) html += TitleTable(*run.title);
   html += L"<h3>指摘（切り詰め・置き換え・省略）</h3>" +
           Table({L"種類", L"ファイル", L"行", L"項目", L"内容"}, FindingRows(run.findings), L"ありません。",
                 L"findings");
@@ -419,19 +442,20 @@ std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
 // ---- the overview of a batch -------------------------------------------------------
 
 std::wstring TotalsTable(const std::vector<RunReport>& runs, const ReportHeading& heading) {
-  std::size_t completed = 0, failed = 0, refused = 0, added = 0, findings = 0;
+  std::size_t completed = 0, failed = 0, refused = 0, findings = 0;
+  AddedNames added;
   for (const auto& run : runs) {
     completed += run.outcome == RunOutcome::kCompleted;
     failed += run.outcome == RunOutcome::kFailed;
     refused += run.outcome == RunOutcome::kRefused;
-    added += run.added.size();
+    added.Add(run.added);
     findings += run.findings.size();
   }
   const auto count = [](std::size_t n) { return std::to_wstring(n); };
   return HtmlTable({kAllBoringsColumn, kCompletedResult, kFailedResult, kRefusedResult, kNotStartedResult,
                     heading.dry_run ? kWouldAddNamesLabel : kAddedNamesLabel, kFindingsColumn},
                    {{count(runs.size() + heading.not_started.size()), count(completed), count(failed),
-                     count(refused), count(heading.not_started.size()), count(added), count(findings)}},
+                     count(refused), count(heading.not_started.size()), count(added.count()), count(findings)}},
                    L"", L"totals");
 }
 

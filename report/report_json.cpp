@@ -82,15 +82,33 @@ Json PassedByJson(const PassedBy& file) {
   return Object(Member{"source", ToUtf8(file.source)}, Member{"reason", ToUtf8(file.reason)});
 }
 
+Json LevelJson(const GroundwaterLevel& level) {
+  return Object(Member{"depth", ToUtf8(level.depth)}, Member{"date", ToUtf8(level.date)},
+                Member{"state", ToUtf8(level.state)}, Member{"note", ToUtf8(level.note)});
+}
+
+Json TitleJson(const BoringTitle& title) {
+  return Object(Member{"boring_name", ToUtf8(title.boring_name)},
+                Member{"survey_name", ToUtf8(title.survey_name)},
+                Member{"ground_elevation", ToUtf8(title.ground_elevation)},
+                Member{"total_length", ToUtf8(title.total_length)},
+                Member{"survey_period", Object(Member{"start", ToUtf8(title.survey_start)},
+                                               Member{"end", ToUtf8(title.survey_end)})},
+                Member{"groundwater_levels", Array(title.groundwater_levels, LevelJson)});
+}
+
+// The title, for an exchange file only, goes before the findings.
 Json RunJson(const RunReport& run) {
-  return Object(Member{"source", ToUtf8(run.source)},
-                Member{"destination", ToUtf8(run.destination)},
-                Member{"outcome", OutcomeName(run.outcome)},
-                Member{"messages", Array(run.messages, TextJson)},
-                Member{"files", Array(run.files(), FileJson)},
-                Member{"skipped", Array(run.skipped, SkippedJson)},
-                Member{"added", Array(run.added, AddedJson)},
-                Member{"findings", Array(run.findings, FindingJson)});
+  Json json = Object(Member{"source", ToUtf8(run.source)},
+                     Member{"destination", ToUtf8(run.destination)},
+                     Member{"outcome", OutcomeName(run.outcome)},
+                     Member{"messages", Array(run.messages, TextJson)},
+                     Member{"files", Array(run.files(), FileJson)},
+                     Member{"skipped", Array(run.skipped, SkippedJson)},
+                     Member{"added", Array(run.added, AddedJson)});
+  if (run.title) json["title"] = TitleJson(*run.title);
+  json["findings"] = Array(run.findings, FindingJson);
+  return json;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The report of one or more runs as JSON (UTF-8): one object with
 // "dry_run", "interrupted", "not_started", "refusal" and "runs", each run
 // with its source, destination, outcome, messages, files, skipped steps,
-// added records and findings.
+// added records, (for a boring exchange file) the title values the target
+// files cannot hold, and findings.
 #include <string>
 #include <vector>
 

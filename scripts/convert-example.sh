@@ -67,7 +67,11 @@ for run in doc["runs"]:
     counts = collections.Counter(f["how"] for f in run["files"])
     detail = "、".join(f"{text} {counts[how]}" for how, text in hows.items() if counts[how])
     print(f"書き込んだファイル: {len(run['files'])} 件" + (f"（{detail}）" if detail else ""))
-    print(f"共有の表に追加した名前: {len(run['added'])} 件")
+    # A name counts once: a new soil name goes to both KISHITU.TXT and
+    # XKISHITU.TXT, which hold one list of names; L1.txt-L3.txt each its own.
+    names = {("KISHITU.TXT" if a["table"] == "XKISHITU.TXT" else a["table"], a["name"])
+             for a in run["added"]}
+    print(f"共有の表に追加した名前: {len(names)} 件（表に書き足した行 {len(run['added'])}）")
     for record in run["added"]:
         print(f"  {record['table']}  {record['code']}  {record['name']}")
     counts = collections.Counter(f["severity"] for f in run["findings"])

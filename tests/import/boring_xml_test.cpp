@@ -84,6 +84,81 @@ TEST(BoringXml, TheMinistrysExampleOfEachVersion) {
   }
 }
 
+struct TitleCase {
+  const char* file;
+  BoringTitle title;
+  long elevation_line;
+  std::vector<std::pair<long, std::wstring>> levels_at;
+};
+
+// The title values the target files cannot hold, as each version names
+// them: 1.10 gives dates as year, month and day apart and names the kind of
+// level 水位種別; 4.00 names the length 総削孔長 and the drilling's state
+// 削孔状況. A level that holds anything is kept, even without a depth (the
+// first of 2.10 and 3.00); the public files write -99.99 for none.
+TEST(BoringXml, TheTitleValuesOfEachVersion) {
+  const std::wstring survey = L"○○共同溝土質調査(その2)";
+  const TitleCase cases[] = {
+      {"samples/BED0110.XML",
+       {L"B-2", L"○○共同溝土質調査（その２）", L"0.23", L"23.00", L"総掘進長", L"1999-5-1", L"1999-5-20",
+        {{L"5.05", L"2001-05-20", L"", L""}, {L"0.65", L"2001-05-25", L"", L"被圧"}}},
+       59,
+       {{801, L"コア情報/孔内水位 1 件目"}, {809, L"コア情報/孔内水位 2 件目"}}},
+      {"samples/BED0210.XML",
+       {L"B-2", survey, L"0.23", L"23.00", L"総掘進長", L"1999-05-01", L"1999-05-20",
+        {{L"", L"2001-05-20", L"", L""}, {L"5.05", L"2001-05-21", L"", L""}}},
+       62,
+       {{1022, L"コア情報/孔内水位 1 件目"}, {1030, L"コア情報/孔内水位 2 件目"}}},
+      {"samples/BED0300.XML",
+       {L"B-2", survey, L"0.23", L"23.00", L"総掘進長", L"1999-05-01", L"1999-05-20",
+        {{L"", L"2001-05-20", L"", L""}, {L"5.05", L"2001-05-21", L"", L""}}},
+       68,
+       {{1102, L"コア情報/孔内水位 1 件目"}, {1110, L"コア情報/孔内水位 2 件目"}}},
+      {"samples/BED0400.XML",
+       {L"B-2", survey, L"0.23", L"23.00", L"総削孔長", L"1999-05-01", L"1999-05-20",
+        {{L"-99.99", L"2001-05-20", L"2", L"水位無し"}, {L"5.05", L"2001-05-21", L"2", L"清水位、被圧"}}},
+       75,
+       {{1209, L"コア情報/孔内水位 1 件目"}, {1216, L"コア情報/孔内水位 2 件目"}}},
+      {"real/BOREHOLE_FUKUI_BED10418000012777.xml",
+       {L"K2BV-17", L"道路改良工事(地域連携推進(国道))地質調査設計業務委託その2", L"131.73", L"6.00",
+        L"総掘進長", L"2005-11-07", L"2005-11-08", {{L"4.60", L"2005-11-08", L"掘削完了後", L"清水位、不圧"}}},
+       52,
+       {{227, L"コア情報/孔内水位 1 件目"}}},
+      // A file on one line after its declaration, without a level.
+      {"real/BOREHOLE_KIK-NET_BED10121000020005.xml",
+       {L"GIFH05", L"防災科学技術研究所 高感度地震観測井掘削工事", L"839.00", L"103.20", L"総掘進長",
+        L"1996-08-20", L"1996-10-25", {}},
+       3,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const BoringXml boring = ReadBoringFile(DataFile(c.file)).boring;
+    EXPECT_EQ(boring.title, c.title);
+    EXPECT_EQ(boring.elevation_at.line, c.elevation_line);
+    EXPECT_EQ(boring.elevation_at.path, L"標題情報/ボーリング基本情報/孔口標高");
+    std::vector<std::pair<long, std::wstring>> levels_at;
+    for (const auto& at : boring.levels_at) levels_at.emplace_back(at.line, at.path);
+    EXPECT_EQ(levels_at, c.levels_at);
+  }
+}
+
+// Each record read and the datum are named by their place: one file of the
+// collection is written on one line after its declaration.
+TEST(BoringXml, PlacesOfRecordsOnOneLine) {
+  const BoringXml boring = ReadBoringFile(DataFile("real/BOREHOLE_KIK-NET_BED10121000020005.xml")).boring;
+  ASSERT_GE(boring.layers.size(), 3u);
+  EXPECT_EQ(boring.layers[2].line, 3);
+  EXPECT_EQ(boring.layers[2].place, L"コア情報/土質岩種区分 3 件目");
+  EXPECT_TRUE(boring.tests.empty());
+  ASSERT_EQ(boring.notes.size(), 60u);
+  EXPECT_EQ(boring.notes[59].line, 3);
+  EXPECT_EQ(boring.notes[59].place, L"コア情報/観察記事 60 件目");
+  EXPECT_EQ(boring.position.datum, L"0");
+  EXPECT_EQ(boring.position.datum_at.line, 3);
+  EXPECT_EQ(boring.position.datum_at.path, L"標題情報/経度緯度情報/測地系");
+}
+
 // A real file that declares Shift_JIS and holds UTF-8.
 TEST(BoringXml, ARealFileDeclaringShiftJisInUtf8) {
   BoringFile file = ReadBoringFile(DataFile("real/BOREHOLE_FUKUI_18000230651914090-BED0001.xml"));
@@ -122,7 +197,11 @@ TEST(BoringXml, OtherVersionNamesAndMissingElements) {
 
 // Every element the import does not read is counted by name, when it holds
 // something: the layer's other fields too, the tests' increments, the notes'
-// bottom depths; the datum is not counted (it is told on its own).
+// bottom depths, the levels' codes; the datum, the ground elevation and the
+// groundwater levels are not counted (they are told on their own), and
+// ボーリング基本情報 only for what it holds besides the elevation. Each
+// kind is named by the path of its first element, with its place among its
+// kind where there are several or below コア情報.
 TEST(BoringXml, WhatIsNotCarriedByKind) {
   BoringXml boring =
       ReadBoringFile(Boring("ボーリング情報", " DTD_version=\"3.00\"",
@@ -130,28 +209,39 @@ TEST(BoringXml, WhatIsNotCarriedByKind) {
                             "<公開フラグ> </公開フラグ></基礎情報>\n"
                             "<標題情報><調査基本情報><調査名>x</調査名></調査基本情報>\n"
                             "<経度緯度情報><緯度_度>35</緯度_度><取得方法コード>1</取得方法コード>"
-                            "<測地系>0</測地系></経度緯度情報></標題情報>\n"
+                            "<測地系>0</測地系></経度緯度情報>\n"
+                            "<ボーリング基本情報><孔口標高>5.2</孔口標高><総掘進長></総掘進長>"
+                            "</ボーリング基本情報>\n"
+                            "<ボーリング基本情報><孔口標高>5.2</孔口標高><地盤勾配>3</地盤勾配>"
+                            "</ボーリング基本情報></標題情報>\n"
                             "<コア情報><岩石土区分><岩石土区分_下端深度>1</岩石土区分_下端深度>\n"
                             "<岩石土区分_岩石土記号>Sc</岩石土区分_岩石土記号></岩石土区分>\n"
                             "<色調><色調_下端深度>1</色調_下端深度></色調>\n"
                             "<標準貫入試験><標準貫入試験_0_10打撃回数></標準貫入試験_0_10打撃回数>"
                             "</標準貫入試験>\n"
                             "<色調><色調_下端深度>2</色調_下端深度></色調><孔内水位/>\n"
-                            "<観察記事><観察記事_下端深度>3</観察記事_下端深度></観察記事>"
+                            "<観察記事><観察記事_下端深度>3</観察記事_下端深度></観察記事>\n"
+                            "<孔内水位><孔内水位_孔内水位>1.5</孔内水位_孔内水位>"
+                            "<孔内水位_掘削状況コード>1</孔内水位_掘削状況コード></孔内水位>"
                             "</コア情報>"))
           .boring;
-  std::vector<std::tuple<std::wstring, long, long>> kinds;
+  std::vector<std::tuple<std::wstring, long, long, std::wstring>> kinds;
   for (const auto& kind : boring.not_carried) {
-    kinds.emplace_back(kind.name, kind.count, kind.first_line);
+    kinds.emplace_back(kind.name, kind.count, kind.first_line, kind.first_place);
   }
-  EXPECT_EQ(kinds, (std::vector<std::tuple<std::wstring, long, long>>{
-                       {L"適用規格", 2, 3},
-                       {L"調査基本情報", 1, 5},
-                       {L"取得方法コード", 1, 6},
-                       {L"岩石土区分_岩石土記号", 1, 8},
-                       {L"色調", 2, 9},
-                       {L"観察記事_下端深度", 1, 12},
+  EXPECT_EQ(kinds, (std::vector<std::tuple<std::wstring, long, long, std::wstring>>{
+                       {L"適用規格", 2, 3, L"基礎情報/適用規格 1 件目"},
+                       {L"調査基本情報", 1, 5, L"標題情報/調査基本情報"},
+                       {L"取得方法コード", 1, 6, L"標題情報/経度緯度情報/取得方法コード"},
+                       {L"ボーリング基本情報", 1, 8, L"標題情報/ボーリング基本情報 2 件目"},
+                       {L"岩石土区分_岩石土記号", 1, 10, L"コア情報/岩石土区分 1 件目/岩石土区分_岩石土記号"},
+                       {L"色調", 2, 11, L"コア情報/色調 1 件目"},
+                       {L"観察記事_下端深度", 1, 14, L"コア情報/観察記事 1 件目/観察記事_下端深度"},
+                       {L"孔内水位_掘削状況コード", 1, 15,
+                        L"コア情報/孔内水位 2 件目/孔内水位_掘削状況コード"},
                    }));
+  EXPECT_EQ(boring.title.ground_elevation, L"5.2");  // the first
+  EXPECT_EQ(boring.title.groundwater_levels, (std::vector<GroundwaterLevel>{{L"1.5", L"", L"", L""}}));
 }
 
 // The column of a fault is the XML reader's own (see xml_tree_test.cpp): on

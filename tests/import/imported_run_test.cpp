@@ -165,6 +165,7 @@ TEST(ImportedRunStops, EachStopNamesTheFile) {
     std::vector<RunMessage> messages;
     RunOutcome outcome;
     std::optional<PathBox> box;
+    bool titled;  // the file was read: the report has its title values
   };
   const std::wstring xml = L"D:\\XML\\B-1.xml";
   const std::string bad_xml = "<?xml version=\"1.0\"?>\n<";
@@ -180,22 +181,22 @@ TEST(ImportedRunStops, EachStopNamesTheFile) {
   };
   const Case cases[] = {
       {"missing", L" D:\\XML\\NONE.xml ", L"D:\\OUT",
-       {refused(kBadPathMessage, L"D:\\XML\\NONE.xml")}, RunOutcome::kRefused, PathBox::kSource},
+       {refused(kBadPathMessage, L"D:\\XML\\NONE.xml")}, RunOutcome::kRefused, PathBox::kSource, false},
       {"no drive", L"XML\\B-1.xml", L"D:\\OUT",
        {{kDriveNameMessage, kApplicationTitle, MessageButtons::kOk, MessageIcon::kInformation},
         refused(kBadPathMessage, L"XML\\B-1.xml")},
-       RunOutcome::kRefused, PathBox::kSource},
+       RunOutcome::kRefused, PathBox::kSource, false},
       {"not well-formed", L"D:\\XML\\BAD.xml", L"D:\\OUT",
-       {refused(not_well_formed, L"D:\\XML\\BAD.xml")}, RunOutcome::kRefused, PathBox::kSource},
+       {refused(not_well_formed, L"D:\\XML\\BAD.xml")}, RunOutcome::kRefused, PathBox::kSource, false},
       {"no layer", L"D:XML\\EMPTY.xml", L"D:\\OUT", {refused(kNoDataMessage, L"D:\\XML\\EMPTY.xml")},
-       RunOutcome::kRefused, std::nullopt},
+       RunOutcome::kRefused, std::nullopt, true},
       {"the file as destination", xml, L"d:\\xml\\b-1.XML", {refused(kSameFolderMessage, xml)},
-       RunOutcome::kRefused, std::nullopt},
+       RunOutcome::kRefused, std::nullopt, true},
       {"a destination inside the file", xml, xml + L"\\OUT",
        {{kCreateFoldersQuestion, kApplicationTitle, MessageButtons::kYesNo, MessageIcon::kQuestion},
         {kFailedMessage + L"\n" + xml + L"\\OUT\n" + FileError(L"", FailureReason::kCannotMakeFolder).ReasonText(),
          kApplicationTitle, MessageButtons::kOk, MessageIcon::kExclamation}},
-       RunOutcome::kFailed, std::nullopt},
+       RunOutcome::kFailed, std::nullopt, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -215,6 +216,7 @@ TEST(ImportedRunStops, EachStopNamesTheFile) {
     EXPECT_EQ(prompter.messages, c.messages);
     EXPECT_EQ(fs.AllPaths(), before);
     EXPECT_EQ(report.outcome, c.outcome);
+    EXPECT_EQ(report.title.has_value(), c.titled);
     ASSERT_EQ(report.messages.size(), c.messages.size());
     for (std::size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(report.messages[i], c.messages[i].text);
   }

@@ -96,37 +96,56 @@ TEST(SourceFiles, TheMinistrys400Example) {
   // The five and the base folder's G10A.TXT, the base folder being the
   // folder itself; nothing else: no TITL1.TXT, G10.TXT, D30.TXT, …
   EXPECT_EQ(folder.size(), 6u);
-  // Shift_JIS as declared, the datum JGD2011: the soil names are told, then
-  // each kind of data left out, with its count.
-  ASSERT_EQ(built.findings.size(), 5u + 72u);
+  // Shift_JIS as declared, the datum JGD2011: the soil names are told, each
+  // after the place of its layer; then the ground elevation and each
+  // groundwater level, as warnings; then each other kind of data left out,
+  // with its count, after the place of its first element.
+  const std::wstring layer = L"コア情報/工学的地質区分名現場土質名 ";
+  ASSERT_EQ(built.findings.size(), 5u + 3u + 72u);
   ExpectFindings(
-      std::vector<Finding>(built.findings.begin(), built.findings.begin() + 5),
-      {{Severity::kInfo, 103, L"土質名「　埋土（砂）」を「埋土（砂）」と読み替えました。"},
+      std::vector<Finding>(built.findings.begin(), built.findings.begin() + 8),
+      {{Severity::kInfo, 103, layer + L"1 件目：土質名「　埋土（砂）」を「埋土（砂）」と読み替えました。"},
        {Severity::kInfo, 103,
-        L"土質名「埋土（砂）」は組み込みの土質名にないため、新しい土質名としてコード 1001 "
-        L"を付けました（G10A.TXT）。"},
-       {Severity::kInfo, 131, L"土質名「シルト混じり砂」を「シルト混り砂」と読み替えました。"},
-       {Severity::kInfo, 187, L"土質名「シルト混じり砂」を「シルト混り砂」と読み替えました。"},
+        layer + L"1 件目：土質名「埋土（砂）」は組み込みの土質名にないため、新しい土質名としてコード 1001 "
+                L"を付けました（G10A.TXT）。"},
+       {Severity::kInfo, 131, layer + L"3 件目：土質名「シルト混じり砂」を「シルト混り砂」と読み替えました。"},
+       {Severity::kInfo, 187, layer + L"7 件目：土質名「シルト混じり砂」を「シルト混り砂」と読み替えました。"},
        {Severity::kInfo, 201,
-        L"土質名「砂・シルト互層」は組み込みの土質名にないため、新しい土質名としてコード 1002 "
-        L"を付けました（G10A.TXT）。"}});
-  auto left_out = [&](long line, const std::wstring& kind, long count) {
+        layer + L"8 件目：土質名「砂・シルト互層」は組み込みの土質名にないため、新しい土質名としてコード 1002 "
+                L"を付けました（G10A.TXT）。"},
+       {Severity::kWarning, 75,
+        L"標題情報/ボーリング基本情報/孔口標高：孔口標高 0.23 m は変換先のファイルに入れる場所がないため、"
+        L"写しませんでした。"},
+       {Severity::kWarning, 1209,
+        L"コア情報/孔内水位 1 件目：孔内水位 -99.99 m（測定日 2001-05-20、2、水位無し）は変換先のファイルに"
+        L"入れる場所がないため、写しませんでした。"},
+       {Severity::kWarning, 1216,
+        L"コア情報/孔内水位 2 件目：孔内水位 5.05 m（測定日 2001-05-21、2、清水位、被圧）は変換先のファイルに"
+        L"入れる場所がないため、写しませんでした。"}});
+  auto left_out = [&](long line, const std::wstring& place, const std::wstring& kind, long count) {
     Finding wanted{Severity::kInfo, L"B-1.xml", line, std::nullopt,
-                   L"「" + kind + L"」（" + std::to_wstring(count) +
+                   place + L"「" + kind + L"」（" + std::to_wstring(count) +
                        L" 件）は変換先のファイルに入れる場所がないため、写しませんでした。"};
-    return std::any_of(built.findings.begin() + 5, built.findings.end(), [&](const Finding& f) {
+    return std::any_of(built.findings.begin() + 8, built.findings.end(), [&](const Finding& f) {
       return f.severity == wanted.severity && f.file == wanted.file && f.record == wanted.record &&
              f.text == wanted.text;
     });
   };
-  EXPECT_TRUE(left_out(5, L"適用規格", 2));
-  EXPECT_TRUE(left_out(29, L"取得方法コード", 1));
-  EXPECT_TRUE(left_out(249, L"色調", 9));
-  EXPECT_TRUE(left_out(287, L"観察記事_下端深度", 9));
-  EXPECT_TRUE(left_out(359, L"標準貫入試験_0_100打撃回数", 15));
+  EXPECT_TRUE(left_out(5, L"基礎情報/適用規格 1 件目ほか：", L"適用規格", 2));
+  EXPECT_TRUE(left_out(29, L"標題情報/経度緯度情報/取得方法コード：", L"取得方法コード", 1));
+  // Without the elevation, told apart.
+  EXPECT_TRUE(left_out(74, L"標題情報/ボーリング基本情報：", L"ボーリング基本情報", 1));
+  EXPECT_TRUE(left_out(249, L"コア情報/色調 1 件目ほか：", L"色調", 9));
+  EXPECT_TRUE(left_out(287, L"コア情報/観察記事 1 件目/観察記事_下端深度ほか：", L"観察記事_下端深度", 9));
+  EXPECT_TRUE(left_out(359, L"コア情報/標準貫入試験 1 件目/標準貫入試験_0_100打撃回数ほか：",
+                       L"標準貫入試験_0_100打撃回数", 15));
   // One test has nothing in its second 100 mm.
-  EXPECT_TRUE(left_out(361, L"標準貫入試験_100_200打撃回数", 14));
-  EXPECT_TRUE(left_out(1209, L"孔内水位", 2));
+  EXPECT_TRUE(left_out(361, L"コア情報/標準貫入試験 1 件目/標準貫入試験_100_200打撃回数ほか：",
+                       L"標準貫入試験_100_200打撃回数", 14));
+  // The levels' codes; the levels themselves are told above.
+  EXPECT_TRUE(left_out(1211, L"コア情報/孔内水位 1 件目/孔内水位_削孔状況コードほか：",
+                       L"孔内水位_削孔状況コード", 2));
+  EXPECT_FALSE(left_out(1209, L"コア情報/孔内水位 1 件目ほか：", L"孔内水位", 2));
 }
 
 std::string Boring(const std::string& version, const std::string& title, const std::string& core) {
@@ -184,31 +203,35 @@ TEST(SourceFiles, RecordsNumbersAndNotes) {
             test::Lines({L",0.50,\"”a” b c d\"", L",2.00,\"？\""}));
   EXPECT_EQ(built.File(L"C:\\IMPORT\\B-1.xml\\TITL2.TXT"),
             test::Lines({L"", L"", L"", L"", L"35", L"5", L"1.45", L"136", L"10", L"0.50"}));
+  // Each finding of a record after its place; the Tokyo datum warned of.
   ExpectFindings(
       built.findings,
       {{Severity::kInfo, 1,
         L"文字コードは Shift_JIS と宣言されていますが、中身は UTF-8 なので UTF-8 "
         L"として読みました。"},
-       {Severity::kInfo, 5, L"土質名「礫混じり砂」を「礫混り砂」と読み替えました。"},
+       {Severity::kInfo, 5, L"コア情報/岩石土区分 1 件目：土質名「礫混じり砂」を「礫混り砂」と読み替えました。"},
        {Severity::kWarning, 6,
-        L"層の下端深度が数値でない（「-」）ため、この層は読み込みませんでした。"},
+        L"コア情報/岩石土区分 2 件目：層の下端深度が数値でない（「-」）ため、この層は読み込みませんでした。"},
        {Severity::kWarning, 11,
-        L"標準貫入試験の開始深度が数値でない（「」）ため、この試験は読み込みませんでした。"},
+        L"コア情報/標準貫入試験 4 件目：標準貫入試験の開始深度が数値でない（「」）ため、この試験は読み込み"
+        L"ませんでした。"},
        {Severity::kWarning, 15,
-        L"観察記事の上端深度が数値でない（「x」）ため、この記事は読み込みませんでした。"},
-       {Severity::kInfo, 16, L"記事のない観察記事（1 件）は写しませんでした。"},
-       {Severity::kInfo, 1,
-        L"測地系は日本測地系（コード「0」）です。緯度・経度は換算せず、書かれているまま"
-        L"写しました。"}});
+        L"コア情報/観察記事 2 件目：観察記事の上端深度が数値でない（「x」）ため、この記事は読み込みません"
+        L"でした。"},
+       {Severity::kInfo, 16, L"コア情報/観察記事 3 件目：記事のない観察記事（1 件）は写しませんでした。"},
+       {Severity::kWarning, 3,
+        L"標題情報/経度緯度情報/測地系：測地系は日本測地系（コード「0」）です。緯度・経度は換算せず、"
+        L"書かれているまま写しました。日本測地系の位置は、世界測地系（JGD2000、JGD2011）の同じ緯度・経度"
+        L"の位置から 400～500 m ほど離れています。"}});
 }
 
 TEST(SourceFiles, APositionThatDoesNotReadAndABoringWithoutRecords) {
-  const std::string positions[] = {
-      Position("35/5.5/1", "136/10/0", "2"),  // minutes not whole
-      Position("35/5/1", "136/10/", "2"),     // seconds missing
-      "",                                     // no position at all
+  const std::pair<std::string, long> positions[] = {
+      {Position("35/5.5/1", "136/10/0", "2"), 3},  // minutes not whole
+      {Position("35/5/1", "136/10/", "2"), 3},     // seconds missing
+      {"", 1},                                     // no position at all: told at the start
   };
-  for (const auto& position : positions) {
+  for (const auto& [position, line] : positions) {
     SCOPED_TRACE(position);
     Built built(Boring("3.00", position, ""));
     EXPECT_TRUE(built.fs.FindFiles(L"C:\\IMPORT\\B-1.xml\\*.*").empty());
@@ -217,32 +240,75 @@ TEST(SourceFiles, APositionThatDoesNotReadAndABoringWithoutRecords) {
                    {{Severity::kInfo, 1,
                      L"文字コードは Shift_JIS と宣言されていますが、中身は UTF-8 "
                      L"なので UTF-8 として読みました。"},
-                    {Severity::kInfo, 1,
-                     L"緯度・経度が読めない（6 つの値のどれかが数値でないか、度・分が整数でない）"
-                     L"ため、TITL2.TXT は作らず、緯度・経度は変換先に写しませんでした。"}});
+                    {Severity::kInfo, line,
+                     L"標題情報/経度緯度情報：緯度・経度が読めない（6 つの値のどれかが数値でないか、度・分が"
+                     L"整数でない）ため、TITL2.TXT は作らず、緯度・経度は変換先に写しませんでした。"}});
   }
 }
 
-// The position is carried as given; a datum other than JGD2011 is told.
+// The position is carried as given; a datum other than JGD2011 is told, the
+// Tokyo datum as a warning with how far its positions lie from JGD ones.
 TEST(SourceFiles, TheDatumOfThePosition) {
-  const std::pair<std::string, std::wstring> cases[] = {
-      {"02", L""},
-      {"2", L""},
-      {"01",
-       L"測地系は世界測地系（JGD2000）（コード「01」）です。緯度・経度は換算せず、書かれているまま"
-       L"写しました。"},
-      {"", L"測地系は不明（コード「」）です。緯度・経度は換算せず、書かれているまま写しました。"},
+  const std::wstring kept = L"緯度・経度は換算せず、書かれているまま写しました。";
+  const std::tuple<std::string, Severity, std::wstring> cases[] = {
+      {"02", Severity::kInfo, L""},
+      {"2", Severity::kInfo, L""},
+      {"0", Severity::kWarning,
+       L"測地系は日本測地系（コード「0」）です。" + kept +
+           L"日本測地系の位置は、世界測地系（JGD2000、JGD2011）の同じ緯度・経度の位置から 400～500 m "
+           L"ほど離れています。"},
+      {"00", Severity::kWarning,
+       L"測地系は日本測地系（コード「00」）です。" + kept +
+           L"日本測地系の位置は、世界測地系（JGD2000、JGD2011）の同じ緯度・経度の位置から 400～500 m "
+           L"ほど離れています。"},
+      {"01", Severity::kInfo, L"測地系は世界測地系（JGD2000）（コード「01」）です。" + kept},
+      {"", Severity::kInfo, L"測地系は不明（コード「」）です。" + kept},
   };
-  for (const auto& [datum, told] : cases) {
+  for (const auto& [datum, severity, told] : cases) {
     SCOPED_TRACE(datum);
     Built built(Boring("3.00", Position("35/5/1", "136/10/0", datum), ""));
     EXPECT_TRUE(built.Has(L"C:\\IMPORT\\B-1.xml\\TITL2.TXT"));
     // After the encoding's finding.
     ASSERT_EQ(built.findings.size(), told.empty() ? 1u : 2u);
     if (!told.empty()) {
-      EXPECT_EQ(built.findings.back().text, told);
+      EXPECT_EQ(built.findings.back().severity, severity);
+      EXPECT_EQ(built.findings.back().record, 3);
+      EXPECT_EQ(built.findings.back().text, L"標題情報/経度緯度情報/測地系：" + told);
     }
   }
+}
+
+// The ground elevation and each groundwater level that holds something are
+// warned of, with their values as the file gives them: a level without a
+// depth or a date says so; an empty level is no data left out.
+TEST(SourceFiles, TheElevationAndTheGroundwaterLevels) {
+  const std::string title =
+      "<ボーリング基本情報><孔口標高> -1.60 </孔口標高><総掘進長>5</総掘進長></ボーリング基本情報>";
+  auto level = [](const std::string& date, const std::string& state, const std::string& depth,
+                  const std::string& note) {
+    return "<孔内水位><孔内水位_測定年月日>" + date + "</孔内水位_測定年月日><孔内水位_掘削状況>" + state +
+           "</孔内水位_掘削状況><孔内水位_孔内水位>" + depth + "</孔内水位_孔内水位><孔内水位_水位種別備考>" +
+           note + "</孔内水位_水位種別備考></孔内水位>\n";
+  };
+  Built built(Boring("3.00", title,
+                     Layer("1", "砂") + level("2020-10-22", "作業中", "1.90", "清水位") +
+                         level("", "", "", "") + level("", "", "002.70", "") +
+                         level("2021-01-26", "作業開始時", "", "")));
+  const std::wstring not_placed = L"は変換先のファイルに入れる場所がないため、写しませんでした。";
+  // After the findings of the encoding and of the missing position; the
+  // 総掘進長 of ボーリング基本情報 is left out as a kind.
+  ASSERT_EQ(built.findings.size(), 7u);
+  ExpectFindings(
+      std::vector<Finding>(built.findings.begin() + 2, built.findings.end()),
+      {{Severity::kWarning, 3, L"標題情報/ボーリング基本情報/孔口標高：孔口標高 -1.60 m " + not_placed},
+       {Severity::kWarning, 6,
+        L"コア情報/孔内水位 1 件目：孔内水位 1.90 m（測定日 2020-10-22、作業中、清水位）" + not_placed},
+       {Severity::kWarning, 8, L"コア情報/孔内水位 3 件目：孔内水位 002.70 m " + not_placed},
+       {Severity::kWarning, 9,
+        L"コア情報/孔内水位 4 件目：孔内水位 深度なし（測定日 2021-01-26、作業開始時）" + not_placed},
+       {Severity::kInfo, 3,
+        L"標題情報/ボーリング基本情報：「ボーリング基本情報」（1 件）は変換先のファイルに入れる場所が"
+        L"ないため、写しませんでした。"}});
 }
 
 }  // namespace

@@ -141,6 +141,10 @@ TEST(ReportHtmlTest, ABatchsOverviewListsTheNamesAddedAcrossIt) {
   };
   ASSERT_EQ(rows.size(), wanted.size());
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], ToUtf8(wanted[i])) << i;
+  // The totals count 2 names: 砂礫 of the soil lists (three records) and <新>.
+  const std::vector<std::string> totals = Parts(page, "<table class=\"totals\">", "</table>");
+  ASSERT_EQ(totals.size(), 1u);
+  EXPECT_TRUE(Holds(totals[0], L"<tr><td>2</td><td>2</td><td>0</td><td>0</td><td>0</td><td>2</td><td>0</td></tr>"));
 
   const std::string dry = ReportHtml(runs, ReportHeading{.dry_run = true, .batch = true});
   EXPECT_TRUE(Holds(dry, L"<h3>一括変換で共有の表に追加される名前</h3>"));
@@ -176,6 +180,42 @@ TEST(ReportHtmlTest, ABatchsOverviewListsTheFilesPassedBy) {
   EXPECT_TRUE(Holds(refused, L"D:\\DISC\\INDEX_D.XML</td><td>最上位の要素が「INDEXDATA」です。"));
   EXPECT_FALSE(Holds(ReportHtml({RunOf(L"B-1", RunOutcome::kCompleted)}, ReportHeading{.batch = true}),
                      L"見送った"));
+}
+
+// An exchange file's part of the page shows the title values the target
+// files cannot hold, named as the file names them (the length as its
+// version does), each level on its own line; a folder's part has no such
+// table.
+TEST(ReportHtmlTest, ShowsTheTitleValuesLeftOutOfAnExchangeFile) {
+  RunReport run = RunOf(L"B-1", RunOutcome::kCompleted);
+  run.title = BoringTitle{L"B-2", L"<その2>", L"0.23", L"23.00", L"総削孔長", L"1999-05-01", L"1999-05-20",
+                          {{L"-99.99", L"2001-05-20", L"2", L"水位無し"}, {L"5.05", L"", L"", L""}}};
+  const std::string page = ReportHtml({run}, {});
+  const std::vector<std::string> tables = Parts(page, "<table class=\"title\">", "</table>");
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_TRUE(Holds(page, L"<h3>変換先に入らなかった標題情報</h3><table class=\"title\">"));
+  const std::vector<std::string> rows = Parts(tables[0], "<tr>", "</tr>");
+  const std::vector<std::wstring> wanted = {
+      L"<tr><th>項目</th><th>値</th>",
+      L"<tr><td>ボーリング名</td><td>B-2</td>",
+      L"<tr><td>調査名</td><td>&lt;その2&gt;</td>",
+      L"<tr><td>孔口標高</td><td>0.23 m</td>",
+      L"<tr><td>総削孔長</td><td>23.00 m</td>",
+      L"<tr><td>調査期間</td><td>1999-05-01 ～ 1999-05-20</td>",
+      L"<tr><td>孔内水位</td><td>-99.99 m（測定日 2001-05-20、2、水位無し）<br>5.05 m</td>",
+  };
+  ASSERT_EQ(rows.size(), wanted.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], ToUtf8(wanted[i])) << i;
+  // Before the findings.
+  EXPECT_LT(page.find("<table class=\"title\">"), page.find(ToUtf8(L"<h3>指摘")));
+
+  // Values the file does not give stay empty.
+  run.title = BoringTitle{.total_length_name = L"総掘進長"};
+  const std::string empty = ReportHtml({run}, {});
+  EXPECT_TRUE(Holds(empty, L"<tr><td>総掘進長</td><td></td></tr><tr><td>調査期間</td><td></td></tr>"
+                           L"<tr><td>孔内水位</td><td></td></tr>"));
+
+  EXPECT_FALSE(Holds(ReportHtml({RunOf(L"B-1", RunOutcome::kCompleted)}, {}), L"標題情報"));
 }
 
 // Only a batch that converted has an overview: not a single run, not a

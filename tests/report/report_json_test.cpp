@@ -106,6 +106,60 @@ TEST(ReportJsonTest, WritesEveryPartOfARunInTheContractsShape) {
 )");
 }
 
+// An exchange file's run carries its title values, as read, before its
+// findings; a folder's run has no "title" (above).
+TEST(ReportJsonTest, WritesTheTitleOfAnExchangeFile) {
+  RunReport run;
+  run.source = L"D:\\XML\\B-2.xml";
+  run.destination = L"D:\\OUT\\B-2\\";
+  run.outcome = RunOutcome::kCompleted;
+  run.title = BoringTitle{L"B-2", L"○○調査", L"-1.60", L"23.00", L"総削孔長", L"1999-05-01", L"",
+                          {{L"-99.99", L"2001-05-20", L"作業開始時", L"水位無し"}, {L"5.05", L"", L"", L""}}};
+  EXPECT_EQ(ReportJson({run}, {}), R"({
+  "dry_run": false,
+  "interrupted": false,
+  "not_started": [],
+  "refusal": null,
+  "runs": [
+    {
+      "source": "D:\\XML\\B-2.xml",
+      "destination": "D:\\OUT\\B-2\\",
+      "outcome": "completed",
+      "messages": [],
+      "files": [],
+      "skipped": [],
+      "added": [],
+      "title": {
+        "boring_name": "B-2",
+        "survey_name": "○○調査",
+        "ground_elevation": "-1.60",
+        "total_length": "23.00",
+        "survey_period": {
+          "start": "1999-05-01",
+          "end": ""
+        },
+        "groundwater_levels": [
+          {
+            "depth": "-99.99",
+            "date": "2001-05-20",
+            "state": "作業開始時",
+            "note": "水位無し"
+          },
+          {
+            "depth": "5.05",
+            "date": "",
+            "state": "",
+            "note": ""
+          }
+        ]
+      },
+      "findings": []
+    }
+  ]
+}
+)");
+}
+
 // A batch stopped with borings left, and one refused as a whole.
 TEST(ReportJsonTest, TellsWhatStoppedOrRefusedTheWorkAsAWhole) {
   RunReport done;

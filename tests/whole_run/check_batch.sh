@@ -66,6 +66,19 @@ if not added or len(added) != len(set(added)):
     print("added:", added)
     sys.exit(1)
 PY
+# The summary counts names, not records: a soil name added to KISHITU.TXT and
+# XKISHITU.TXT is one name.
+as_text <"$scratch/err" >"$scratch/err.txt"
+python3 - "$scratch/batch.json" "$scratch/err.txt" <<'PY' || failed=1
+import json, re, sys
+runs = json.load(open(sys.argv[1], encoding="utf-8"))["runs"]
+names = {("KISHITU.TXT" if a["table"] == "XKISHITU.TXT" else a["table"], a["name"])
+         for r in runs for a in r["added"]}
+told = re.findall(r"共有の表に追加した名前 (\d+)、", open(sys.argv[2], encoding="utf-8").read())
+if told != [str(len(names))] or len(names) == sum(len(r["added"]) for r in runs):
+    print(f"summary counts {told} names; the report's records hold {len(names)}")
+    sys.exit(1)
+PY
 
 # --- a boring that fails: reported, the others converted
 rm -rf "$d/OUT" "$d/ALONE"

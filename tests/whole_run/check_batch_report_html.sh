@@ -93,8 +93,11 @@ overview = dom.find('<section class="overview" id="overview">')
 if overview < 0 or overview > dom.find('<section class="run"'):
     fail("the page does not open with the overview")
 totals = re.search(r'<table class="totals">(.*?)</table>', dom, re.S)
+# Names, each once: a soil name added to KISHITU.TXT and XKISHITU.TXT is one.
+names = {("KISHITU.TXT" if a["table"] == "XKISHITU.TXT" else a["table"], a["name"])
+         for run in runs for a in run["added"]}
 wanted = [len(runs), outcomes.count("completed"), outcomes.count("failed"), outcomes.count("refused"), 0,
-          sum(len(run["added"]) for run in runs), sum(len(run["findings"]) for run in runs)]
+          len(names), sum(len(run["findings"]) for run in runs)]
 if not totals or [int(text(c)) for c in rows(totals.group(1))[0]] != wanted:
     fail(f"the totals are not {wanted}")
 

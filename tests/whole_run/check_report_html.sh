@@ -52,4 +52,29 @@ sys.exit(1 if failures else 0)
 PY
 browser --window-size=800,2400 --screenshot="$screenshot" "file://$scratch/report.html" >/dev/null
 [ -s "$screenshot" ] || { echo "no screenshot"; exit 1; }
+
+# The Ministry's 4.00 exchange file: its part of the page shows the title
+# values the target files cannot hold, as the file gives them (its lines
+# 18, 15, 75, 76, 57-58 and the two 孔内水位 at 1209 and 1216), the length
+# named 総削孔長 as 4.00 names it.
+mkdir -p "$d/XML"
+cp "$here/../import/data/samples/BED0400.XML" "$d/XML/"
+run --yes --report "$scratch/xml.html" 'D:\XML\BED0400.XML' 'D:\DATA\XML' >/dev/null 2>&1
+browser --dump-dom "file://$scratch/xml.html" >"$scratch/xml-dom.html"
+python3 - "$scratch/xml-dom.html" <<'PY'
+import re, sys
+dom = open(sys.argv[1], encoding="utf-8").read()
+table = re.search(r'<h3>変換先に入らなかった標題情報</h3><table class="title">(.*?)</table>', dom, re.S)
+if not table:
+    print("no table of the title values left out")
+    sys.exit(1)
+cell = lambda html: re.sub(r"<[^>]+>", "|", html).strip("|")
+rows = [cell(row) for row in re.findall(r"<tr>(.*?)</tr>", table.group(1), re.S)]
+wanted = ["項目||値", "ボーリング名||B-2", "調査名||○○共同溝土質調査(その2)", "孔口標高||0.23 m",
+          "総削孔長||23.00 m", "調査期間||1999-05-01 ～ 1999-05-20",
+          "孔内水位||-99.99 m（測定日 2001-05-20、2、水位無し）|5.05 m（測定日 2001-05-21、2、清水位、被圧）"]
+if rows != wanted:
+    print("title table:", rows)
+    sys.exit(1)
+PY
 echo "the HTML report renders with its boring log"

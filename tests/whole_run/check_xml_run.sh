@@ -105,12 +105,30 @@ for table in ["XKISHITU.TXT", "KISHITU.TXT"]:
           [[a["code"], a["name"]] for a in run["added"] if a["table"] == table], gained)
 check("added tables", sorted({a["table"] for a in run["added"]}), ["KISHITU.TXT", "XKISHITU.TXT"])
 
-# The import's findings name the file; none is a warning (every record has
-# its depth). Among them: each name changed by normalisation, with both
-# texts; each new main name with its G10A.TXT code; the kinds of data with
-# no place in the target files, with their counts.
+# The title values the target files cannot hold, as the file gives them:
+# ボーリング名 and 調査名 (its lines 18, 15), 孔口標高 and 総削孔長 (75, 76),
+# 調査期間 (57, 58), and the two 孔内水位 (1209, 1216), each with its depth,
+# date, 削孔状況 and 水位種別備考.
+check("title", run.get("title"), {
+    "boring_name": "B-2", "survey_name": "○○共同溝土質調査(その2)", "ground_elevation": "0.23",
+    "total_length": "23.00", "survey_period": {"start": "1999-05-01", "end": "1999-05-20"},
+    "groundwater_levels": [
+        {"depth": "-99.99", "date": "2001-05-20", "state": "2", "note": "水位無し"},
+        {"depth": "5.05", "date": "2001-05-21", "state": "2", "note": "清水位、被圧"}]})
+
+# The import's findings name the file, each after the path of its element
+# (and its place among its kind). Its warnings: the ground elevation and the
+# two groundwater levels, which the target files cannot hold (every record
+# has its depth, the datum is JGD2011). Among the rest: each name changed by
+# normalisation, with both texts; each new main name with its G10A.TXT code;
+# the kinds of data with no place in the target files, with their counts.
 imported = [f for f in run["findings"] if f["file"] == xml]
-check("warnings of the import", [f for f in imported if f["severity"] != "info"], [])
+not_placed = "は変換先のファイルに入れる場所がないため、写しませんでした。"
+check("warnings of the import",
+      [(f["record"], f["field"], f["text"]) for f in imported if f["severity"] != "info"],
+      [(75, None, f"標題情報/ボーリング基本情報/孔口標高：孔口標高 0.23 m {not_placed}"),
+       (1209, None, f"コア情報/孔内水位 1 件目：孔内水位 -99.99 m（測定日 2001-05-20、2、水位無し）{not_placed}"),
+       (1216, None, f"コア情報/孔内水位 2 件目：孔内水位 5.05 m（測定日 2001-05-21、2、清水位、被圧）{not_placed}")])
 import re
 def has(text, part):  # a number stands alone, not inside another one
     if isinstance(part, int):
@@ -119,12 +137,14 @@ def has(text, part):  # a number stands alone, not inside another one
 def told_with(what, *parts):
     if not any(all(has(f["text"], p) for p in parts) for f in imported):
         failures.append(f"no finding of the file tells {what}")
-told_with("the blank taken out of the first layer's name", "\u3000埋土（砂）", "「埋土（砂）」")
+told_with("the blank taken out of the first layer's name",
+          "コア情報/工学的地質区分名現場土質名 1 件目：", "\u3000埋土（砂）", "「埋土（砂）」")
 told_with("シルト混じり砂 read as シルト混り砂", "シルト混じり砂", "シルト混り砂")
 told_with("the new main name 埋土（砂）", "埋土（砂）", 1001, "G10A.TXT")
-told_with("the new main name 砂・シルト互層", "砂・シルト互層", 1002, "G10A.TXT")
-told_with("the four samples not carried", "試料採取", 4)
-told_with("the two water levels not carried", "孔内水位", 2)
+told_with("the new main name 砂・シルト互層", "コア情報/工学的地質区分名現場土質名 8 件目：", "砂・シルト互層",
+          1002, "G10A.TXT")
+told_with("the four samples not carried", "コア情報/試料採取 1 件目ほか：", "試料採取", 4)
+told_with("the codes of the two water levels not carried", "孔内水位_削孔状況コード", 2)
 for f in imported:
     if "G10A.TXT" in f["text"] and has(f["text"], 1003):
         failures.append(f"a third new main name: {f['text']}")
