@@ -334,7 +334,8 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
     return;
   }
   Progress progress(*this, window);
-  BatchOutcome outcome = RunBatchOnDisk(settings_, plan.borings, DefaultJobs(), progress, stop_);
+  BatchOutcome outcome =
+      RunBatch(NativeFileSystem(), settings_, plan.borings, DefaultJobs(), progress, stop_);
   progress.counts().not_started = outcome.not_started.size();
   progress.counts().interrupted = outcome.interrupted;
   const auto elapsed =
