@@ -335,7 +335,8 @@ void BatchWindow::Convert(HWND window, const std::wstring& source, const std::ws
     return;
   }
   Progress progress(*this, window);
-  BatchOutcome outcome = RunBatchOnDisk(settings_, plan.borings, DefaultJobs(), progress, stop_);
+  BatchOutcome outcome =
+      RunBatch(NativeFileSystem(), settings_, plan.borings, DefaultJobs(), progress, stop_);
   progress.counts().not_started = outcome.not_started.size();
   progress.counts().interrupted = outcome.interrupted;
   progress.counts().passed_by = plan.passed_by.size();

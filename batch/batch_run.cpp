@@ -33,10 +33,8 @@ std::wstring AsCheckedSource(const Boring& boring) {
   return boring.exchange_file ? boring.source : AsChecked(boring.source);
 }
 
-RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring& boring,
-                  BatchShare share) {
-  if (!boring.refusal.empty()) return RefusedReport(boring, boring.refusal);
-  RunReport report;
+void Convert(FileSystem& fs, const StartupSettings& settings, const Boring& boring,
+             BatchShare share, RunReport& report) {
   AnswersYes prompter;
   const RunRequest request{boring.source, boring.destination};
   if (boring.exchange_file) {
@@ -44,12 +42,51 @@ RunReport Convert(FileSystem& fs, const StartupSettings& settings, const Boring&
   } else {
     RunConversion(fs, settings, request, prompter, &report, share);
   }
+}
+
+// The boring converted in its place in the order, which it gives up however
+// its run ends. A run reports its own failures; anything that still escapes
+// it fails the boring with the message a failed run shows, never the batch.
+RunReport ConvertInTurn(FileSystem& fs, const StartupSettings& settings, const Boring& boring,
+                        TableCache& tables, BoringOrder& order, std::size_t index) {
+  const TableTurn turn(order, index);
+  if (!boring.refusal.empty()) return RefusedReport(boring, boring.refusal);
+  RunReport report;
+  try {
+    Convert(fs, settings, boring, {&tables, &turn}, report);
+  } catch (...) {
+    if (report.source.empty()) report.source = AsCheckedSource(boring);
+    if (report.destination.empty()) report.destination = AsChecked(boring.destination);
+    report.outcome = RunOutcome::kFailed;
+    report.messages.push_back(FailureMessage(std::current_exception(), report.destination));
+  }
   return report;
+}
+
+// What the batch keeps of a report once its progress was told.
+RunReport Kept(RunReport report, BatchKeeps keeps) {
+  if (keeps == BatchKeeps::kWholeReports) return report;
+  RunReport kept;
+  kept.source = std::move(report.source);
+  kept.destination = std::move(report.destination);
+  kept.outcome = report.outcome;
+  kept.messages = std::move(report.messages);
+  return kept;
+}
+
+// The progress only shows what the reports carry: a display that fails
+// (memory ran out) neither stops nor fails a boring.
+template <typename Tell>
+void Show(Tell tell) {
+  try {
+    tell();
+  } catch (...) {
+  }
 }
 
 }  // namespace
 
-BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSettings& settings,
+BatchOutcome RunBatch(FileSystem& fs, const StartupSettings& settings,
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
                       const std::atomic<bool>& stop, BatchKeeps keeps) {
   std::vector<std::optional<RunReport>> reports(borings.size());
@@ -57,36 +94,25 @@ BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSetting
   std::size_t next = 0;
   TableCache tables;
   BoringOrder order(borings.size());
-  auto work = [&](std::size_t worker) {
-    FileSystem& fs = file_systems(worker);
+  auto work = [&] {
     for (;;) {
       std::size_t index;
       {
         std::lock_guard<std::mutex> hold(mutex);
         if (next == borings.size() || stop) return;
         index = next++;
-        progress.Started(index, borings[index]);
+        Show([&] { progress.Started(index, borings[index]); });
       }
-      const TableTurn turn(order, index);
-      RunReport report = Convert(fs, settings, borings[index], {&tables, &turn});
-      order.End(index);
+      RunReport report = ConvertInTurn(fs, settings, borings[index], tables, order, index);
       std::lock_guard<std::mutex> hold(mutex);
-      progress.Finished(index, borings[index], report);
-      if (keeps == BatchKeeps::kOutcomes) {
-        RunReport kept;
-        kept.source = std::move(report.source);
-        kept.destination = std::move(report.destination);
-        kept.outcome = report.outcome;
-        kept.messages = std::move(report.messages);
-        report = std::move(kept);
-      }
-      reports[index] = std::move(report);
+      Show([&] { progress.Finished(index, borings[index], report); });
+      reports[index] = Kept(std::move(report), keeps);
     }
   };
   jobs = JobsFor(jobs, borings.size());
   std::vector<std::thread> threads;
-  for (std::size_t worker = 1; worker < jobs; ++worker) threads.emplace_back(work, worker);
-  work(0);
+  for (std::size_t worker = 1; worker < jobs; ++worker) threads.emplace_back(work);
+  work();
   for (auto& thread : threads) thread.join();
 
   BatchOutcome outcome;
@@ -107,13 +133,6 @@ std::size_t DefaultJobs() {
 
 std::size_t JobsFor(std::size_t jobs, std::size_t borings) {
   return std::clamp<std::size_t>(jobs, 1, std::clamp<std::size_t>(borings, 1, kMaxJobs));
-}
-
-BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<Boring>& borings,
-                            std::size_t jobs, BatchProgress& progress, const std::atomic<bool>& stop,
-                            BatchKeeps keeps) {
-  return RunBatch([](std::size_t) -> FileSystem& { return NativeFileSystem(); }, settings, borings,
-                  jobs, progress, stop, keeps);
 }
 
 RunReport RefusedReport(const Boring& boring, const std::wstring& message) {

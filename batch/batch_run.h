@@ -4,7 +4,6 @@
 // several at once on threads of their own, each with its own report.
 #include <atomic>
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "batch/borings.h"
@@ -22,10 +21,6 @@ class BatchProgress {
   virtual void Started(std::size_t index, const Boring& boring) = 0;
   virtual void Finished(std::size_t index, const Boring& boring, const RunReport& report) = 0;
 };
-
-// The file system a worker (numbered from 0) converts on: one of its own, or
-// one that is safe to share.
-using WorkerFileSystem = std::function<FileSystem&(std::size_t worker)>;
 
 // What the batch keeps of each boring's report once its progress was told:
 // everything (for report files), or what the exit status and a list of the
@@ -47,10 +42,13 @@ struct BatchOutcome {
 inline constexpr std::size_t kMaxJobs = 64;
 
 // Converts the borings on `jobs` threads (JobsFor), taking them in their
-// order. Once `stop` is set no further boring starts; those in hand finish.
-// The reference tables are read once and kept while they do not change, and
-// new names get their codes in the order of the borings, whatever `jobs`.
-BatchOutcome RunBatch(const WorkerFileSystem& file_systems, const StartupSettings& settings,
+// order, all on one file system that is safe to share (the native one, or a
+// SharedFileSystem). Once `stop` is set no further boring starts; those in
+// hand finish. The reference tables are read once and kept while they do not
+// change, and new names get their codes in the order of the borings,
+// whatever `jobs`. Whatever a boring's run throws fails that boring alone,
+// with the message a failed run shows; the others go on.
+BatchOutcome RunBatch(FileSystem& fs, const StartupSettings& settings,
                       const std::vector<Boring>& borings, std::size_t jobs, BatchProgress& progress,
                       const std::atomic<bool>& stop, BatchKeeps keeps = BatchKeeps::kWholeReports);
 
@@ -60,12 +58,6 @@ std::size_t DefaultJobs();
 // How many borings a batch asked for `jobs` converts at once: at least one,
 // at most kMaxJobs and the number of borings.
 std::size_t JobsFor(std::size_t jobs, std::size_t borings);
-
-// RunBatch on the disk: every worker on the process's native backend, which
-// is safe to share.
-BatchOutcome RunBatchOnDisk(const StartupSettings& settings, const std::vector<Boring>& borings,
-                            std::size_t jobs, BatchProgress& progress, const std::atomic<bool>& stop,
-                            BatchKeeps keeps = BatchKeeps::kWholeReports);
 
 // The report of a boring refused before its run began, with the message why.
 RunReport RefusedReport(const Boring& boring, const std::wstring& message);

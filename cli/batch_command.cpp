@@ -87,10 +87,9 @@ int RunBatchCommand(const Options& options) {
     outcome = RefuseEach(borings, patdat.message, progress);
   } else if (overlay) {
     SharedFileSystem shared(*overlay);
-    outcome = RunBatch([&](std::size_t) -> FileSystem& { return shared; }, settings, borings, jobs,
-                       progress, stop, keeps);
+    outcome = RunBatch(shared, settings, borings, jobs, progress, stop, keeps);
   } else {
-    outcome = RunBatchOnDisk(settings, borings, jobs, progress, stop, keeps);
+    outcome = RunBatch(NativeFileSystem(), settings, borings, jobs, progress, stop, keeps);
   }
   progress.Summarise(outcome, plan.passed_by.size());
 

@@ -159,11 +159,11 @@ void ReportingFileSystem::SetDestination(const std::wstring& folder) {
 
 void ReportingFileSystem::MeasureFiles() {
   for (auto& file : report_.mutable_files()) {
-    // Only the report asks: a size that cannot be read now is told as 0,
-    // and the run keeps its outcome.
+    // Only the report asks: a size that cannot be read now, for whatever
+    // reason, is told as 0, and the run keeps its outcome.
     try {
       file.bytes = target().FileLength(destination_ + file.name).value_or(0);
-    } catch (const FileError&) {
+    } catch (...) {
       file.bytes = 0;
     }
   }

@@ -83,17 +83,14 @@ bool IsBoringXml(FileSystem& fs, const std::wstring& source) {
   return !attributes || !attributes->directory;
 }
 
-RunResult RunImportedConversion(FileSystem& fs, const StartupSettings& settings,
-                                const RunRequest& request, Prompter& prompter, RunReport* report,
-                                BatchShare share) {
-  std::optional<ReportingPrompter> told;  // what is said before the run is the report's too
-  if (report) {
-    report->source = request.source;
-    report->destination = request.destination;
-    told.emplace(prompter, *report);
-  }
+namespace {
+
+// The file read, the source folder built from it and converted.
+RunResult ImportAndConvert(FileSystem& fs, const StartupSettings& settings,
+                           const RunRequest& request, Prompter& prompter, Prompter& told,
+                           RunReport* report, BatchShare share) {
   std::wstring path = request.source;
-  ReadResult read = CheckAndRead(fs, path, told ? *told : prompter);
+  ReadResult read = CheckAndRead(fs, path, told);
   if (report) report->outcome = read.stop.outcome;
   if (!read.source) return read.stop;
   ImportedSource& source = *read.source;
@@ -110,6 +107,31 @@ RunResult RunImportedConversion(FileSystem& fs, const StartupSettings& settings,
                             std::make_move_iterator(findings.end()));
   }
   return result;
+}
+
+}  // namespace
+
+RunResult RunImportedConversion(FileSystem& fs, const StartupSettings& settings,
+                                const RunRequest& request, Prompter& prompter, RunReport* report,
+                                BatchShare share) {
+  std::optional<ReportingPrompter> told;  // what is said before the run is the report's too
+  if (report) {
+    report->source = request.source;
+    report->destination = request.destination;
+    told.emplace(prompter, *report);
+  }
+  Prompter& said = told ? static_cast<Prompter&>(*told) : prompter;
+  // The run reports its own failures; what fails around it (the file's path
+  // that cannot be asked about, memory that runs out) is reported as it would.
+  try {
+    return ImportAndConvert(fs, settings, request, prompter, said, report, share);
+  } catch (...) {
+    said.StepsFailed();
+    said.Ask({FailureMessage(std::current_exception(), request.destination), kApplicationTitle,
+              MessageButtons::kOk, MessageIcon::kExclamation});
+    if (report) report->outcome = RunOutcome::kFailed;
+    return {RunOutcome::kFailed, std::nullopt};
+  }
 }
 
 RunResult ConvertBoring(FileSystem& fs, const StartupSettings& settings, const RunRequest& request,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -21,6 +23,7 @@
 #include "run/title_files.h"
 #include "support/d10b_builder.h"
 #include "tables/soil_code_tables.h"
+#include "tables/table_turn.h"
 #include "testrecords/test_record_run.h"
 
 namespace mobu {
@@ -155,6 +158,60 @@ std::wstring ReasonOf(const std::exception_ptr& error) {
   }
 }
 
+// The files of a folder as they stand (name and stamp), without the hidden
+// ones (the lock file that Windows keeps for a held folder among them).
+using FolderContents = std::map<std::wstring, std::optional<FileStamp>>;
+
+FolderContents ContentsOf(FileSystem& fs, const std::wstring& folder) {
+  FolderContents contents;
+  for (const auto& entry : fs.FindFiles(folder + L"*.*")) {
+    if (entry.attributes.directory || entry.attributes.hidden) continue;
+    contents.emplace(PathKey(entry.name), fs.Stamp(folder + entry.name));
+  }
+  return contents;
+}
+
+// The run's hold of its destination folder. While the run waits for its
+// turn in a batch it lets the folder go: another run, of this batch or of
+// another program, may be waiting for it and so, in a circle, for this run.
+// Taken back after the wait as any hold is taken; when someone else wrote
+// into the folder meanwhile, the run's copies are no longer its own and it
+// fails, naming the folder.
+class DestinationHold : public HeldAcrossTurn {
+ public:
+  DestinationHold(ConversionRun& run, std::unique_ptr<FileLock> lock)
+      : run_(run), lock_(std::move(lock)) {
+    if (run_.turn) run_.turn->Holding(this);
+  }
+  ~DestinationHold() override {
+    if (run_.turn) run_.turn->Holding(nullptr);
+  }
+  DestinationHold(const DestinationHold&) = delete;
+  DestinationHold& operator=(const DestinationHold&) = delete;
+
+  void LetGo() override {
+    let_go_ = ContentsOf(run_.fs, run_.destination_folder);
+    lock_.reset();
+  }
+  void TakeBack() override {
+    lock_ = TakeDestination(run_);
+    if (!lock_ || ContentsOf(run_.fs, run_.destination_folder) != let_go_) {
+      throw FileError(WithoutTrailingSeparator(run_.destination_folder), FailureReason::kTableLocked);
+    }
+  }
+
+  // The hold of the folder, waiting for another run's for a while; nothing
+  // when that run still holds it.
+  static std::unique_ptr<FileLock> TakeDestination(ConversionRun& run) {
+    return WaitFor([&] { return run.fs.TryLockFolder(run.destination_folder); }, kDestinationWait);
+  }
+
+ private:
+  ConversionRun& run_;
+  std::unique_ptr<FileLock> lock_;
+  FolderContents let_go_;
+};
+
 // The checks of the two paths and the data, then the conversion steps.
 RunResult CheckAndConvert(ConversionRun& run, const RunRequest& request,
                           ReportingFileSystem* reporting) {
@@ -190,9 +247,9 @@ RunResult CheckAndConvert(ConversionRun& run, const RunRequest& request,
     return {RunOutcome::kRefused, std::nullopt};
   }
   // Two runs writing one folder at once would rework each other's files.
-  const auto hold = WaitFor([&] { return run.fs.TryLockFolder(run.destination_folder); },
-                            kDestinationWait);
-  if (!hold) return Refused(run, kDestinationBusyMessage, run.destination_folder);
+  auto lock = DestinationHold::TakeDestination(run);
+  if (!lock) return Refused(run, kDestinationBusyMessage, run.destination_folder);
+  DestinationHold hold(run, std::move(lock));
   run.code_tables = LoadSoilCodeTables(run.fs, base_folder);
   run.konnyu_table = LoadKonnyuTable(run.fs, run.patdat_folder());
 

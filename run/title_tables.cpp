@@ -39,7 +39,10 @@ std::wstring Unnamed(ConversionRun& run, const TitleTable& table, const std::wst
 
 std::wstring LookupTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& code) {
   const bool in_turn = InTurn(run.turn);
-  const TitleName found = FindTitleName(run.fs, TablePath(run, table), code);
+  // Before its turn a run changes no shared file: an empty table it finds
+  // is deleted once it is in turn.
+  const TitleName found = FindTitleName(run.fs, TablePath(run, table), code,
+                                        in_turn ? EmptyTable::kDeleted : EmptyTable::kKept);
   if (!found.name && !in_turn) {
     run.turn->Await();
     return LookupTitleName(run, table, code);
@@ -55,9 +58,13 @@ std::wstring LookupTitleName(ConversionRun& run, const TitleTable& table, const 
 std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, const std::wstring& name) {
   const std::wstring path = TablePath(run, table);
   const std::wstring wanted = TrimBlanks(name);
-  // A missing table holds no name: only a name to add makes it.
-  if (wanted.empty() && !ExistingFileLength(run.fs, path)) return table.codes.no_code;
-  if (!wanted.empty() && !InTurn(run.turn)) {
+  // A missing table holds no name: only a name to add makes it. A blank
+  // name is never added, only found, and so needs no turn.
+  if (wanted.empty()) {
+    if (!ExistingFileLength(run.fs, path)) return table.codes.no_code;
+    return FindTitleCode(run.fs, path, table.codes, wanted).value_or(table.codes.no_code);
+  }
+  if (!InTurn(run.turn)) {
     // Before its turn a run only finds names; one it would add waits for the
     // runs before it, which may add it first.
     if (auto found = FindTitleCode(run.fs, path, table.codes, wanted)) return *found;

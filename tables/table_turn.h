@@ -43,18 +43,43 @@ class BoringOrder {
   std::size_t first_open_ = 0;
 };
 
-// One run's place in that order; a run alone has none and never waits.
+// What a run holds that another run may need (its destination folder): let
+// go while the run waits for its turn, since the runs it waits for, or
+// another program, may be waiting for it; taken back after the wait.
+class HeldAcrossTurn {
+ public:
+  virtual ~HeldAcrossTurn() = default;
+  virtual void LetGo() = 0;
+  // Throws when it cannot be had again as it was let go.
+  virtual void TakeBack() = 0;
+};
+
+// One run's place in that order, ended when the run gives it up, whatever
+// ended the run, so that the runs after it never wait for it in vain.
 class TableTurn {
  public:
   TableTurn(BoringOrder& order, std::size_t index) : order_(order), index_(index) {}
+  ~TableTurn() { order_.End(index_); }
+  TableTurn(const TableTurn&) = delete;
+  TableTurn& operator=(const TableTurn&) = delete;
 
   // Whether every boring before this one has ended: once so, always so.
   bool Reached() const { return order_.AllEndedBefore(index_); }
-  void Await() const { order_.AwaitAllEndedBefore(index_); }
+  // Waits for the turn, holding nothing meanwhile.
+  void Await() const {
+    if (Reached()) return;
+    if (held_) held_->LetGo();
+    order_.AwaitAllEndedBefore(index_);
+    if (held_) held_->TakeBack();
+  }
+  // What the run holds from now on (nothing: no longer); told by the run,
+  // which sees its turn as const.
+  void Holding(HeldAcrossTurn* held) const { held_ = held; }
 
  private:
   BoringOrder& order_;
   std::size_t index_;
+  mutable HeldAcrossTurn* held_ = nullptr;
 };
 
 // Whether a lookup in a shared table sees the tables as the borings before

@@ -27,11 +27,13 @@ std::unique_ptr<FileLock> LockPresentTable(FileSystem& fs, const std::wstring& p
 }
 
 // The records of a table, read under its lock; nothing when it is missing or
-// empty. An empty table is deleted here: under the lock, so that a record
-// another run appends in that moment is never deleted with it.
-std::optional<RecordReader> OpenTitleTable(FileSystem& fs, const std::wstring& path) {
+// empty. An empty table is deleted here, unless kept: under the lock, so
+// that a record another run appends in that moment is never deleted with it.
+std::optional<RecordReader> OpenTitleTable(FileSystem& fs, const std::wstring& path,
+                                           EmptyTable empty) {
   auto lock = LockPresentTable(fs, path);
   if (!lock) return std::nullopt;
+  if (empty == EmptyTable::kKept && fs.FileLength(path).value_or(0) == 0) return std::nullopt;
   return RecordReader::Open(fs, path);
 }
 
@@ -72,8 +74,9 @@ TitleScan ScanTitleTable(const std::wstring& path, const std::string& bytes, con
 
 }  // namespace
 
-TitleName FindTitleName(FileSystem& fs, const std::wstring& path, const std::wstring& code) {
-  std::optional<RecordReader> reader = OpenTitleTable(fs, path);
+TitleName FindTitleName(FileSystem& fs, const std::wstring& path, const std::wstring& code,
+                        EmptyTable empty) {
+  std::optional<RecordReader> reader = OpenTitleTable(fs, path, empty);
   if (!reader) return {};
   return {true, FindNameOfCode(*reader, NumericValue(code))};
 }

@@ -29,9 +29,15 @@ struct TitleName {
   std::optional<std::wstring> name;  // of the first record with the code
 };
 
+// What a lookup does with an empty table: deletes it, as the run does, or
+// leaves it alone, as a run of a batch does before its turn, when it may
+// change no shared file.
+enum class EmptyTable { kDeleted, kKept };
+
 // The name of a code, read under the table's lock. A record cut short before
 // the match throws FileError.
-TitleName FindTitleName(FileSystem& fs, const std::wstring& path, const std::wstring& code);
+TitleName FindTitleName(FileSystem& fs, const std::wstring& path, const std::wstring& code,
+                        EmptyTable empty = EmptyTable::kDeleted);
 
 // The code of a trimmed name already in the table, read under its lock;
 // nothing when the table is missing or lacks the name.

@@ -1,5 +1,7 @@
 #include "faulty_file_system.h"
 
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace mobu::test {
@@ -12,6 +14,15 @@ const char* KindName(OperationKind kind) {
     case OperationKind::kDelete: return "delete";
     case OperationKind::kMakeFolder: return "make folder";
     case OperationKind::kQuery: return "query";
+  }
+  return "?";
+}
+
+const char* ThrownName(Thrown thrown) {
+  switch (thrown) {
+    case Thrown::kFileError: return "file error";
+    case Thrown::kOutOfMemory: return "out of memory";
+    case Thrown::kInternalError: return "internal error";
   }
   return "?";
 }
@@ -46,12 +57,15 @@ class FaultyWritableFile : public WritableFile {
 };
 
 void FaultyFileSystem::Log(const std::wstring& call, int handle) {
+  std::lock_guard<std::mutex> hold(mutex_);
   log_.push_back(call);
   const bool finishing_open_file = handle != 0 && handle <= last_handle_at_failure_;
   if (injected_ && !finishing_open_file) calls_after_failure_.push_back(call);
 }
 
 void FaultyFileSystem::Step(OperationKind kind, const std::wstring& path, FailureReason reason) {
+  if (counted_ && !counted_(path)) return;
+  std::lock_guard<std::mutex> hold(mutex_);
   int& count = counts_[static_cast<std::size_t>(kind)];
   ++count;
   if (injected_ || !fault_ || fault_->kind != kind || fault_->ordinal != count) return;
@@ -59,7 +73,11 @@ void FaultyFileSystem::Step(OperationKind kind, const std::wstring& path, Failur
   failed_call_ = log_.size() - 1;
   failed_path_existed_ = Exists(path);
   last_handle_at_failure_ = last_handle_;
-  throw *injected_;
+  switch (fault_->thrown) {
+    case Thrown::kFileError: throw *injected_;
+    case Thrown::kOutOfMemory: throw std::bad_alloc();
+    case Thrown::kInternalError: throw std::logic_error("injected");
+  }
 }
 
 std::optional<FileAttributes> FaultyFileSystem::Attributes(const std::wstring& path) {
@@ -104,6 +122,7 @@ std::unique_ptr<WritableFile> FaultyFileSystem::OpenForAppend(const std::wstring
 
 std::unique_ptr<WritableFile> FaultyFileSystem::Wrapped(const std::wstring& path,
                                                         std::unique_ptr<WritableFile> file) {
+  std::lock_guard<std::mutex> hold(mutex_);
   return std::make_unique<FaultyWritableFile>(*this, std::move(file), path, ++last_handle_);
 }
 

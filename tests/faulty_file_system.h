@@ -19,6 +19,8 @@
 // SameFolder, FolderLineage and the calls on drives and current folders never fail here; the
 // calls that reach a file are logged.
 #include <array>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,24 +35,43 @@ inline constexpr std::array<OperationKind, 6> kOperationKinds = {
     OperationKind::kDelete, OperationKind::kMakeFolder, OperationKind::kQuery};
 const char* KindName(OperationKind kind);
 
+// What the failing operation throws: the FileError of the backends, or what
+// no file operation is meant to throw but anything may (memory that runs
+// out, a fault of the program itself).
+enum class Thrown { kFileError, kOutOfMemory, kInternalError };
+inline constexpr std::array<Thrown, 3> kThrownKinds = {Thrown::kFileError, Thrown::kOutOfMemory,
+                                                        Thrown::kInternalError};
+const char* ThrownName(Thrown thrown);
+
 // The operation that fails: the ordinal-th (from 1) of its kind.
 struct Fault {
   OperationKind kind;
   int ordinal;
+  Thrown thrown = Thrown::kFileError;
 };
 
+// Safe to share between threads when the file system it passes to is.
 class FaultyFileSystem : public ForwardingFileSystem {
  public:
   // Without a fault, nothing fails: a run that counts the operations.
   explicit FaultyFileSystem(FileSystem& inner, std::optional<Fault> fault = std::nullopt)
       : ForwardingFileSystem(inner), fault_(fault) {}
 
+  // Only the operations for which `counted` says yes are counted (and may
+  // fail), as it is asked, with the operation's file, on the thread that
+  // makes them: those of one of several runs side by side. Set before any
+  // operation.
+  void CountOnly(std::function<bool(const std::wstring& path)> counted) {
+    counted_ = std::move(counted);
+  }
+
   // How many operations of a kind were attempted, the failed one included.
   int Count(OperationKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
   // Every call that reached a file or folder, in order ("ReadFile D:\X.TXT").
   const std::vector<std::wstring>& log() const { return log_; }
 
-  // The injected failure, once it has been thrown.
+  // The injected failure, once it has been thrown; a FileError naming the
+  // operation's file whatever was thrown.
   const std::optional<FileError>& injected() const { return injected_; }
   // Its call, as an index into log().
   std::size_t failed_call() const { return failed_call_; }
@@ -90,6 +111,8 @@ class FaultyFileSystem : public ForwardingFileSystem {
   bool Exists(const std::wstring& path) { return target().Attributes(path).has_value(); }
 
   std::optional<Fault> fault_;
+  std::function<bool(const std::wstring&)> counted_;
+  std::mutex mutex_;  // what follows
   std::array<int, kOperationKinds.size()> counts_{};
   std::vector<std::wstring> log_;
   std::optional<FileError> injected_;

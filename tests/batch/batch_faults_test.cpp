@@ -7,13 +7,17 @@
 // completes the tables as a batch without failures leaves them.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <optional>
 
 #include "batch/batch_run.h"
 #include "batch/small_archive.h"
 #include "faulty_file_system.h"
+#include "common/messages.h"
 #include "platform/codec.h"
+#include "platform/shared_file_system.h"
 
 namespace mobu {
 namespace {
@@ -32,9 +36,11 @@ struct BatchOnDisk {
 
   void Run(FileSystem& through) {
     test::NoProgress quiet;
+    Run(through, 1, quiet);
+  }
+  void Run(FileSystem& through, std::size_t jobs, BatchProgress& progress) {
     std::atomic<bool> stop{false};
-    outcome = RunBatch([&](std::size_t) -> FileSystem& { return through; }, kSettings, borings, 1,
-                       quiet, stop);
+    outcome = RunBatch(through, kSettings, borings, jobs, progress, stop);
   }
 
   // Every file below a folder with its bytes.
@@ -137,6 +143,168 @@ TEST(BatchFaultsTest, EachFailureFailsOneBoringAndTheBatchGoesOnWithTheTablesWho
     }
   }
   EXPECT_GT(cases, 100);
+}
+
+// The boring that the calling thread converts, as the batch's progress tells it.
+thread_local std::optional<std::size_t> converting;
+
+// Two borings at a time, ordered so that the faulty boring's operations are
+// those it makes converted alone, whatever the threads do: the borings up to
+// it start their file operations one after the other once those before them
+// have finished, and the borings after it go on beside one another (and
+// beside it, in their own folders) but touch the shared tables only once it
+// has finished.
+class FaultOrder : public BatchProgress {
+ public:
+  explicit FaultOrder(std::size_t faulty) : faulty_(faulty) {}
+
+  void Started(std::size_t index, const Boring&) override { converting = index; }
+  void Finished(std::size_t index, const Boring&, const RunReport&) override {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      ++finished_[index];
+    }
+    changed_.notify_all();
+  }
+
+  // Whether an operation of the calling thread is the faulty boring's, once
+  // it may go on.
+  bool Counted(const std::wstring& path) {
+    if (!converting) return false;
+    const std::size_t index = *converting;
+    if (index <= faulty_) {
+      AwaitFinishedBefore(index);
+    } else if (path.rfind(kSettings.patdat_folder, 0) == 0) {
+      AwaitFinishedBefore(faulty_ + 1);
+    }
+    return index == faulty_;
+  }
+
+ private:
+  void AwaitFinishedBefore(std::size_t index) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    changed_.wait(hold, [&] {
+      for (std::size_t i = 0; i < index; ++i) {
+        if (!finished_.count(i)) return false;
+      }
+      return true;
+    });
+  }
+
+  std::size_t faulty_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::size_t, int> finished_;
+};
+
+// The batch of three borings on two threads (or one), the faulty boring
+// failing at the operation given.
+struct FaultyBatch {
+  BatchOnDisk batch;
+  std::optional<FileError> injected;
+
+  FaultyBatch(std::size_t faulty, std::optional<test::Fault> fault, std::size_t jobs) {
+    SharedFileSystem shared(*batch.disk);
+    FaultyFileSystem faulty_fs(shared, fault);
+    FaultOrder order(faulty);
+    faulty_fs.CountOnly([&](const std::wstring& path) { return order.Counted(path); });
+    batch.Run(faulty_fs, jobs, order);
+    injected = faulty_fs.injected();
+    counts = {};
+    for (OperationKind kind : test::kOperationKinds) {
+      counts[static_cast<std::size_t>(kind)] = faulty_fs.Count(kind);
+    }
+  }
+  std::array<int, test::kOperationKinds.size()> counts;
+};
+
+// The reason a failed run gives for what was thrown.
+std::wstring ReasonFor(test::Thrown thrown, const FileError& injected) {
+  switch (thrown) {
+    case test::Thrown::kFileError: return injected.ReasonText();
+    case test::Thrown::kOutOfMemory: return kOutOfMemoryReason;
+    case test::Thrown::kInternalError: return kInternalErrorReason;
+  }
+  return L"";
+}
+
+TEST(BatchFaultsTest, AnythingThrownFailsItsBoringAloneWhileTheOthersGoOnBesideIt) {
+  BatchOnDisk clean;
+  clean.Run(*clean.disk);
+  ASSERT_TRUE(AllCompleted(clean.outcome));
+
+  int cases = 0;
+  for (std::size_t faulty = 0; faulty < static_cast<std::size_t>(kBorings); ++faulty) {
+    const FaultyBatch counting(faulty, std::nullopt, 2);
+    ASSERT_TRUE(AllCompleted(counting.batch.outcome));
+    for (OperationKind kind : test::kOperationKinds) {
+      for (int k = 1; k <= counting.counts[static_cast<std::size_t>(kind)]; ++k) {
+        for (test::Thrown thrown : test::kThrownKinds) {
+          const test::Fault fault{kind, k, thrown};
+          const std::string what = "boring " + std::to_string(faulty) + ", " + test::KindName(kind) +
+                                   " " + std::to_string(k) + ", " + test::ThrownName(thrown);
+          const FaultyBatch two(faulty, fault, 2);
+          ASSERT_TRUE(two.injected) << what;
+          ++cases;
+          const auto& runs = two.batch.outcome.runs;
+          ASSERT_EQ(runs.size(), static_cast<std::size_t>(kBorings)) << what;
+          EXPECT_FALSE(two.batch.outcome.interrupted) << what;
+
+          for (std::size_t i = 0; i < runs.size(); ++i) {
+            const std::wstring destination = two.batch.borings[i].destination + L"\\";
+            if (i < faulty) {  // converted before the fault: as in a batch without one
+              EXPECT_EQ(runs[i].outcome, RunOutcome::kCompleted) << what;
+              EXPECT_EQ(two.batch.Under(destination), clean.Under(destination)) << what;
+            } else if (i > faulty) {
+              EXPECT_EQ(runs[i].outcome, RunOutcome::kCompleted) << what << ": boring " << i;
+            }
+            if (runs[i].outcome == RunOutcome::kCompleted) {
+              test::ExpectCodesOfTheTables(*two.batch.disk, destination);
+            }
+          }
+          // The faulty boring fails with the message of a failed run: the
+          // file and the reason, or its folder and what went wrong. Only the
+          // marker of an added name and the size the report asks for once
+          // the boring is done may fail without failing it.
+          const RunReport& run = runs[faulty];
+          const std::wstring& path = two.injected->path();
+          if (run.outcome != RunOutcome::kFailed) {
+            EXPECT_EQ(run.outcome, RunOutcome::kCompleted) << what;
+            const bool marker = path.find(L"PATADD") != std::wstring::npos;
+            bool measured = false;
+            for (const auto& file : run.files()) {
+              measured = measured || (kind == OperationKind::kQuery &&
+                                      PathKey(FolderPart(path)) == PathKey(run.destination) &&
+                                      file.name == FileNamePart(path) && file.bytes == 0);
+            }
+            EXPECT_TRUE(marker || measured) << what << ": " << ToUtf8(path) << " failed unnoticed";
+          } else {
+            ASSERT_FALSE(run.messages.empty()) << what;
+            const std::wstring& message = run.messages.back();
+            EXPECT_EQ(message.rfind(kFailedMessage + L"\n", 0), 0u) << what << ": " << ToUtf8(message);
+            const std::wstring reason = ReasonFor(thrown, *two.injected);
+            EXPECT_EQ(message.substr(message.size() - reason.size()), reason) << what << ": " << ToUtf8(message);
+            const std::wstring named =
+                thrown == test::Thrown::kFileError ? ToldName(path) : two.batch.borings[faulty].destination;
+            EXPECT_NE(message.find(named), std::wstring::npos) << what << ": " << ToUtf8(message);
+          }
+          ExpectWholeTables(*two.batch.disk, what);
+
+          // One boring at a time with the same fault leaves the same files,
+          // the tables among them, and the same outcomes and messages.
+          const FaultyBatch one(faulty, fault, 1);
+          ASSERT_TRUE(one.injected) << what;
+          EXPECT_EQ(one.injected->path(), two.injected->path()) << what;
+          EXPECT_EQ(one.batch.Under(L"D:\\"), two.batch.Under(L"D:\\")) << what;
+          for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(one.batch.outcome.runs[i].outcome, runs[i].outcome) << what << ": boring " << i;
+            EXPECT_EQ(one.batch.outcome.runs[i].messages, runs[i].messages) << what << ": boring " << i;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(cases, 300);
 }
 
 }  // namespace

@@ -34,8 +34,7 @@ BatchOutcome RunOn(test::MemoryFileSystem& disk, std::size_t jobs, BatchProgress
                    const std::atomic<bool>& stop) {
   SharedFileSystem shared(disk);
   const auto borings = FindBorings(shared, L"D:\\ARCH", L"D:\\OUT");
-  return RunBatch([&](std::size_t) -> FileSystem& { return shared; }, kSettings, borings, jobs,
-                  progress, stop);
+  return RunBatch(shared, kSettings, borings, jobs, progress, stop);
 }
 
 BatchOutcome RunOn(test::MemoryFileSystem& disk, std::size_t jobs) {
@@ -162,8 +161,7 @@ TEST(BatchRunTest, BoringsOntoOneDestinationAreRefusedBothAndNothingIsWritten) {
   NoProgress progress;
   std::atomic<bool> stop{false};
   SharedFileSystem shared(*disk);
-  const BatchOutcome outcome =
-      RunBatch([&](std::size_t) -> FileSystem& { return shared; }, kSettings, borings, 2, progress, stop);
+  const BatchOutcome outcome = RunBatch(shared, kSettings, borings, 2, progress, stop);
   ASSERT_EQ(outcome.runs.size(), 2u);
   for (const auto& run : outcome.runs) {
     EXPECT_EQ(run.outcome, RunOutcome::kRefused);
@@ -195,8 +193,8 @@ TEST(BatchRunTest, KeepingOutcomesOnlyDropsWhatOnlyAReportFileNeeds) {
   const auto borings = FindBorings(shared, L"D:\\ARCH", L"D:\\OUT");
   NoProgress progress;
   std::atomic<bool> stop{false};
-  const BatchOutcome outcome = RunBatch([&](std::size_t) -> FileSystem& { return shared; }, kSettings,
-                                        borings, 1, progress, stop, BatchKeeps::kOutcomes);
+  const BatchOutcome outcome =
+      RunBatch(shared, kSettings, borings, 1, progress, stop, BatchKeeps::kOutcomes);
   ASSERT_EQ(outcome.runs.size(), 2u);
   for (const auto& run : outcome.runs) {
     EXPECT_EQ(run.outcome, RunOutcome::kCompleted);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/messages.h"
+#include "faulty_file_system.h"
 #include "import/boring_xml.h"
 #include "import/import_refusal.h"
 #include "import/imported_run.h"
@@ -220,6 +221,72 @@ TEST(ImportedRunStops, EachStopNamesTheFile) {
     ASSERT_EQ(report.messages.size(), c.messages.size());
     for (std::size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(report.messages[i], c.messages[i].text);
   }
+}
+
+// Whatever any file operation of a run on an exchange file throws, the run
+// ends with the message of a failed run (or a refusal of the file it could
+// not read), and nothing escapes it.
+TEST(ImportedRunStops, AnythingThrownAtAnyOperationEndsTheRunWithItsMessage) {
+  const auto disk = [] {
+    auto fs = std::make_unique<test::MemoryFileSystem>(L"CD");
+    fs->PutFile(L"D:\\PATDAT\\KONNYU.TXT", "3,SAND,,,0,0\r\n");
+    fs->PutFile(L"D:\\PATDAT\\KISHITU.TXT", "");
+    fs->PutFile(L"D:\\PATDAT\\XKISHITU.TXT", "");
+    fs->PutFolder(L"D:\\DATA");
+    fs->PutFile(kXml, ExampleBytes());
+    return fs;
+  };
+  const RunRequest request{kXml, L"D:\\DATA\\B-1"};
+  auto clean = disk();
+  test::FaultyFileSystem counting(*clean);
+  test::RecordingPrompter yes;
+  yes.answers = {Answer::kYes};
+  ASSERT_EQ(RunImportedConversion(counting, StartupSettings{L"D:\\PATDAT\\"}, request, yes).outcome,
+            RunOutcome::kCompleted);
+  int cases = 0;
+  for (test::OperationKind kind : test::kOperationKinds) {
+    for (int k = 1; k <= counting.Count(kind); ++k) {
+      for (test::Thrown thrown : test::kThrownKinds) {
+        const std::string what = std::string(test::KindName(kind)) + " " + std::to_string(k) + ", " +
+                                 test::ThrownName(thrown);
+        auto fs = disk();
+        test::FaultyFileSystem faulty(*fs, test::Fault{kind, k, thrown});
+        test::RecordingPrompter prompter;
+        prompter.answers = {Answer::kYes};
+        RunReport report;
+        RunResult result;
+        EXPECT_NO_THROW(result = RunImportedConversion(faulty, StartupSettings{L"D:\\PATDAT\\"},
+                                                       request, prompter, &report))
+            << what;
+        ASSERT_TRUE(faulty.injected()) << what;
+        ++cases;
+        EXPECT_EQ(report.outcome, result.outcome) << what;
+        if (result.outcome == RunOutcome::kCompleted) {
+          // Only the size the report asks for once the run is done, and the
+          // marker of an added name, which no one needs to make.
+          const std::wstring& path = faulty.injected()->path();
+          const bool marker = thrown == test::Thrown::kFileError && path.find(L"PATADD") != std::wstring::npos;
+          const bool measured = kind == test::OperationKind::kQuery && path.rfind(L"D:\\DATA\\B-1\\", 0) == 0;
+          EXPECT_TRUE(marker || measured) << what << ": " << ToUtf8(path);
+          continue;
+        }
+        ASSERT_FALSE(report.messages.empty()) << what;
+        if (result.outcome == RunOutcome::kRefused) {  // the file or its path could not be read
+          EXPECT_EQ(thrown, test::Thrown::kFileError) << what;
+          continue;
+        }
+        const std::wstring& message = report.messages.back();
+        EXPECT_EQ(message.rfind(kFailedMessage + L"\n", 0), 0u) << what << ": " << ToUtf8(message);
+        if (thrown == test::Thrown::kOutOfMemory) {
+          EXPECT_EQ(message.substr(message.size() - kOutOfMemoryReason.size()), kOutOfMemoryReason) << what;
+        } else if (thrown == test::Thrown::kInternalError) {
+          EXPECT_EQ(message.substr(message.size() - kInternalErrorReason.size()), kInternalErrorReason)
+              << what;
+        }
+      }
+    }
+  }
+  EXPECT_GT(cases, 100);
 }
 
 // A folder whose name ends in ".xml" is a folder; a file so named, wherever

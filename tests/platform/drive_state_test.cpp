@@ -121,7 +121,8 @@ TEST_F(DriveStateTest, ABatchLeavesTheProcesssCurrentDirectoryAsItWas) {
   }
   NoProgress progress;
   const std::atomic<bool> stop{false};
-  const BatchOutcome outcome = RunBatchOnDisk(StartupSettings{P(L"PATDAT\\")}, borings, 2, progress, stop);
+  const BatchOutcome outcome =
+      RunBatch(NativeFileSystem(), StartupSettings{P(L"PATDAT\\")}, borings, 2, progress, stop);
   EXPECT_TRUE(AllCompleted(outcome));
   EXPECT_EQ(drives_.CurrentDrive(), other);
   EXPECT_EQ(drives_.CurrentFolder(other), current);

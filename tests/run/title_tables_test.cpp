@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "memory_file_system.h"
 #include "test_run.h"
 #include "platform/codec.h"
+#include "tables/table_turn.h"
 
 namespace mobu {
 namespace {
@@ -80,6 +82,33 @@ TEST_F(TitleTablesTest, LookupDeletesAnEmptyTableAndKeepsOneThatCannotBeRead) {
   fs_.MakeUnreadable(PathOf(kL1Table));
   EXPECT_THROW(LookupTitleName(*run_, kL1Table, L"12"), FileError);
   EXPECT_EQ(fs_.Content(PathOf(kL1Table)), "5,DEF\r\n");
+}
+
+// Before its turn in a batch a run changes no shared file: an empty table
+// it finds stays until the runs before it have ended (one may add to it),
+// and is deleted once the run's turn came.
+TEST_F(TitleTablesTest, BeforeItsTurnALookupLeavesAnEmptyTableAlone) {
+  PutTable(kL3Table, "");
+  BoringOrder order(2);
+  std::optional<TableTurn> before;
+  before.emplace(order, 0);
+  const TableTurn turn(order, 1);
+  struct AtTheWait : HeldAcrossTurn {
+    std::function<void()> wait;
+    void LetGo() override { wait(); }
+    void TakeBack() override {}
+  } at_the_wait;
+  std::optional<std::string> table_when_waiting;
+  at_the_wait.wait = [&] {
+    table_when_waiting = fs_.Content(PathOf(kL3Table));
+    before.reset();  // the run before ends
+  };
+  turn.Holding(&at_the_wait);
+  run_->turn = &turn;
+  EXPECT_EQ(LookupTitleName(*run_, kL3Table, L"12"), L"    ");
+  EXPECT_EQ(table_when_waiting, "");
+  EXPECT_FALSE(fs_.Content(PathOf(kL3Table)));
+  turn.Holding(nullptr);
 }
 
 struct RegisterCase {
