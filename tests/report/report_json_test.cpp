@@ -120,6 +120,7 @@ TEST(ReportJsonTest, WritesTheTitleOfAnExchangeFile) {
   "interrupted": false,
   "not_started": [],
   "refusal": null,
+  "passed_by": [],
   "runs": [
     {
       "source": "D:\\XML\\B-2.xml",
