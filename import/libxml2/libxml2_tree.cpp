@@ -152,7 +152,16 @@ xmlSAXHandler TreeCalls() {
   return calls;
 }
 
-using ParserPtr = std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)>;
+// The parser with the document libxml2's SAX2 start of a document makes
+// (it holds the document's dictionary and declared entities), which freeing
+// the parser alone would leave behind.
+struct FreeParser {
+  void operator()(xmlParserCtxtPtr parser) const {
+    if (parser->myDoc) xmlFreeDoc(parser->myDoc);
+    xmlFreeParserCtxt(parser);
+  }
+};
+using ParserPtr = std::unique_ptr<xmlParserCtxt, FreeParser>;
 
 // A parser of the document, as every reading of one here wants it: entities
 // expanded (an element's text is its text with them resolved, as MSXML
@@ -168,8 +177,7 @@ ParserPtr OpenParser(Reading& reading) {
     xmlSetExternalEntityLoader(NoExternalEntity);
   });
   xmlSAXHandler calls = TreeCalls();
-  ParserPtr parser(xmlCreatePushParserCtxt(&calls, nullptr, nullptr, 0, nullptr),
-                   &xmlFreeParserCtxt);
+  ParserPtr parser(xmlCreatePushParserCtxt(&calls, nullptr, nullptr, 0, nullptr));
   if (!parser) throw std::bad_alloc();
   parser->_private = &reading;
   xmlCtxtUseOptions(parser.get(), XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
