@@ -204,6 +204,12 @@ struct FaultyBatch {
   std::optional<FileError> injected;
 
   FaultyBatch(std::size_t faulty, std::optional<test::Fault> fault, std::size_t jobs) {
+    // The folders the borings' destinations share are there before the
+    // batch: otherwise whichever boring came first would make them, and the
+    // faulty boring's operations would depend on how the threads ran.
+    for (const wchar_t* folder : {L"D:\\OUT", L"D:\\OUT\\S0", L"D:\\OUT\\S1"}) {
+      batch.disk->MakeFolder(folder);
+    }
     SharedFileSystem shared(*batch.disk);
     FaultyFileSystem faulty_fs(shared, fault);
     FaultOrder order(faulty);
