@@ -8,11 +8,6 @@ namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-bool HasDrive(std::wstring_view path) {
-  return path.size() >= 2 && path[1] == L':' &&
-         ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
-}
-
 wchar_t FoldCase(wchar_t c) { return (c >= L'a' && c <= L'z') ? c - L'a' + L'A' : c; }
 
 // The wildcards that Windows turns a search pattern into before matching it:
@@ -97,6 +92,11 @@ std::size_t LastSeparator(std::wstring_view path) {
 FileSystem& NativeFileSystem() {
   static const std::unique_ptr<FileSystem> backend = MakeNativeFileSystem();
   return *backend;
+}
+
+bool HasDrive(std::wstring_view path) {
+  return path.size() >= 2 && path[1] == L':' &&
+         ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
 }
 
 std::vector<std::wstring> PathComponents(std::wstring_view path) {

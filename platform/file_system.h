@@ -22,8 +22,17 @@
 // backend that is not safe to share (an in-memory one) is wrapped in
 // SharedFileSystem. A WritableFile or FileLock belongs to one thread at a time.
 //
-// <windows.h> defines CopyFile and DeleteFile as macros: a file that includes
-// it must #undef them before calling these members.
+// <windows.h> defines CopyFile and DeleteFile as macros, which would rename
+// the members below wherever it was included first. On Windows this header
+// includes it itself and drops the two macros; <windows.h> never defines them
+// again, in whatever order a file (or a unity build's batch of files)
+// includes the two.
+#ifdef _WIN32
+#include <windows.h>
+#undef CopyFile
+#undef DeleteFile
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -177,6 +186,8 @@ std::unique_ptr<FileSystem> MakeNativeFileSystem();
 FileSystem& NativeFileSystem();
 
 // Windows-form path helpers shared by the backends.
+// Whether a path starts with a drive letter and its colon ("d:", "D:\X").
+bool HasDrive(std::wstring_view path);
 // Splits "D:\A\\B\" into its non-empty components after the drive.
 std::vector<std::wstring> PathComponents(std::wstring_view path);
 // Matches a name against a pattern of "*" and "?" as Windows does, without

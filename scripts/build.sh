@@ -2,7 +2,8 @@
 # Builds everything: native Linux in build/, Windows x86_64 in build-win64/ (the
 # build the tests run under Wine) and Windows i686 in build-win32/ (the product,
 # mobu.exe as a 32-bit program).
-#   build.sh                      all three builds, everything in them
+#   build.sh                      all three builds: everything in build/ and
+#                                 build-win64/, the two programs in build-win32/
 #   build.sh FOLDER [TARGET...]   one of them (build, build-win64, build-win32),
 #                                 configured as above, only the targets named
 set -euo pipefail
@@ -35,5 +36,11 @@ for dir in build build-win64 build-win32; do
 done
 for dir in build build-win64 build-win32; do
   echo "== building $dir"
-  cmake --build "$dir" -j "$jobs"
+  if [ "$dir" = build-win32 ]; then
+    # The 32-bit build is the product: its tests run nowhere (Wine runs the
+    # x86_64 build's), so only its two programs are built.
+    cmake --build "$dir" -j "$jobs" --target mobu mobu-convert
+  else
+    cmake --build "$dir" -j "$jobs"
+  fi
 done

@@ -11,7 +11,7 @@ scripts/install-deps.sh
 scripts/build.sh
 
 echo "== native tests"
-ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure -j 2
 
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/asan-test.sh
@@ -30,7 +30,7 @@ wine_prefix_ready
 LANG=ja_JP.UTF-8 wineserver -p || true  # already running: keep it
 LANG=ja_JP.UTF-8 wineboot </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
-ctest --test-dir build-win64 --output-on-failure
+ctest --test-dir build-win64 --output-on-failure -j 2
 
 trap - EXIT
 wineserver -k 2>/dev/null || true

@@ -40,7 +40,7 @@ using PositionCodes = std::array<long, kPositions>;
 
 // A layer record as the table uses it: the texts it copies, its numbers read
 // once, and the positions it flags.
-struct LayerRecord {
+struct X6LayerRecord {
   std::wstring field2;  // copied as read
   std::wstring code;    // field 3: copied, and the key of its name in L23.txt
   float depth = 0;      // field 4
@@ -55,7 +55,7 @@ struct LayerSource {
   // Positions 1 to 15, from 0 (L9.txt or L22.txt).
   std::shared_ptr<const std::vector<std::wstring>> property_texts;
   PositionCodes position_codes{};            // the codes of those texts
-  std::vector<LayerRecord> records;          // in file order; none when absent
+  std::vector<X6LayerRecord> records;          // in file order; none when absent
   // For each column of the table, the positions whose code is the column's.
   std::vector<PositionFlags> column_positions;
 };
@@ -103,9 +103,9 @@ PositionFlags FlagsOf(std::wstring_view field) {
 
 bool Flagged(PositionFlags flags, std::size_t position) { return (flags >> position & 1u) != 0; }
 
-std::vector<LayerRecord> ReadLayerRecords(FileSystem& fs, const std::wstring& path) {
+std::vector<X6LayerRecord> ReadLayerRecords(FileSystem& fs, const std::wstring& path) {
   TextInput input = TextInput::Open(fs, path);
-  std::vector<LayerRecord> records;
+  std::vector<X6LayerRecord> records;
   std::wstring field;  // the fields only read into numbers share one string
   auto next = [&]() -> const std::wstring& {
     input.ReadFieldInto(field);
@@ -113,7 +113,7 @@ std::vector<LayerRecord> ReadLayerRecords(FileSystem& fs, const std::wstring& pa
   };
   while (!input.AtEnd()) {
     input.BeginRecord();
-    LayerRecord record;
+    X6LayerRecord record;
     next();
     record.field2 = next();
     record.code = next();
@@ -205,7 +205,7 @@ std::vector<ColumnTexts> TextsOfColumns(const std::vector<long>& columns,
 // from line to line): fields 1 to 8, then for each of the 20 columns its
 // code (9 to 28), its property text (29 to 48) and its flag (49 to 68), the
 // first two empty for a column the record does not have.
-void TableLine(TableContext& table, const LayerSource& source, const LayerRecord& record,
+void TableLine(TableContext& table, const LayerSource& source, const X6LayerRecord& record,
                const OutputLine& place, std::wstring& line) {
   std::array<bool, kColumns> has{};
   for (std::size_t c = 0; c < table.columns.size(); ++c) {

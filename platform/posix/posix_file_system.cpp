@@ -277,11 +277,6 @@ bool WindowsRefusesToReplace(const struct stat& st) {
 
 wchar_t UpperDrive(wchar_t c) { return (c >= L'a' && c <= L'z') ? c - L'a' + L'A' : c; }
 
-bool HasDrive(std::wstring_view path) {
-  return path.size() >= 2 && path[1] == L':' && UpperDrive(path[0]) >= L'A' &&
-         UpperDrive(path[0]) <= L'Z';
-}
-
 bool StartsAtRoot(std::wstring_view rest) {
   return !rest.empty() && (rest.front() == L'\\' || rest.front() == L'/');
 }

@@ -6,11 +6,6 @@
 
 #include "platform/win32/win32_paths.h"
 
-// <windows.h> maps these names to their W functions; here they are the
-// interface's own.
-#undef CopyFile
-#undef DeleteFile
-
 #include <algorithm>
 #include <optional>
 

@@ -18,7 +18,7 @@
 #include "test_support.h"
 #include "batch/small_archive.h"
 
-namespace mobu {
+namespace mobu::batch_run_test {
 namespace {
 
 using test::Archive;
@@ -171,11 +171,6 @@ TEST(BatchRunTest, BoringsOntoOneDestinationAreRefusedBothAndNothingIsWritten) {
   EXPECT_FALSE(disk->Attributes(L"D:\\OUT"));
 }
 
-}  // namespace
-}  // namespace mobu
-
-namespace mobu {
-namespace {
 
 TEST(BatchRunTest, JobsAreAtLeastOneAndAtMostTheBoringsAndSixtyFour) {
   const struct {
@@ -207,4 +202,4 @@ TEST(BatchRunTest, KeepingOutcomesOnlyDropsWhatOnlyAReportFileNeeds) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::batch_run_test

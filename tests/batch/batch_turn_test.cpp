@@ -22,7 +22,7 @@
 #include "platform/forwarding_file_system.h"
 #include "platform/shared_file_system.h"
 
-namespace mobu {
+namespace mobu::batch_turn_test {
 namespace {
 
 // What a run holds, as it is let go and taken back.
@@ -182,4 +182,4 @@ TEST(BatchTurnTest, ABoringWaitingForItsTurnLetsItsFolderGoAndGoesOnWhenTheBorin
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::batch_turn_test

@@ -9,7 +9,7 @@
 #include "tables/soil_code_tables.h"
 #include "test_support.h"
 
-namespace mobu {
+namespace mobu::source_files_test {
 namespace {
 
 std::vector<std::wstring> Split(const std::wstring& record) {
@@ -312,4 +312,4 @@ TEST(SourceFiles, TheElevationAndTheGroundwaterLevels) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::source_files_test

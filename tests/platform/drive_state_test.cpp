@@ -5,8 +5,6 @@
 #include "platform/win32/drive_state.h"
 
 #include <windows.h>
-#undef CopyFile
-#undef DeleteFile
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#undef CopyFile
-#undef DeleteFile
 #endif
 
 namespace mobu {

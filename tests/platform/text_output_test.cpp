@@ -15,7 +15,7 @@
 #include "faulty_file_system.h"
 #include "memory_file_system.h"
 
-namespace mobu {
+namespace mobu::text_output_test {
 namespace {
 
 // Files held in memory, keyed by the path as written; every Append is
@@ -329,4 +329,4 @@ TEST_F(FileRewriteTest, ARewriteThatStopsLeavesTheOldFileAndNoWorkFile) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::text_output_test

@@ -5,7 +5,7 @@
 #include "tests/faulty_file_system.h"
 #include "tests/memory_file_system.h"
 
-namespace mobu {
+namespace mobu::kept_reports_test {
 namespace {
 
 const std::wstring kFolder = L"C:\\USERS\\ME\\LOCAL\\mobu\\reports";
@@ -106,4 +106,4 @@ TEST(KeptReportsTest, APageThatCannotBeWrittenLeavesNothingBehind) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::kept_reports_test

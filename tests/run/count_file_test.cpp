@@ -10,7 +10,7 @@
 #include "platform/codec.h"
 #include "test_run.h"
 
-namespace mobu {
+namespace mobu::count_file_test {
 namespace {
 
 constexpr wchar_t kFolder[] = L"D:\\DATA\\K17\\SITE1\\B-1\\";
@@ -110,4 +110,4 @@ TEST_F(CountFileTest, AnOldFileThatCannotBeReadStopsTheRun) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::count_file_test

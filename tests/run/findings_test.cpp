@@ -16,7 +16,7 @@
 #include "run/execute_run.h"
 #include "test_support.h"
 
-namespace mobu {
+namespace mobu::findings_test {
 namespace {
 
 using test::Lines;
@@ -373,4 +373,4 @@ TEST_F(FindingsTest, AFindingInARenamedCopyNamesItsSourceFile) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::findings_test

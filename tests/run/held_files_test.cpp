@@ -3,8 +3,6 @@
 // where such holds exist (the tests run under Wine).
 #ifdef _WIN32
 #include <windows.h>
-#undef CopyFile
-#undef DeleteFile
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@
 #include "run/execute_run.h"
 #include "test_support.h"
 
-namespace mobu {
+namespace mobu::injected_faults_test {
 namespace {
 
 using test::Lines;
@@ -589,4 +589,4 @@ TEST_F(InjectedFaultsTest, EveryFailureStopsTheRunAndLeavesTheTablesWhole) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::injected_faults_test

@@ -8,7 +8,7 @@
 #include "test_run.h"
 #include "platform/codec.h"
 
-namespace mobu {
+namespace mobu::rework_n7_test {
 namespace {
 
 constexpr wchar_t kFolder[] = L"D:\\OUT\\";
@@ -120,4 +120,4 @@ TEST_F(ReworkN7Test, AnUnreadableN7StopsTheRun) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::rework_n7_test

@@ -16,7 +16,7 @@
 #include "run/execute_run.h"
 #include "test_support.h"
 
-namespace mobu {
+namespace mobu::run_report_test {
 namespace {
 
 using test::Lines;
@@ -144,11 +144,6 @@ TEST_F(RunReportTest, ARefusedOrFailedRunTellsItsMessagesAndWhatItDidUpToThen) {
   EXPECT_TRUE(report_.added.empty());
 }
 
-}  // namespace
-}  // namespace mobu
-
-namespace mobu {
-namespace {
 
 // Each line written with bytes that form no character is told once, with
 // the first of them, however the line was written.
@@ -177,4 +172,4 @@ TEST(ReportingFileSystemTest, LinesCarryingBytesThatAreNotShiftJisAreTold) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::run_report_test

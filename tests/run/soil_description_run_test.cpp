@@ -11,7 +11,7 @@
 #include "test_support.h"
 #include "run/execute_run.h"
 
-namespace mobu {
+namespace mobu::soil_description_run_test {
 namespace {
 
 constexpr wchar_t kSource[] = L"D:\\WORK\\SITE\\B\\GANBAN\\";
@@ -128,4 +128,4 @@ TEST_F(SoilDescriptionRunTest, AnN4FieldThatIsNoNumberStopsTheRunNamingTheRecord
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::soil_description_run_test

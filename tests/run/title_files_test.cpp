@@ -9,7 +9,7 @@
 #include "memory_file_system.h"
 #include "test_run.h"
 
-namespace mobu {
+namespace mobu::title_files_test {
 namespace {
 
 constexpr wchar_t kFolder[] = L"D:\\OUT\\B-1\\";
@@ -211,4 +211,4 @@ TEST_F(TitleFilesTest, ABadTableStopsTheRunAfterTheCodesRegisteredBeforeIt) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::title_files_test

@@ -11,7 +11,7 @@
 #include "platform/codec.h"
 #include "tables/table_turn.h"
 
-namespace mobu {
+namespace mobu::title_tables_test {
 namespace {
 
 constexpr wchar_t kPatdat[] = L"D:\\PATDAT\\";
@@ -220,4 +220,4 @@ TEST_F(TitleTablesTest, ANameCutByTheLookupIsAddedOnceAndFoundAfterwards) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::title_tables_test

@@ -9,7 +9,7 @@
 #include "memory_file_system.h"
 #include "platform/codec.h"
 
-namespace mobu {
+namespace mobu::soil_code_tables_test {
 namespace {
 
 // The base folder as the run forms it for D:\GANBAN\: empty components give
@@ -149,4 +149,4 @@ TEST_F(SoilCodeTablesTest, KonnyuTableMissingOrCutShortStopsTheRun) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::soil_code_tables_test

@@ -7,7 +7,7 @@
 
 #include "memory_file_system.h"
 
-namespace mobu {
+namespace mobu::title_code_tables_test {
 namespace {
 
 const std::wstring kTable = L"D:\\PATDAT\\L1.txt";
@@ -77,4 +77,4 @@ TEST(TitleCodeTables, ACodesNameTellsWhetherTheTableWasThere) {
 }
 
 }  // namespace
-}  // namespace mobu
+}  // namespace mobu::title_code_tables_test
