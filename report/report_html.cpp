@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "common/version.h"
 #include "platform/codec.h"
+#include "report/site_plan.h"
 #include "report/svg_writer.h"
 
 namespace mobu {
@@ -22,11 +23,7 @@ std::wstring EscapedLines(const std::wstring& text) {
   return out;
 }
 
-std::wstring Number(double value, int decimals = 1) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return FromUtf8(buffer);
-}
+std::wstring Number(double value, int decimals = 1) { return SvgNumber(value, decimals); }
 
 // ---- the boring log picture ------------------------------------------------------
 
@@ -371,11 +368,8 @@ std::vector<std::vector<std::wstring>> FindingRows(const std::vector<Finding>& f
   return rows;
 }
 
-// The place of a run's part of the page, for the overview's links.
-std::wstring RunId(std::size_t index) { return L"run-" + std::to_wstring(index + 1); }
-
 std::wstring LinkToRun(std::size_t index, const std::wstring& text) {
-  return L"<a href=\"#" + RunId(index) + L"\">" + EscapedMarkup(text) + L"</a>";
+  return L"<a href=\"#" + RunSectionId(index) + L"\">" + EscapedMarkup(text) + L"</a>";
 }
 
 // The title values of a boring exchange file that the target files have no
@@ -401,7 +395,7 @@ std::wstring TitleTable(const BoringTitle& title) {
 }
 
 std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
-  std::wstring html = L"<section class=\"run\" id=\"" + RunId(index) + L"\"><h2>" + EscapedMarkup(run.source) +
+  std::wstring html = L"<section class=\"run\" id=\"" + RunSectionId(index) + L"\"><h2>" + EscapedMarkup(run.source) +
                       L" → " + EscapedMarkup(run.destination) + L"</h2>";
   if (batch) html += L"<p class=\"back\"><a href=\"#overview\">" + kBackToOverview + L"</a></p>";
   html += L"<p class=\"outcome " + std::wstring(run.outcome == RunOutcome::kCompleted ? L"ok" : L"bad") +
@@ -413,6 +407,7 @@ std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
     }
     html += L"</p>";
   }
+  html += PositionHtml(run);
   if (run.title) html += TitleTable(*run.title);
   html += L"<h3>指摘（切り詰め・置き換え・省略）</h3>" +
           Table({L"種類", L"ファイル", L"行", L"項目", L"内容"}, FindingRows(run.findings), L"ありません。",
@@ -511,7 +506,7 @@ std::wstring PassedByPart(const ReportHeading& heading) {
 
 std::wstring OverviewSection(const std::vector<RunReport>& runs, const ReportHeading& heading) {
   return L"<section class=\"overview\" id=\"overview\"><h2>" + kOverviewHeading + L"</h2>" +
-         TotalsTable(runs, heading) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) +
+         TotalsTable(runs, heading) + SitePlanHtml(runs) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) +
          PassedByPart(heading) + L"<h3>" +
          (heading.dry_run ? kBatchWouldAddHeading : kBatchAddedHeading) + L"</h3><div class=\"later\">" +
          BatchAddedTable(runs) + L"</div><h3>" + kLegendHeading + L"</h3>" + LegendSvg() + L"</section>";
@@ -545,6 +540,8 @@ std::wstring HeadingSection(const ReportHeading& heading) {
 }
 
 }  // namespace
+
+std::wstring RunSectionId(std::size_t index) { return L"run-" + std::to_wstring(index + 1); }
 
 std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& heading) {
   std::wstring html =

@@ -11,6 +11,9 @@ namespace mobu {
 // The text with &, <, > and " written as entities, for HTML and SVG alike.
 std::wstring EscapedMarkup(std::wstring_view text);
 
+// A number as a coordinate or length of a picture, with that many decimals.
+std::wstring SvgNumber(double value, int decimals = 1);
+
 struct SvgAttribute {
   std::wstring_view name;
   std::wstring value;
@@ -26,6 +29,8 @@ class SvgWriter {
   void Empty(std::wstring_view name, SvgAttributes attributes);
   // A <text> element holding the text.
   void Text(SvgAttributes attributes, std::wstring_view text);
+  // An element holding only a text (a <title>, the tooltip of its parent).
+  void TextElement(std::wstring_view name, SvgAttributes attributes, std::wstring_view text);
   // The markup, every element still open closed.
   std::wstring Finish() &&;
 
