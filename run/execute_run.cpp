@@ -214,13 +214,10 @@ class DestinationHold : public HeldAcrossTurn {
 
 // Tells the report where the boring lies, as its source folder gives it,
 // unless the run was given it (an exchange file's own). A title file that
-// cannot be read leaves the position untold: the run reads it again, and
-// says so, if it gets that far.
+// cannot be read fails the run here, as its copy would a little later.
 void TellPosition(ConversionRun& run) {
-  if (!run.report || run.report->position) return;
-  try {
+  if (run.report && !run.report->position) {
     run.report->position = ReadTitlePosition(run.fs, run.source_folder);
-  } catch (const FileError&) {
   }
 }
 

@@ -159,7 +159,9 @@ for p, (name, _, _) in zip(props, expected):
 b6 = props[5]
 check((b6["survey_name"], b6["ground_elevation_m"], b6["total_length_m"], b6["survey_start"], b6["survey_end"])
       == ("○○共同溝土質調査(その2)", 0.23, 23.0, "1999-05-01", "1999-05-20"), f"B-6's title values {b6}")
-check(b6["deepest_layer_m"] == 23.0 and b6["max_n_value"] == 50, f"B-6's log {b6['deepest_layer_m']} {b6['max_n_value']}")
+# The example's last layer ends at 32.15 m; its largest N-value is the test
+# at 14.15 m, 50 blows for 130 mm: 50 x 30 / 13 = 115.4, written 115.
+check(b6["deepest_layer_m"] == 32.15 and b6["max_n_value"] == 115, f"B-6's log {b6['deepest_layer_m']} {b6['max_n_value']}")
 
 # Only B-8 is warned of as far from the rest.
 far = [i for i, r in enumerate(runs) if any("大きく離れています" in f["text"] for f in r["findings"])]
