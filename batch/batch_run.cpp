@@ -148,7 +148,7 @@ RunReport RefusedReport(const Boring& boring, const std::wstring& message) {
 void WarnFarBorings(std::vector<RunReport>& runs) {
   std::vector<std::optional<LatLon>> positions;
   for (const RunReport& run : runs) {
-    const std::optional<MapPosition> place = run.position ? MapPositionOf(*run.position) : std::nullopt;
+    const std::optional<MapPosition> place = run.MapPlace();
     positions.push_back(place ? std::optional<LatLon>(place->jgd) : std::nullopt);
   }
   // Told of the title file whose lines 5 to 10 give the position (an

@@ -142,6 +142,11 @@ class RunReport {
   // titl01.txt, read for the boring log); empty when neither gives one.
   std::wstring BoringName() const;
 
+  // Where the boring lies on a map; nothing without a valid position.
+  std::optional<MapPosition> MapPlace() const {
+    return position ? MapPositionOf(*position) : std::nullopt;
+  }
+
   // What stopped or refused the run, on one line (the last message, its
   // lines joined by blanks); empty for a completed run.
   std::wstring StopReason() const;

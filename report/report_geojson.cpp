@@ -80,7 +80,7 @@ void AddTitle(Json& properties, const BoringTitle& title) {
 }
 
 std::string Feature(const RunReport& run) {
-  const std::optional<MapPosition> place = run.position ? MapPositionOf(*run.position) : std::nullopt;
+  const std::optional<MapPosition> place = run.MapPlace();
   Json properties(Json::value_t::object);
   properties["source"] = ToUtf8(run.source);
   properties["destination"] = ToUtf8(run.destination);
@@ -99,8 +99,7 @@ std::string Feature(const RunReport& run) {
 
 // Whether a run's position was placed in JGD2011 for want of a datum.
 bool DatumAssumed(const RunReport& run) {
-  if (!run.position) return false;
-  const std::optional<MapPosition> place = MapPositionOf(*run.position);
+  const std::optional<MapPosition> place = run.MapPlace();
   return place && place->datum_assumed;
 }
 

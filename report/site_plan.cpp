@@ -280,7 +280,7 @@ std::wstring OutcomeKey() {
 
 std::wstring PositionHtml(const RunReport& run) {
   std::wstring text = kPositionLabel;
-  const std::optional<MapPosition> place = run.position ? MapPositionOf(*run.position) : std::nullopt;
+  const std::optional<MapPosition> place = run.MapPlace();
   if (!place) {
     text += kNoPositionText;
     if (run.position) text += L"（北緯 " + AngleText(*run.position, 0) + L"、東経 " + AngleText(*run.position, 3) + L"）";
@@ -295,7 +295,7 @@ std::wstring PositionHtml(const RunReport& run) {
 std::wstring SitePlanHtml(const std::vector<RunReport>& runs) {
   std::vector<std::optional<LatLon>> positions;
   for (const RunReport& run : runs) {
-    const std::optional<MapPosition> place = run.position ? MapPositionOf(*run.position) : std::nullopt;
+    const std::optional<MapPosition> place = run.MapPlace();
     positions.push_back(place ? std::optional<LatLon>(place->jgd) : std::nullopt);
   }
   std::map<std::size_t, double> far;
