@@ -124,6 +124,7 @@ BatchOutcome RunBatch(FileSystem& fs, const StartupSettings& settings,
       outcome.not_started.push_back(AsCheckedSource(borings[i]));
     }
   }
+  WarnFarBorings(outcome.runs);
   return outcome;
 }
 
@@ -142,6 +143,20 @@ RunReport RefusedReport(const Boring& boring, const std::wstring& message) {
   report.outcome = RunOutcome::kRefused;
   report.messages.push_back(message);
   return report;
+}
+
+void WarnFarBorings(std::vector<RunReport>& runs) {
+  std::vector<std::optional<LatLon>> positions;
+  for (const RunReport& run : runs) {
+    const std::optional<MapPosition> place = run.MapPlace();
+    positions.push_back(place ? std::optional<LatLon>(place->jgd) : std::nullopt);
+  }
+  // Told of the title file whose lines 5 to 10 give the position (an
+  // exchange file's is built from it and copied to the destination too).
+  for (const FarBoring& far : FarFromTheRest(positions)) {
+    runs[far.index].findings.push_back({Severity::kWarning, L"TITL2.TXT", 5, std::nullopt,
+                                        kFarFromTheRestFinding + FarFromTheRestDistance(far.metres)});
+  }
 }
 
 bool AllCompleted(const BatchOutcome& outcome) {

@@ -62,6 +62,11 @@ std::size_t JobsFor(std::size_t jobs, std::size_t borings);
 // The report of a boring refused before its run began, with the message why.
 RunReport RefusedReport(const Boring& boring, const std::wstring& message);
 
+// Warns, in the report of each boring that lies far from the rest of the
+// batch (FarFromTheRest), that its position is likely wrong: a mistyped
+// coordinate, or a datum taken for another.
+void WarnFarBorings(std::vector<RunReport>& runs);
+
 // Whether every boring of the batch was converted.
 bool AllCompleted(const BatchOutcome& outcome);
 

@@ -93,7 +93,7 @@ int RunBatchCommand(const Options& options) {
   }
   progress.Summarise(outcome, plan.passed_by.size());
 
-  if (WantsPage(options)) {
+  if (WantsBoringLogs(options)) {
     for (auto& run : outcome.runs) AddBoringLog(fs, run);
   }
   const bool written = WriteReports(

@@ -108,7 +108,8 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& argument
   app.add_option("--jobs", jobs, "--batch で同時に変換するボーリングの数（既定: プロセッサの数、上限 64）")
       ->type_name("数");
   app.add_option("--report", options.reports,
-                 "変換の内容を FILE に書く（.json、または .html/.htm: 柱状図つきのページ）。"
+                 "変換の内容を FILE に書く（.json、.html/.htm: 柱状図つきのページ、"
+                 ".geojson: ボーリングの位置を GIS 用に）。"
                  "FILE は D:\\REPORTS\\B-1.html のようにドライブから書ける。何度でも指定できる")
       ->type_name("FILE")
       ->expected(1)

@@ -8,6 +8,7 @@
 #include "platform/codec.h"
 #include "platform/console.h"
 #include "platform/whole_file.h"
+#include "report/report_geojson.h"
 #include "report/report_html.h"
 #include "report/report_json.h"
 
@@ -73,6 +74,7 @@ std::optional<ReportFormat> ReportFormatOf(const std::string& name) {
   for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (extension == ".json") return ReportFormat::kJson;
   if (extension == ".html" || extension == ".htm") return ReportFormat::kHtml;
+  if (extension == ".geojson") return ReportFormat::kGeoJson;
   return std::nullopt;
 }
 
@@ -111,8 +113,10 @@ bool WriteReports(FileSystem& fs, const Options& options, const std::vector<RunR
   heading.dry_run = options.dry_run;
   bool written = true;
   for (const auto& name : options.reports) {
-    const std::string text = ReportFormatOf(name) == ReportFormat::kHtml ? ReportHtml(runs, heading)
-                                                                         : ReportJson(runs, heading);
+    const std::optional<ReportFormat> format = ReportFormatOf(name);
+    const std::string text = format == ReportFormat::kHtml      ? ReportHtml(runs, heading)
+                             : format == ReportFormat::kGeoJson ? ReportGeoJson(runs)
+                                                                : ReportJson(runs, heading);
     try {
       WriteFileWhole(fs, ReportPath(name), text);
     } catch (const FileError&) {
@@ -123,9 +127,10 @@ bool WriteReports(FileSystem& fs, const Options& options, const std::vector<RunR
   return written;
 }
 
-bool WantsPage(const Options& options) {
-  return std::any_of(options.reports.begin(), options.reports.end(),
-                     [](const std::string& name) { return ReportFormatOf(name) == ReportFormat::kHtml; });
+bool WantsBoringLogs(const Options& options) {
+  return std::any_of(options.reports.begin(), options.reports.end(), [](const std::string& name) {
+    return ReportFormatOf(name) == ReportFormat::kHtml || ReportFormatOf(name) == ReportFormat::kGeoJson;
+  });
 }
 
 }  // namespace mobu

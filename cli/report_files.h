@@ -12,7 +12,7 @@
 
 namespace mobu {
 
-enum class ReportFormat { kJson, kHtml };
+enum class ReportFormat { kJson, kHtml, kGeoJson };
 
 // The format a report file's name asks for, by its extension; nothing for
 // any other.
@@ -33,13 +33,14 @@ std::optional<std::wstring> ReportFileProblem(const Options& options, FileSystem
 
 // Writes the report files the options ask for, each in the format its name
 // gives, with the heading given (whether the run was dry comes from the
-// options); a page shows the boring log of each completed run (AddBoringLog
-// must have run). Each file is written whole or not at all: a report that
+// options); a page shows the boring log of each completed run, and the
+// GeoJSON its depth and counts (AddBoringLog must have run). Each file is written whole or not at all: a report that
 // cannot be written leaves the file as it was. False, after saying so, when
 // one could not be written.
 bool WriteReports(FileSystem& fs, const Options& options, const std::vector<RunReport>& runs,
                   ReportHeading heading = {});
-// Whether one of the report files is a page: only a page needs the boring log.
-bool WantsPage(const Options& options);
+// Whether one of the report files is a page or GeoJSON: only they need the
+// boring log.
+bool WantsBoringLogs(const Options& options);
 
 }  // namespace mobu

@@ -75,8 +75,8 @@ int RunSingle(const Options& options) {
                                         : kCompletedMessage + L"\n");
     WriteStandardError(prompter.left_out);
   }
-  // Only a page shows the boring log.
-  if (WantsPage(options)) AddBoringLog(fs, report);
+  // Only a page and the GeoJSON show what the boring log holds.
+  if (WantsBoringLogs(options)) AddBoringLog(fs, report);
   if (interrupted) WriteStandardError(kRunInterruptedMessage + L"\n");
   // Reports go to the disk also after a dry run: they are what it gives.
   const bool written = !reporting || WriteReports(NativeFileSystem(), options, {report},

@@ -2,6 +2,8 @@
 // Every text the program shows to its user, in one place: the window, the
 // conversion run and the headless converter all take them from here. The
 // reasons of a failed step are FileError's own (platform/file_error.h).
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -101,7 +103,7 @@ inline const std::wstring kTooManyFoldersMessage =
 inline const std::wstring kMissingFoldersMessage = L"変換元と変換先のフォルダを指定してください。";
 inline const std::wstring kMissingValueMessage = L"オプションのあとに指定がありません: ";
 inline const std::wstring kReportNameMessage =
-    L"レポートのファイル名は .json、.html、.htm のどれかで終わるようにしてください: ";
+    L"レポートのファイル名は .json、.html、.htm、.geojson のどれかで終わるようにしてください: ";
 inline const std::wstring kBadArgumentsMessage = L"指定のしかたが正しくありません。";
 // A report file that could not be written at the end of a run; the file follows.
 inline const std::wstring kReportNotWrittenMessage = L"レポートを書き込めません: ";
@@ -178,6 +180,31 @@ inline const std::wstring kBackToOverview = L"概要に戻る";
 // A boring exchange file's part of the page: its title values that the
 // target files cannot hold.
 inline const std::wstring kTitleLeftOutHeading = L"変換先に入らなかった標題情報";
+
+// Where the borings lie. A run's part of the page gives its position with
+// the datum; a batch's overview draws the site plan, each boring with a
+// position a mark at its place, and lists those without one.
+inline const std::wstring kPositionLabel = L"位置：";
+inline const std::wstring kNoPositionText = L"緯度・経度がないか、読めません。";
+inline const std::wstring kSitePlanHeading = L"ボーリング位置図";
+inline const std::wstring kNoPositionsText = L"緯度・経度の読めるボーリングはありません。";
+inline const std::wstring kWithoutPositionLabel = L"位置の読めないボーリング：";
+inline const std::wstring kFarMarkNote =
+    L"赤い輪の印は、ほかのボーリングから大きく離れている位置です（図の端に方向を示して描いています）。";
+// A boring far from the rest of its batch, on the plan and as a warning of
+// its run (its distance from the group's middle follows).
+inline const std::wstring kFarFromTheRestFinding =
+    L"このボーリングの位置は、一括変換したほかのボーリングから大きく離れています。"
+    L"緯度・経度の誤り（桁や度・分・秒の取り違え）か、測地系の違い（日本測地系の値を世界測地系として書いたなど）が考えられます。";
+inline std::wstring FarFromTheRestDistance(double metres) {
+  const bool kilometres = metres >= 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, kilometres ? "%.1f km" : "%.0f m", kilometres ? metres / 1000 : metres);
+  return L"（ボーリング群の中心から約 " + std::wstring(text, text + std::strlen(text)) + L"）";
+}
+// The GeoJSON report: a source folder's TITL2.TXT names no datum.
+inline const std::wstring kDatumAssumedNote =
+    L"測地系の書かれていない位置（変換元フォルダの TITL2.TXT など）は JGD2011 とみなしました。";
 
 // An output left unwritten because Patdat.ini names no folder for the
 // layer tables: the reason, in the console line after the completion text

@@ -60,6 +60,11 @@ void AddedNames::Add(const std::vector<AddedRecord>& records) {
   }
 }
 
+std::wstring RunReport::BoringName() const {
+  if (title && !title->boring_name.empty()) return title->boring_name;
+  return log ? log->name : std::wstring();
+}
+
 std::wstring RunReport::StopReason() const {
   if (outcome == RunOutcome::kCompleted || messages.empty()) return L"";
   std::wstring text = messages.back();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/boring_position.h"
 #include "common/prompter.h"
 #include "platform/forwarding_file_system.h"
 
@@ -133,6 +134,18 @@ class RunReport {
   std::vector<Finding> findings;
   std::optional<BoringLog> log;  // for a completed run
   std::optional<BoringTitle> title;  // for a boring exchange file that was read
+  // Where the boring lies, as its source writes it: told once the source is
+  // known (a folder whose TITL2.TXT holds nothing gives none).
+  std::optional<PositionTexts> position;
+
+  // The boring's name: an exchange file's own, else the title's (line 2 of
+  // titl01.txt, read for the boring log); empty when neither gives one.
+  std::wstring BoringName() const;
+
+  // Where the boring lies on a map; nothing without a valid position.
+  std::optional<MapPosition> MapPlace() const {
+    return position ? MapPositionOf(*position) : std::nullopt;
+  }
 
   // What stopped or refused the run, on one line (the last message, its
   // lines joined by blanks); empty for a completed run.

@@ -97,6 +97,8 @@ RunResult ImportAndConvert(FileSystem& fs, const StartupSettings& settings,
   ShadowFileSystem shadow(fs);
   HoldSourceFiles(shadow, path, source.files);
   FileTitles titles(prompter, path);
+  // The file's own position, with its datum and every decimal it gives.
+  if (report) report->position = source.position;
   const RunResult result =
       RunConversion(shadow, settings, {path, request.destination}, titles, report, share);
   if (report) {

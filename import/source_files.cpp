@@ -265,6 +265,10 @@ ImportedSource BuildSourceFiles(const BoringFile& file, const SoilCodeTables& bu
                 AtElement(kind.first_place, kind.count > 1) + NotCarriedFinding(kind.name, kind.count));
   }
   source.title = boring.title;
+  const BoringPosition& at = boring.position;
+  source.position = {{at.latitude_degrees, at.latitude_minutes, at.latitude_seconds, at.longitude_degrees,
+                       at.longitude_minutes, at.longitude_seconds},
+                      at.datum};
   return source;
 }
 

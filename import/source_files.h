@@ -30,6 +30,7 @@ struct ImportedSource {
   // begins with.
   std::vector<Finding> findings;
   BoringTitle title;  // for the report
+  PositionTexts position;  // for the report: the file's values as read, and its datum
 };
 
 // The built-in code tables are those without any G10A.TXT: the boring's own

@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "common/version.h"
 #include "platform/codec.h"
+#include "report/site_plan.h"
 #include "report/svg_writer.h"
 
 namespace mobu {
@@ -22,11 +23,7 @@ std::wstring EscapedLines(const std::wstring& text) {
   return out;
 }
 
-std::wstring Number(double value, int decimals = 1) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return FromUtf8(buffer);
-}
+std::wstring Number(double value, int decimals = 1) { return SvgNumber(value, decimals); }
 
 // ---- the boring log picture ------------------------------------------------------
 
@@ -77,7 +74,6 @@ constexpr double kColumnWidth = 70;
 constexpr double kLabelX = 140;
 constexpr double kNValueX = 330;     // the N-value axis: 0 here
 constexpr double kNValueWidth = 250; // 50 at its right end
-constexpr double kWidth = 620;
 
 double Y(double depth) { return kTop + depth * kMetre; }
 
@@ -103,7 +99,7 @@ double CaptionCharWidth(wchar_t c) {
 // own, a text too long for a line broken where the line is full (a picture
 // shows nothing past its edge).
 std::vector<std::wstring> CaptionLines(const BoringLog& log) {
-  constexpr double kRoom = kWidth - 20;  // the caption starts 10 from the edge
+  constexpr double kRoom = kPictureWidth - 20;  // the caption starts 10 from the edge
   const std::wstring whole = Caption(log);
   double width = 0;
   for (wchar_t c : whole) width += CaptionCharWidth(c);
@@ -160,9 +156,9 @@ void DrawLegend(SvgWriter& svg, double top) {
 void OpenPicture(SvgWriter& svg, const wchar_t* picture_class, double height) {
   svg.Open(L"svg", {{L"xmlns", L"http://www.w3.org/2000/svg"},
                     {L"class", picture_class},
-                    {L"width", Number(kWidth, 0)},
+                    {L"width", Number(kPictureWidth, 0)},
                     {L"height", Number(height, 0)},
-                    {L"viewBox", L"0 0 " + Number(kWidth, 0) + L" " + Number(height, 0)},
+                    {L"viewBox", L"0 0 " + Number(kPictureWidth, 0) + L" " + Number(height, 0)},
                     {L"font-size", L"11"}});
 }
 
@@ -371,11 +367,8 @@ std::vector<std::vector<std::wstring>> FindingRows(const std::vector<Finding>& f
   return rows;
 }
 
-// The place of a run's part of the page, for the overview's links.
-std::wstring RunId(std::size_t index) { return L"run-" + std::to_wstring(index + 1); }
-
 std::wstring LinkToRun(std::size_t index, const std::wstring& text) {
-  return L"<a href=\"#" + RunId(index) + L"\">" + EscapedMarkup(text) + L"</a>";
+  return L"<a href=\"#" + RunSectionId(index) + L"\">" + EscapedMarkup(text) + L"</a>";
 }
 
 // The title values of a boring exchange file that the target files have no
@@ -401,7 +394,7 @@ std::wstring TitleTable(const BoringTitle& title) {
 }
 
 std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
-  std::wstring html = L"<section class=\"run\" id=\"" + RunId(index) + L"\"><h2>" + EscapedMarkup(run.source) +
+  std::wstring html = L"<section class=\"run\" id=\"" + RunSectionId(index) + L"\"><h2>" + EscapedMarkup(run.source) +
                       L" → " + EscapedMarkup(run.destination) + L"</h2>";
   if (batch) html += L"<p class=\"back\"><a href=\"#overview\">" + kBackToOverview + L"</a></p>";
   html += L"<p class=\"outcome " + std::wstring(run.outcome == RunOutcome::kCompleted ? L"ok" : L"bad") +
@@ -413,6 +406,7 @@ std::wstring RunSection(const RunReport& run, std::size_t index, bool batch) {
     }
     html += L"</p>";
   }
+  html += PositionHtml(run);
   if (run.title) html += TitleTable(*run.title);
   html += L"<h3>指摘（切り詰め・置き換え・省略）</h3>" +
           Table({L"種類", L"ファイル", L"行", L"項目", L"内容"}, FindingRows(run.findings), L"ありません。",
@@ -511,7 +505,7 @@ std::wstring PassedByPart(const ReportHeading& heading) {
 
 std::wstring OverviewSection(const std::vector<RunReport>& runs, const ReportHeading& heading) {
   return L"<section class=\"overview\" id=\"overview\"><h2>" + kOverviewHeading + L"</h2>" +
-         TotalsTable(runs, heading) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) +
+         TotalsTable(runs, heading) + SitePlanHtml(runs) + L"<h3>" + kBoringsHeading + L"</h3>" + BoringsTable(runs) +
          PassedByPart(heading) + L"<h3>" +
          (heading.dry_run ? kBatchWouldAddHeading : kBatchAddedHeading) + L"</h3><div class=\"later\">" +
          BatchAddedTable(runs) + L"</div><h3>" + kLegendHeading + L"</h3>" + LegendSvg() + L"</section>";
@@ -545,6 +539,8 @@ std::wstring HeadingSection(const ReportHeading& heading) {
 }
 
 }  // namespace
+
+std::wstring RunSectionId(std::size_t index) { return L"run-" + std::to_wstring(index + 1); }
 
 std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& heading) {
   std::wstring html =

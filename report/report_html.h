@@ -18,6 +18,10 @@ namespace mobu {
 
 std::string ReportHtml(const std::vector<RunReport>& runs, const ReportHeading& heading);
 
+// The id of the run's part of the page (by its index in the runs), which
+// the overview links to.
+std::wstring RunSectionId(std::size_t index);
+
 // The inline SVG picture of a boring log: a depth scale in metres, the soil
 // column coloured by main soil with a legend, the N-values on an axis marked
 // 0, 10, ... 50, the boring's name and the work's title above.

@@ -9,15 +9,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* OutcomeName(RunOutcome outcome) {
-  switch (outcome) {
-    case RunOutcome::kCompleted: return "completed";
-    case RunOutcome::kRefused: return "refused";
-    case RunOutcome::kFailed: return "failed";
-  }
-  return "failed";
-}
-
 const char* HowName(FileHow how) {
   switch (how) {
     case FileHow::kCopied: return "copied";
@@ -112,6 +103,15 @@ Json RunJson(const RunReport& run) {
 }
 
 }  // namespace
+
+const char* OutcomeName(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::kCompleted: return "completed";
+    case RunOutcome::kRefused: return "refused";
+    case RunOutcome::kFailed: return "failed";
+  }
+  return "failed";
+}
 
 std::string ReportJson(const std::vector<RunReport>& runs, const ReportHeading& heading) {
   Json json = Object(Member{"dry_run", heading.dry_run}, Member{"interrupted", heading.interrupted},

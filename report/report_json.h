@@ -12,6 +12,9 @@
 
 namespace mobu {
 
+// A run's outcome as the reports name it: "completed", "refused", "failed".
+const char* OutcomeName(RunOutcome outcome);
+
 std::string ReportJson(const std::vector<RunReport>& runs, const ReportHeading& heading);
 
 }  // namespace mobu

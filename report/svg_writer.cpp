@@ -1,5 +1,7 @@
 #include "report/svg_writer.h"
 
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace mobu {
@@ -17,6 +19,12 @@ std::wstring EscapedMarkup(std::wstring_view text) {
     }
   }
   return out;
+}
+
+std::wstring SvgNumber(double value, int decimals) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return std::wstring(buffer, buffer + std::strlen(buffer));
 }
 
 void SvgWriter::StartTag(std::wstring_view name, SvgAttributes attributes) {
@@ -48,10 +56,16 @@ void SvgWriter::Empty(std::wstring_view name, SvgAttributes attributes) {
 }
 
 void SvgWriter::Text(SvgAttributes attributes, std::wstring_view text) {
-  StartTag(L"text", attributes);
+  TextElement(L"text", attributes, text);
+}
+
+void SvgWriter::TextElement(std::wstring_view name, SvgAttributes attributes, std::wstring_view text) {
+  StartTag(name, attributes);
   markup_ += L'>';
   markup_ += EscapedMarkup(text);
-  markup_ += L"</text>";
+  markup_ += L"</";
+  markup_ += name;
+  markup_ += L'>';
 }
 
 std::wstring SvgWriter::Finish() && {

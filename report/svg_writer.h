@@ -8,8 +8,15 @@
 
 namespace mobu {
 
+// The width of every picture of the report page (the boring logs, the site
+// plan), so that they line up one under the other.
+inline constexpr double kPictureWidth = 620;
+
 // The text with &, <, > and " written as entities, for HTML and SVG alike.
 std::wstring EscapedMarkup(std::wstring_view text);
+
+// A number as a coordinate or length of a picture, with that many decimals.
+std::wstring SvgNumber(double value, int decimals = 1);
 
 struct SvgAttribute {
   std::wstring_view name;
@@ -26,6 +33,8 @@ class SvgWriter {
   void Empty(std::wstring_view name, SvgAttributes attributes);
   // A <text> element holding the text.
   void Text(SvgAttributes attributes, std::wstring_view text);
+  // An element holding only a text (a <title>, the tooltip of its parent).
+  void TextElement(std::wstring_view name, SvgAttributes attributes, std::wstring_view text);
   // The markup, every element still open closed.
   std::wstring Finish() &&;
 

@@ -212,12 +212,22 @@ class DestinationHold : public HeldAcrossTurn {
   FolderContents let_go_;
 };
 
+// Tells the report where the boring lies, as its source folder gives it,
+// unless the run was given it (an exchange file's own). A title file that
+// cannot be read fails the run here, as its copy would a little later.
+void TellPosition(ConversionRun& run) {
+  if (run.report && !run.report->position) {
+    run.report->position = ReadTitlePosition(run.fs, run.source_folder);
+  }
+}
+
 // The checks of the two paths and the data, then the conversion steps.
 RunResult CheckAndConvert(ConversionRun& run, const RunRequest& request,
                           ReportingFileSystem* reporting) {
   if (auto refused = CheckPathBox(run, PathBox::kSource, request.source, run.source_folder)) {
     return *refused;
   }
+  TellPosition(run);
   if (auto refused = CheckPathBox(run, PathBox::kDestination, request.destination,
                                   run.destination_folder)) {
     return *refused;

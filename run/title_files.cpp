@@ -129,6 +129,19 @@ std::vector<std::wstring> Title02Lines(ConversionRun& run, const TitleLines& t1,
 
 }  // namespace
 
+std::optional<PositionTexts> ReadTitlePosition(FileSystem& fs, const std::wstring& folder) {
+  const std::wstring path = folder + L"TITL2.TXT";
+  if (!HoldsDataReadOnly(fs, path)) return std::nullopt;
+  constexpr std::size_t kFirstLine = 5;  // the latitude's degrees
+  PositionTexts position;
+  TextInput input = TextInput::Open(fs, path);
+  for (std::size_t n = 1; n < kFirstLine + position.values.size() && !input.AtEnd(); ++n) {
+    std::wstring line = input.ReadLine();
+    if (n >= kFirstLine) position.values[n - kFirstLine] = TrimRightBlanks(line);
+  }
+  return position;
+}
+
 void ConvertTitleFiles(ConversionRun& run) {
   const std::wstring& folder = run.destination_folder;
   const TitleLines t1(run, L"TITL1.TXT", kTitle1Lines);

@@ -7,7 +7,7 @@ set -euo pipefail
 
 native=(cmake ninja-build g++ libgtest-dev libgmock-dev python3 libcli11-dev nlohmann-json3-dev libxml2-dev)
 windows=(mingw-w64 googletest)
-rest=(libbenchmark-dev clang libclang-rt-14-dev chromium
+rest=(libbenchmark-dev clang libclang-rt-14-dev chromium gdal-bin
       wine wine64 xvfb xauth xdotool imagemagick fonts-ipafont-gothic fonts-wine locales)
 case ${1:-all} in
   native) packages=("${native[@]}") ;;

@@ -210,5 +210,38 @@ TEST_F(TitleFilesTest, ABadTableStopsTheRunAfterTheCodesRegisteredBeforeIt) {
   EXPECT_FALSE(Dest(L"titl02.txt"));
 }
 
+// The position of a source folder's TITL2.TXT: its lines 5 to 10 as they
+// stand (trailing blanks aside), lines it lacks empty; nothing without the
+// file or with an empty one, and nothing written into the source.
+TEST(ReadTitlePositionTest, TakesLines5To10OfTheSourcesTitl2) {
+  constexpr wchar_t kSource[] = L"D:\\GANBAN\\";
+  struct Case {
+    const char* what;
+    std::optional<std::vector<std::string>> titl2;  // none: no file
+    std::optional<std::array<std::wstring, 6>> values;
+  };
+  const std::vector<Case> cases = {
+      {"a whole file", Concat({Empty(4), {"35", " 40 ", "52.3  ", "139", "46", "0.8", "0", "86"}}),
+       std::array<std::wstring, 6>{L"35", L" 40", L"52.3", L"139", L"46", L"0.8"}},
+      {"a file that ends after the latitude", Concat({Empty(4), {"35", "40", "52.3"}}),
+       std::array<std::wstring, 6>{L"35", L"40", L"52.3", L"", L"", L""}},
+      {"a file of four lines", Empty(4), std::array<std::wstring, 6>{}},
+      {"an empty file", std::vector<std::string>{}, std::nullopt},
+      {"no file", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    test::MemoryFileSystem fs(L"D");
+    fs.PutFolder(L"D:\\GANBAN");
+    if (c.titl2) fs.PutFile(std::wstring(kSource) + L"TITL2.TXT", Lines(*c.titl2));
+    const std::optional<PositionTexts> position = ReadTitlePosition(fs, kSource);
+    ASSERT_EQ(position.has_value(), c.values.has_value()) << c.what;
+    if (position) {
+      EXPECT_EQ(position->values, *c.values) << c.what;
+      EXPECT_FALSE(position->datum) << c.what;
+    }
+    EXPECT_EQ(fs.Attributes(std::wstring(kSource) + L"TITL2.TXT").has_value(), c.titl2.has_value()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace mobu::title_files_test

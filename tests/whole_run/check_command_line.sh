@@ -47,7 +47,7 @@ usage "--jobs beyond counting" '--jobs の数が大きすぎます（上限は 6
 usage "--jobs without --batch" '--jobs は --batch と一緒にだけ指定できます。' --jobs 2 'D:\GANBAN' 'D:\OUT'
 usage "--jobs without its number" 'オプションのあとに指定がありません: --jobs' --batch 'D:\GANBAN' 'D:\OUT' --jobs
 usage "a report of no format" \
-  'レポートのファイル名は .json、.html、.htm のどれかで終わるようにしてください: report.txt' \
+  'レポートのファイル名は .json、.html、.htm、.geojson のどれかで終わるようにしてください: report.txt' \
   --report report.txt 'D:\GANBAN' 'D:\OUT'
 usage "--report without its file" 'オプションのあとに指定がありません: --report' 'D:\GANBAN' 'D:\OUT' --report
 usage "--report followed by an option" 'オプションのあとに指定がありません: --report' --report --yes 'D:\GANBAN' 'D:\OUT'
