@@ -143,6 +143,9 @@ class CountingFileSystem : public ForwardingFileSystem {
     counts_.Add(CallKind::kTryLock);
     return target().TryLock(path);
   }
+  // Forwarded, so that the backend gets the calls it gets without the
+  // counter (not counted: a run asks it once).
+  std::wstring ExactFolder(const std::wstring& folder) override { return target().ExactFolder(folder); }
   std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override {
     counts_.Add(CallKind::kTryLockFolder);
     return target().TryLockFolder(path);
