@@ -6,6 +6,7 @@
 // arguments.
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ int CountCalls(const std::vector<std::string>& arguments) {
     return 64;
   }
   const std::size_t jobs = arguments.size() == 3 ? std::stoul(arguments[2]) : 2;
-  CountingFileSystem fs(NativeFileSystem());
+  // MOBU_COUNT_BY_NAME=1 also tells the calls by kind and file name.
+  const char* by_name = std::getenv("MOBU_COUNT_BY_NAME");
+  CountingFileSystem fs(NativeFileSystem(), by_name && std::string(by_name) == "1");
   const BatchPlan plan = PlanBatch(fs, FromUtf8(arguments[0]), FromUtf8(arguments[1]));
   const StartupSettings settings{ReadPatdatStartup(fs).folder};
   if (!plan.refusal.empty() || plan.borings.empty() || settings.patdat_folder.empty()) {
@@ -50,6 +53,10 @@ int CountCalls(const std::vector<std::string>& arguments) {
     std::printf("%-20s %10zu %10.1f\n", std::string(kCallKindNames[kind]).c_str(), count, count / borings);
   }
   std::printf("%-20s %10zu %10.1f\n", "total", fs.counts().Total(), fs.counts().Total() / borings);
+  for (const auto& [call, count] : fs.ByName()) {
+    std::printf("%-20s %-16s %10.1f\n", std::string(kCallKindNames[static_cast<std::size_t>(call.first)]).c_str(),
+                ToUtf8(call.second).c_str(), count / borings);
+  }
   return AllCompleted(outcome) ? 0 : 2;
 }
 

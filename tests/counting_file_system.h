@@ -6,8 +6,12 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/forwarding_file_system.h"
@@ -63,91 +67,98 @@ class CallCounts {
 
 class CountingFileSystem : public ForwardingFileSystem {
  public:
-  explicit CountingFileSystem(FileSystem& target) : ForwardingFileSystem(target) {}
+  // With by_name, the calls are also counted by kind and the name of the
+  // file or folder asked for (its last component): where they come from.
+  explicit CountingFileSystem(FileSystem& target, bool by_name = false)
+      : ForwardingFileSystem(target), by_name_(by_name) {}
 
   const CallCounts& counts() const { return counts_; }
+  std::map<std::pair<CallKind, std::wstring>, std::size_t> ByName() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return by_name_counts_;
+  }
 
   bool DriveReady(wchar_t drive) override {
-    counts_.Add(CallKind::kDriveReady);
+    Note(CallKind::kDriveReady, drive);
     return target().DriveReady(drive);
   }
   std::optional<FileAttributes> Attributes(const std::wstring& path) override {
-    counts_.Add(CallKind::kAttributes);
+    Note(CallKind::kAttributes, path);
     return target().Attributes(path);
   }
   std::optional<std::uint64_t> FileLength(const std::wstring& path) override {
-    counts_.Add(CallKind::kFileLength);
+    Note(CallKind::kFileLength, path);
     return target().FileLength(path);
   }
   std::optional<FileStamp> Stamp(const std::wstring& path) override {
-    counts_.Add(CallKind::kStamp);
+    Note(CallKind::kStamp, path);
     return target().Stamp(path);
   }
   std::uint64_t OpenCreatingLength(const std::wstring& path) override {
-    counts_.Add(CallKind::kOpenCreatingLength);
+    Note(CallKind::kOpenCreatingLength, path);
     return target().OpenCreatingLength(path);
   }
   std::string ReadFile(const std::wstring& path) override {
-    counts_.Add(CallKind::kReadFile);
+    Note(CallKind::kReadFile, path);
     return target().ReadFile(path);
   }
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override {
-    counts_.Add(CallKind::kOpenForWriting);
+    Note(CallKind::kOpenForWriting, path);
     return Wrapped(target().OpenForWriting(path));
   }
   std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override {
-    counts_.Add(CallKind::kOpenForAppend);
+    Note(CallKind::kOpenForAppend, path);
     return Wrapped(target().OpenForAppend(path));
   }
   void CopyFile(const std::wstring& from, const std::wstring& to) override {
-    counts_.Add(CallKind::kCopyFile);
+    Note(CallKind::kCopyFile, from);
     target().CopyFile(from, to);
   }
   void DeleteFile(const std::wstring& path) override {
-    counts_.Add(CallKind::kDeleteFile);
+    Note(CallKind::kDeleteFile, path);
     target().DeleteFile(path);
   }
   void RenameFile(const std::wstring& from, const std::wstring& to) override {
-    counts_.Add(CallKind::kRenameFile);
+    Note(CallKind::kRenameFile, from);
     target().RenameFile(from, to);
   }
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override {
-    counts_.Add(CallKind::kRenameReplacing);
+    Note(CallKind::kRenameReplacing, from);
     target().RenameReplacing(from, to);
   }
   void FlushFolder(const std::wstring& path) override {
-    counts_.Add(CallKind::kFlushFolder);
+    Note(CallKind::kFlushFolder, path);
     target().FlushFolder(path);
   }
   void MakeFolder(const std::wstring& path) override {
-    counts_.Add(CallKind::kMakeFolder);
+    Note(CallKind::kMakeFolder, path);
     target().MakeFolder(path);
   }
   void RemoveFolder(const std::wstring& path) override {
-    counts_.Add(CallKind::kRemoveFolder);
+    Note(CallKind::kRemoveFolder, path);
     target().RemoveFolder(path);
   }
   std::vector<DirEntry> FindFiles(const std::wstring& pattern) override {
-    counts_.Add(CallKind::kFindFiles);
+    Note(CallKind::kFindFiles, pattern);
     return target().FindFiles(pattern);
   }
   bool SameFolder(const std::wstring& a, const std::wstring& b) override {
-    counts_.Add(CallKind::kSameFolder);
+    Note(CallKind::kSameFolder, a);
     return target().SameFolder(a, b);
   }
   std::vector<FolderId> FolderLineage(const std::wstring& path) override {
-    counts_.Add(CallKind::kFolderLineage);
+    Note(CallKind::kFolderLineage, path);
     return target().FolderLineage(path);
   }
   std::unique_ptr<FileLock> TryLock(const std::wstring& path) override {
-    counts_.Add(CallKind::kTryLock);
+    Note(CallKind::kTryLock, path);
     return target().TryLock(path);
   }
   // Forwarded, so that the backend gets the calls it gets without the
   // counter (not counted: a run asks it once).
   std::wstring ExactFolder(const std::wstring& folder) override { return target().ExactFolder(folder); }
   std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override {
-    counts_.Add(CallKind::kTryLockFolder);
+    Note(CallKind::kTryLockFolder, path);
     return target().TryLockFolder(path);
   }
 
@@ -176,7 +187,20 @@ class CountingFileSystem : public ForwardingFileSystem {
     return std::make_unique<CountingFile>(std::move(file), counts_);
   }
 
+  template <typename Path>
+  void Note(CallKind kind, const Path& path) {
+    counts_.Add(kind);
+    if constexpr (std::is_same_v<Path, std::wstring>) {
+      if (!by_name_) return;
+      std::lock_guard<std::mutex> hold(mutex_);
+      ++by_name_counts_[{kind, FileNamePart(path)}];
+    }
+  }
+
   CallCounts counts_;
+  const bool by_name_;
+  mutable std::mutex mutex_;
+  std::map<std::pair<CallKind, std::wstring>, std::size_t> by_name_counts_;
 };
 
 }  // namespace mobu
