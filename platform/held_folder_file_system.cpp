@@ -60,6 +60,9 @@ void HeldFolderFileSystem::Hold(const std::wstring& folder) {
     entries.emplace(PathKey(entry.name), std::move(entry));
   }
   exact_folder_ = target().ExactFolder(folder);
+  // A file system that finds every spelling of a name by itself is asked
+  // for each file as the caller spells it.
+  spelled_as_asked_ = exact_folder_ == folder;
   entries_ = std::move(entries);
   folder_key_ = PathKey(folder);
 }
@@ -81,7 +84,7 @@ std::optional<HeldFolderFileSystem::Known> HeldFolderFileSystem::KnownOf(const s
   // A name the disk spells otherwise, or one of a folder's own files that
   // is not UTF-8, is asked for as given.
   const std::wstring& spelled = known.entry ? known.entry->name : name;
-  known.exact = PlainName(spelled) ? exact_folder_ + spelled : path;
+  known.exact = !spelled_as_asked_ && PlainName(spelled) ? exact_folder_ + spelled : path;
   return known;
 }
 

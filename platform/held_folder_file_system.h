@@ -62,6 +62,7 @@ class HeldFolderFileSystem : public ForwardingFileSystem {
 
   std::optional<std::wstring> folder_key_;  // PathKey of the held folder
   std::wstring exact_folder_;               // ExactFolder of it
+  bool spelled_as_asked_ = false;           // ExactFolder gave the folder as it was given
   std::map<std::wstring, DirEntry> entries_;  // by PathKey of the name
 };
 
