@@ -12,8 +12,8 @@ namespace {
 // one of them at a time holds the operating-system lock, or asks the system
 // for it, and the others wait for it to be let go instead of each asking the
 // system again and again. Tables are told apart by their paths' keys: in one
-// process one key names one table. A turn is taken without a timed lock,
-// which the Windows build's threads lack, pausing a little longer each time.
+// process one key names one table. A turn is tried for, pausing a little
+// longer each time, with a plain mutex, the same in every build.
 class TableQueues {
  public:
   static TableQueues& OfProcess() {
