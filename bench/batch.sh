@@ -7,16 +7,27 @@
 # cp -r, then converts it with
 #   mobu-convert --batch --jobs 2 'D:\ARCHIVE' 'D:\OUT<n>'
 # both timed in the same loop, one after the other, so that both meet the
-# machine in the same state. It prints for each count the best time of each,
-# their ratio, the time per boring and the peak memory of the conversion, and
-# at the end how the time per boring at the largest count compares with that
-# at the smallest (1.00: it does not grow with the archive).
+# machine in the same state, and then the durable floor: what any safe
+# conversion of the archive must pay, the cp -r of the archive, a cp -r of
+# what the batch wrote, and six 4 KiB writes flushed to disk a boring on two
+# threads (bench/flush_floor.py: the rewrites in place and table appends that
+# must reach the disk). It prints for each count the best time of each, the
+# batch's ratio to the copy and to the floor, the time per boring and the
+# peak memory of the conversion, and at the end how the time per boring at
+# the largest count compares with that at the smallest (1.00: it does not
+# grow with the archive). Then, with mobu-count-calls beside the converter,
+# the calls the batch makes of the file system a boring, by kind (counted
+# above the backend, so the same for the POSIX and the Windows build), and
+# with BATCH_STRACE=1 the metadata system calls a boring (strace -f -c).
 #   bench/batch.sh [COUNTS] [REPEATS] [CONVERTER]   (default "100 1000", 3, build/mobu-convert)
 # BATCH_JOBS=N      converts N borings at once (default 2)
 # BATCH_FALLBACK=1  times instead what the batch replaces: a loop that finds
 #                   the boring folders as --batch does and runs the single
 #                   conversion (mobu-convert --yes SOURCE DEST) on each in turn
 # BATCH_RECORDS=R   records in every record file of a boring (default 40)
+# BATCH_STRACE=1    also counts the metadata system calls of one batch
+#                   (newfstatat, statx, openat, getdents64, readlink, access,
+#                   stat, lstat) with strace -f -c
 # The archives live in build-bench/ (ignored by git).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -105,7 +116,7 @@ fi
 
 summary=$work/batch-summary.txt
 : >"$summary"
-printf '%-6s %9s %9s %8s %11s %8s %11s\n' count batch_s copy_s ratio ms/boring peak_MiB archive_MiB
+printf '%-6s %9s %9s %9s %8s %8s %11s %8s %11s\n' count batch_s copy_s floor_s ÷copy ÷floor ms/boring peak_MiB archive_MiB
 for count in $counts; do
   root=$work/archive-$count
   start=$(now)
@@ -115,11 +126,11 @@ for count in $counts; do
   files=$(find "$root/d/ARCHIVE" -type f | wc -l)
   awk -v n="$count" -v f="$files" -v k="$size_kb" -v a="$start" -v b="$(now)" \
     'BEGIN { printf "アーカイブ %d 件: %d ファイル、%.1f MiB（%.1f 秒で作成）\n", n, f, k / 1024, b - a }' >&2
-  best_batch='' best_copy='' peak=0
+  best_batch='' best_copy='' best_floor='' peak=0
   for run in $(seq 1 "$repeats"); do
     # The same start for every repetition: the tables as made, no earlier
     # output or copy, nothing of the last repetition still to be written.
-    rm -rf "$root/d/PATDAT" "$root"/d/OUT* "$root"/copy*
+    rm -rf "$root/d/PATDAT" "$root"/d/OUT* "$root"/copy* "$root"/flush*
     cp -a "$root/tables" "$root/d/PATDAT"
     sync
     start=$(now)
@@ -149,20 +160,55 @@ for count in $counts; do
     if [ "$done_count" -ne "$count" ]; then
       echo "$count 件: 変換されたボーリングは $done_count 件でした。" >&2; exit 1
     fi
+    # The rest of the floor: what the batch wrote copied, and the flushes.
+    sync
+    start=$(now)
+    cp -r "$root/d/OUT$run" "$root/copy-out$run"
+    copy_out=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
+    flushes=$(python3 "$here/flush_floor.py" "$root/flush$run" "$count" 2 6)
+    floor=$(awk -v c="$copy" -v o="$copy_out" -v f="$flushes" 'BEGIN { print c + o + f }')
     kb=$(peak_kb "$work/batch.time")
     # The load average tells whether something else shared the cores.
     awk -v n="$count" -v r="$run" -v b="$batch" -v c="$copy" -v m="$kb" -v l="$(cut -d' ' -f1 /proc/loadavg)" \
-      'BEGIN { printf "  %d 件 %d 回目: 変換 %.3f 秒、cp -r %.3f 秒、最大メモリ %.1f MiB（負荷平均 %s）\n", n, r, b, c, m / 1024, l }' >&2
+      -v o="$copy_out" -v f="$flushes" \
+      'BEGIN { printf "  %d 件 %d 回目: 変換 %.3f 秒、cp -r %.3f 秒、下限 %.3f 秒（出力の cp -r %.3f 秒、フラッシュ %.3f 秒）、最大メモリ %.1f MiB（負荷平均 %s）\n", n, r, b, c, c + o + f, o, f, m / 1024, l }' >&2
     best_batch=$(awk -v x="$best_batch" -v y="$batch" 'BEGIN { print (x == "" || y < x) ? y : x }')
     best_copy=$(awk -v x="$best_copy" -v y="$copy" 'BEGIN { print (x == "" || y < x) ? y : x }')
+    best_floor=$(awk -v x="$best_floor" -v y="$floor" 'BEGIN { print (x == "" || y < x) ? y : x }')
     [ "$kb" -le "$peak" ] || peak=$kb
   done
-  awk -v n="$count" -v b="$best_batch" -v c="$best_copy" -v m="$peak" -v k="$size_kb" \
-    'BEGIN { printf "%-6d %9.3f %9.3f %8.1f %11.2f %8.1f %11.1f\n", n, b, c, (c > 0 ? b / c : 0),
-             b / n * 1000, m / 1024, k / 1024 }' | tee -a "$summary"
+  awk -v n="$count" -v b="$best_batch" -v c="$best_copy" -v f="$best_floor" -v m="$peak" -v k="$size_kb" \
+    'BEGIN { printf "%-6d %9.3f %9.3f %9.3f %8.1f %8.2f %11.2f %8.1f %11.1f\n", n, b, c, f, (c > 0 ? b / c : 0),
+             (f > 0 ? b / f : 0), b / n * 1000, m / 1024, k / 1024 }' | tee -a "$summary"
 done
 # Time per boring at the largest count over that at the smallest.
-awk 'NR == 1 || $1 < small { small = $1; small_ms = $5 }
-     NR == 1 || $1 > large { large = $1; large_ms = $5 }
+awk 'NR == 1 || $1 < small { small = $1; small_ms = $7 }
+     NR == 1 || $1 > large { large = $1; large_ms = $7 }
      END { if (large != small && small_ms > 0)
              printf "ms/boring の比（%d 件 ÷ %d 件）: %.2f\n", large, small, large_ms / small_ms }' "$summary"
+
+# The calls of one more batch of each count, untimed: what it asks of the
+# file system, by kind, and (BATCH_STRACE=1) the metadata system calls.
+counter=$(dirname "$converter")/mobu-count-calls
+[ "$fallback" = 1 ] && exit 0
+for count in $counts; do
+  root=$work/archive-$count
+  if [ -x "$counter" ]; then
+    rm -rf "$root/d/PATDAT" "$root"/d/OUT* "$root"/copy* "$root"/flush*
+    cp -a "$root/tables" "$root/d/PATDAT"
+    echo "$count 件: ファイルシステムへの呼び出し（1 件あたり、mobu-count-calls、--jobs $jobs）"
+    MOBU_ROOT=$root "$counter" 'D:\ARCHIVE' 'D:\OUT' "$jobs"
+  fi
+  if [ "${BATCH_STRACE:-0}" = 1 ]; then
+    rm -rf "$root/d/PATDAT" "$root"/d/OUT*
+    cp -a "$root/tables" "$root/d/PATDAT"
+    MOBU_ROOT=$root strace -f -c -o "$work/strace.txt" \
+      -e trace=newfstatat,statx,openat,getdents64,readlink,access,stat,lstat \
+      "$converter" --batch --jobs "$jobs" 'D:\ARCHIVE' 'D:\OUT' >/dev/null 2>&1
+    echo "$count 件: メタデータのシステムコール（1 件あたり、strace -f -c）"
+    # strace -c: the calls are the fourth column, the name the last.
+    awk -v n="$count" '$NF ~ /^(newfstatat|statx|openat|getdents64|readlink|access|stat|lstat)$/ {
+                         printf "%-12s %10d %8.1f\n", $NF, $4, $4 / n; total += $4 }
+                       END { printf "%-12s %10d %8.1f\n", "total", total, total / n }' "$work/strace.txt"
+  fi
+done

@@ -18,6 +18,7 @@ namespace mobu {
 // above this one: a run only points at them.
 class TableCache;
 class TableTurn;
+class HeldFolderFileSystem;
 
 // The settings that the start-up reads before any run.
 struct StartupSettings {
@@ -48,6 +49,9 @@ struct ConversionRun {
   TableCache* tables = nullptr;
   // The run's place among the runs of its batch; nothing for a run alone.
   const TableTurn* turn = nullptr;
+  // What fs knows of the destination folder while the run holds it, told
+  // when the hold is taken and when it goes; nothing when no one knows.
+  HeldFolderFileSystem* held_folder = nullptr;
 
   // Normalised, each ending with "\".
   std::wstring source_folder;

@@ -172,6 +172,16 @@ class FileSystem {
   // kMissing when there is no such file, kCannotRead when it cannot be
   // opened (a folder of that name, no right to read).
   virtual std::unique_ptr<FileLock> TryLock(const std::wstring& path) = 0;
+  // The folder's path in a form to which the caller appends the name of one
+  // of its entries spelled exactly as on disk, or a new name that no entry
+  // has in any letter case, as it knows them because it holds the folder
+  // (TryLockFolder) and listed it since: a path so made reaches its entry in
+  // every call without a search for another spelling of the name, and a
+  // FileError of a call on it names that path. Where names match without
+  // regard to case by themselves, and in every file system that does not
+  // say otherwise, it is the folder as given, which ends with its separator.
+  virtual std::wstring ExactFolder(const std::wstring& folder) { return folder; }
+
   // Takes a lock on a folder without waiting, for a run that writes in it:
   // nothing while another holder, in this process or another, has it.
   // Nothing of it stays in the folder once it goes, also when the process

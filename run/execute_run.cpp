@@ -14,6 +14,7 @@
 #include "common/path_check.h"
 #include "common/presence.h"
 #include "common/messages.h"
+#include "platform/held_folder_file_system.h"
 #include "tables/table_lock.h"
 #include "run/copy_rename.h"
 #include "run/count_file.h"
@@ -181,16 +182,19 @@ class DestinationHold : public HeldAcrossTurn {
  public:
   DestinationHold(ConversionRun& run, std::unique_ptr<FileLock> lock)
       : run_(run), lock_(std::move(lock)) {
+    Known();
     if (run_.turn) run_.turn->Holding(this);
   }
   ~DestinationHold() override {
     if (run_.turn) run_.turn->Holding(nullptr);
+    Forgotten();
   }
   DestinationHold(const DestinationHold&) = delete;
   DestinationHold& operator=(const DestinationHold&) = delete;
 
   void LetGo() override {
     let_go_ = ContentsOf(run_.fs, run_.destination_folder);
+    Forgotten();
     lock_.reset();
   }
   void TakeBack() override {
@@ -198,6 +202,7 @@ class DestinationHold : public HeldAcrossTurn {
     if (!lock_ || ContentsOf(run_.fs, run_.destination_folder) != let_go_) {
       throw FileError(WithoutTrailingSeparator(run_.destination_folder), FailureReason::kTableLocked);
     }
+    Known();
   }
 
   // The hold of the folder, waiting for another run's for a while; nothing
@@ -207,6 +212,15 @@ class DestinationHold : public HeldAcrossTurn {
   }
 
  private:
+  // What the run's file system knows of the folder holds while the run
+  // holds it, and only then: another run may write in it once it is let go.
+  void Known() {
+    if (run_.held_folder) run_.held_folder->Hold(run_.destination_folder);
+  }
+  void Forgotten() {
+    if (run_.held_folder) run_.held_folder->LetGo();
+  }
+
   ConversionRun& run_;
   std::unique_ptr<FileLock> lock_;
   FolderContents let_go_;
@@ -297,12 +311,13 @@ namespace {
 
 // The run itself; with a report, on the file system and the prompter that
 // tell it.
-RunResult Run(FileSystem& fs, const StartupSettings& settings, const RunRequest& request,
-              Prompter& prompter, RunReport* report, ReportingFileSystem* reporting,
-              BatchShare share) {
+RunResult Run(FileSystem& fs, HeldFolderFileSystem& held, const StartupSettings& settings,
+              const RunRequest& request, Prompter& prompter, RunReport* report,
+              ReportingFileSystem* reporting, BatchShare share) {
   ConversionRun run(fs, prompter, settings, report);
   run.tables = share.tables;
   run.turn = share.turn;
+  run.held_folder = &held;
   if (report) {
     report->source = request.source;
     report->destination = request.destination;
@@ -329,11 +344,13 @@ RunResult Run(FileSystem& fs, const StartupSettings& settings, const RunRequest&
 
 RunResult RunConversion(FileSystem& fs, const StartupSettings& settings, const RunRequest& request,
                         Prompter& prompter, RunReport* report, BatchShare share) {
-  if (!report) return Run(fs, settings, request, prompter, nullptr, nullptr, share);
-  ReportingFileSystem reporting_fs(fs, *report);
+  // Below the report, which names files as the run does.
+  HeldFolderFileSystem held(fs);
+  if (!report) return Run(held, held, settings, request, prompter, nullptr, nullptr, share);
+  ReportingFileSystem reporting_fs(held, *report);
   ReportingPrompter reporting_prompter(prompter, *report);
   const RunResult result =
-      Run(reporting_fs, settings, request, reporting_prompter, report, &reporting_fs, share);
+      Run(reporting_fs, held, settings, request, reporting_prompter, report, &reporting_fs, share);
   report->outcome = result.outcome;
   reporting_fs.MeasureFiles();
   return result;

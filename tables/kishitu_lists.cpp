@@ -156,6 +156,29 @@ struct KishituLists::MainList {
     return last == '\n' || last == ',' || (last == '\r' && record.front() != '\n');
   }
 
+  // Brings the list up to the file as another program left it. Its bytes
+  // are read, and when those this list holds are still the file's first
+  // part, byte for byte, and the reading stopped at the end of a record
+  // that what follows cannot extend, only the bytes after them are read on,
+  // from where the reading stopped. False when the list must be read anew
+  // (the file was rewritten, shortened, or its last record runs on).
+  bool CatchUp(FileSystem& fs) {
+    std::string now = fs.ReadFile(path);
+    if (saved != bytes.size() || now.size() < bytes.size() ||
+        now.compare(0, bytes.size(), bytes) != 0) {
+      return false;
+    }
+    if (now.size() == bytes.size()) return true;
+    std::string added = now.substr(bytes.size());
+    if (holds_end_mark || !ReadsOnInto(added)) return false;
+    holds_end_mark = HoldsEndOfFileMark(added);
+    quoted = quoted || added.find('"') != std::string::npos;
+    bytes = std::move(now);
+    saved = bytes.size();
+    ReadOn();
+    return true;
+  }
+
   void Save(FileSystem& fs) {
     if (saved == bytes.size()) return;
     std::unique_ptr<WritableFile> file = fs.OpenForAppend(path);
@@ -191,6 +214,9 @@ struct KishituLists::AddedList {
       remembered = line_code;
     }
   }
+
+  // Rewritten in place by every run that adds to it: read anew once changed.
+  bool CatchUp(FileSystem&) { return false; }
 
   static double CodeOfLine(const std::wstring& line) { return NumericValue(LeftChars(line, 4)); }
 
@@ -276,10 +302,13 @@ KishituLists::KishituLists(FileSystem& fs, std::wstring patdat_folder, RunReport
 
 // The list as an earlier run left it in the cache, when the file is still as
 // that run wrote it; otherwise read now. Only ever under the lists' lock.
+// A list that another program changed since is brought up to the file when
+// it can be (what it appended read on), else read anew.
 template <typename List>
 std::unique_ptr<List> KishituLists::Open(const std::wstring& path) {
   if (tables_) {
-    if (auto kept = tables_->Take(TableKey<List>{path, kListReading}, fs_.Stamp(path))) return kept;
+    auto kept = tables_->TakeKept(TableKey<List>{path, kListReading}, fs_.Stamp(path));
+    if (kept.data && (kept.unchanged || kept.data->CatchUp(fs_))) return std::move(kept.data);
   }
   return std::make_unique<List>(fs_, path);
 }

@@ -58,14 +58,27 @@ class TableCache {
   // it back (it failed) leaves nothing to take.
   template <typename T>
   std::unique_ptr<T> Take(const TableKey<T>& key, const std::optional<FileStamp>& stamp) {
+    Kept<T> kept = TakeKept(key, stamp);
+    return kept.unchanged ? std::move(kept.data) : nullptr;
+  }
+  // The same data also when the file changed since (another program wrote
+  // it), for a holder that can bring it up to the file as it now is rather
+  // than read it all again; nothing when none was put back.
+  template <typename T>
+  struct Kept {
+    std::unique_ptr<T> data;
+    bool unchanged = false;  // the file still has the stamp it was put back with
+  };
+  template <typename T>
+  Kept<T> TakeKept(const TableKey<T>& key, const std::optional<FileStamp>& stamp) {
     std::lock_guard<std::mutex> hold(mutex_);
     auto found = slots_.find(SlotKeyOf(key));
-    if (found == slots_.end()) return nullptr;
+    if (found == slots_.end()) return {};
     Slot slot = std::move(found->second);
     slots_.erase(found);
-    if (!stamp || !(slot.stamp == *stamp)) return nullptr;
     auto* held = dynamic_cast<OwnedData<T>*>(slot.data.get());
-    return held ? std::move(held->value) : nullptr;
+    if (!held) return {};
+    return {std::move(held->value), stamp && slot.stamp == *stamp};
   }
   template <typename T>
   void Put(const TableKey<T>& key, const std::optional<FileStamp>& stamp, std::unique_ptr<T> data) {

@@ -36,7 +36,9 @@ enum class MissingTable {
 
 // Takes the lock of the table, retrying for up to `wait`; then throws
 // kTableLocked naming the table. A table replaced or deleted while it was
-// being taken is taken again as it now is.
+// being taken is taken again as it now is. The threads of one process queue
+// for a table among themselves, so that only one of them at a time holds
+// the operating-system lock or polls for it.
 std::unique_ptr<FileLock> LockTable(FileSystem& fs, const std::wstring& table_path,
                                     MissingTable missing = MissingTable::kFails,
                                     std::chrono::milliseconds wait = kTableLockWait);

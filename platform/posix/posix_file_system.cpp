@@ -26,6 +26,9 @@ namespace mobu {
 namespace {
 
 constexpr wchar_t kSystemFolder[] = L"C:\\WINDOWS\\SYSTEM32";
+// What marks a host path whose names are spelled exactly as on disk
+// (ExactFolder): Windows' own mark of a path taken as it is written.
+constexpr std::wstring_view kExactPrefix = L"\\\\?\\";
 
 // ---- small host helpers -------------------------------------------------------
 
@@ -324,18 +327,19 @@ class PosixWritableFile : public WritableFile {
   // a shared table is never left torn for the next run to read.
   void Append(std::string_view bytes) override {
     if (!fd_.valid()) Fail();
-    struct stat before;
-    bool sized = ::fstat(fd_.get(), &before) == 0;
     std::size_t done = 0;
     if (WriteAll(fd_.get(), bytes, &done)) return;
-    struct stat after;
-    // Only the part this call wrote is cut off; a file that another writer
+    // Where this call's bytes end is where the file's offset now stands
+    // (also for a file opened for appending); only that part is cut off,
+    // and only while it is still the file's end: a file that another writer
     // has grown meanwhile is left as it is.
-    if (sized && done > 0 && ::fstat(fd_.get(), &after) == 0 &&
-        after.st_size == before.st_size + static_cast<off_t>(done) &&
-        ::ftruncate(fd_.get(), before.st_size) == 0) {
+    const off_t end = ::lseek(fd_.get(), 0, SEEK_CUR);
+    const off_t start = end - static_cast<off_t>(done);
+    struct stat now;
+    if (done > 0 && end >= static_cast<off_t>(done) && ::fstat(fd_.get(), &now) == 0 &&
+        now.st_size == end && ::ftruncate(fd_.get(), start) == 0) {
       // A file not opened for appending writes at its offset: back to the end.
-      (void)::lseek(fd_.get(), before.st_size, SEEK_SET);
+      (void)::lseek(fd_.get(), start, SEEK_SET);
     }
     Fail();
   }
@@ -409,14 +413,22 @@ class PosixFileSystem : public FileSystem {
   std::uint64_t OpenCreatingLength(const std::wstring& path) override {
     auto entry = Resolve(path);
     if (!entry) throw FileError(path, FailureReason::kCannotWrite);
+    // A file made by this open is empty; one that is there already tells its
+    // length through the walk's look at it, or through the open file.
+    if (!entry->exists && !entry->unknown) {
+      Fd made(::open(entry->host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (made.valid()) return 0;
+      if (errno != EEXIST) throw FileError(path, FailureReason::kCannotWrite);
+      entry->seen.reset();
+    }
     Fd fd(::open(entry->host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
     // Like Windows, settle for reading a file that may not be written.
     if (!fd.valid() && entry->exists) fd = Fd(::open(entry->host.c_str(), O_RDONLY | O_CLOEXEC));
     const auto reason = entry->exists ? FailureReason::kCannotRead : FailureReason::kCannotWrite;
+    if (!fd.valid()) throw FileError(path, reason);
+    if (entry->seen && S_ISREG(entry->seen->st_mode)) return static_cast<std::uint64_t>(entry->seen->st_size);
     struct stat st;
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      throw FileError(path, reason);
-    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw FileError(path, reason);
     return static_cast<std::uint64_t>(st.st_size);
   }
 
@@ -427,8 +439,12 @@ class PosixFileSystem : public FileSystem {
     if (!fd.valid()) {
       throw FileError(path, errno == ENOENT ? FailureReason::kMissing : FailureReason::kCannotRead);
     }
+    // The walk's look at a regular file serves: a file replaced since by a
+    // folder fails the reading below.
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (entry->seen && S_ISREG(entry->seen->st_mode)) {
+      st = *entry->seen;
+    } else if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
       throw FileError(path, FailureReason::kCannotRead);
     }
     std::string bytes;
@@ -557,6 +573,17 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<PosixFileLock>(std::move(fd));
   }
 
+  // The folder's host path, marked so that Resolve takes the names after it
+  // as they are spelled. A folder whose host path is not UTF-8 keeps the
+  // form given.
+  std::wstring ExactFolder(const std::wstring& folder) override {
+    auto entry = Resolve(folder);
+    if (!entry || !entry->exists || entry->unknown) return folder;
+    const std::wstring host = FromUtf8(entry->host);
+    if (ToUtf8(host) != entry->host) return folder;
+    return std::wstring(kExactPrefix) + host + (host.ends_with(L'/') ? L"" : L"/");
+  }
+
   // flock on the folder itself: no file is made, and the system releases
   // it when the process dies.
   std::unique_ptr<FileLock> TryLockFolder(const std::wstring& path) override {
@@ -680,6 +707,7 @@ class PosixFileSystem : public FileSystem {
   // Windows would refuse.
   std::optional<Resolved> Resolve(const std::wstring& path) {
     if (path.empty()) return std::nullopt;
+    if (path.starts_with(kExactPrefix)) return ResolveExact(path.substr(kExactPrefix.size()));
     Resolved result;
     std::vector<std::string> wanted;  // host names, as written
     if (path.front() == L'/') {
@@ -713,6 +741,23 @@ class PosixFileSystem : public FileSystem {
       }
     }
     Walk(result, std::move(wanted));
+    return result;
+  }
+
+  // A host path that ExactFolder made, names spelled as on disk: one look
+  // tells whether the entry is there.
+  static std::optional<Resolved> ResolveExact(const std::wstring& host_path) {
+    Resolved result;
+    result.host = ToUtf8(host_path);
+    for (const auto& name : PathComponents(host_path)) result.names.push_back(ToUtf8(name));
+    result.written_last = result.LastName();
+    struct stat st;
+    if (::lstat(result.host.c_str(), &st) == 0) {
+      result.seen = st;
+      result.exists = true;
+    } else {
+      result.unknown = !MeansMissing(errno);
+    }
     return result;
   }
 

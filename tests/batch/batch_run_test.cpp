@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "common/messages.h"
@@ -198,6 +200,81 @@ TEST(BatchRunTest, KeepingOutcomesOnlyDropsWhatOnlyAReportFileNeeds) {
     EXPECT_TRUE(run.files().empty());
     EXPECT_TRUE(run.added.empty());
     EXPECT_TRUE(run.findings.empty());
+  }
+}
+
+// A shared table that another program changes between two borings of a
+// batch is seen as it now is: a name it appended is found (with its code,
+// not added again), and a table rewritten in its first part is read anew.
+TEST(BatchRunTest, ATableAnotherProgramChangedBetweenTwoBoringsIsSeenAsItNowIs) {
+  constexpr wchar_t kKishitu[] = L"D:\\PATDAT\\KISHITU.TXT";
+  // What the second boring adds to KISHITU.TXT when no one else writes.
+  auto alone = Archive(2);
+  const BatchOutcome alone_outcome = RunOn(*alone, 1);
+  ASSERT_TRUE(AllCompleted(alone_outcome));
+  std::set<std::wstring> first_adds;
+  for (const auto& added : alone_outcome.runs[0].added) first_adds.insert(added.name);
+  std::optional<std::wstring> own_name;
+  for (const auto& added : alone_outcome.runs[1].added) {
+    if (added.table == L"KISHITU.TXT" && !first_adds.count(added.name)) own_name = added.name;
+  }
+  ASSERT_TRUE(own_name);
+
+  // The other program's change, made once the first boring has ended.
+  class ChangeAfterFirst : public NoProgress {
+   public:
+    ChangeAfterFirst(test::MemoryFileSystem& disk, std::function<void(test::MemoryFileSystem&)> change)
+        : disk_(disk), change_(std::move(change)) {}
+    void Finished(std::size_t index, const Boring& boring, const RunReport& report) override {
+      NoProgress::Finished(index, boring, report);
+      if (index == 0) change_(disk_);
+    }
+
+   private:
+    test::MemoryFileSystem& disk_;
+    std::function<void(test::MemoryFileSystem&)> change_;
+  };
+  const std::string appended = EncodeCp932(L"1500," + *own_name + L",    ,    ,    ,0000\r\n");
+
+  {
+    SCOPED_TRACE("a record appended");
+    auto disk = Archive(2);
+    ChangeAfterFirst progress(*disk, [&](test::MemoryFileSystem& fs) {
+      fs.PutFile(kKishitu, fs.Content(kKishitu).value() + appended);
+    });
+    std::atomic<bool> stop{false};
+    const BatchOutcome outcome = RunOn(*disk, 1, progress, stop);
+    ASSERT_TRUE(AllCompleted(outcome));
+    // Found with the code the other program gave it, and not added again.
+    for (const auto& added : outcome.runs[1].added) EXPECT_NE(added.name, *own_name) << ToUtf8(added.table);
+    const auto soil = NamesByCode(disk->Content(kKishitu).value(), "KISHITU.TXT");
+    EXPECT_EQ(soil.at(L"1500"), *own_name);
+    EXPECT_EQ(soil.size(), NamesByCode(alone->Content(kKishitu).value(), "KISHITU.TXT").size());
+    test::ExpectCodesOfTheTables(*disk, outcome.runs[1].destination);
+  }
+  {
+    SCOPED_TRACE("the first record rewritten, a record appended");
+    auto disk = Archive(2);
+    ChangeAfterFirst progress(*disk, [&](test::MemoryFileSystem& fs) {
+      std::string bytes = fs.Content(kKishitu).value();
+      const std::string sand = EncodeCp932(L"0300,砂,");
+      ASSERT_EQ(bytes.rfind(sand, 0), 0u);
+      bytes.replace(0, sand.size(), EncodeCp932(L"0300,泥,"));
+      fs.PutFile(kKishitu, bytes + appended);
+    });
+    std::atomic<bool> stop{false};
+    const BatchOutcome outcome = RunOn(*disk, 1, progress, stop);
+    ASSERT_TRUE(AllCompleted(outcome));
+    // 砂 is no longer in the list: the second boring adds it under a new code.
+    bool sand_added = false;
+    for (const auto& added : outcome.runs[1].added) {
+      sand_added = sand_added || (added.table == L"KISHITU.TXT" && added.name == L"砂");
+      EXPECT_NE(added.name, *own_name) << ToUtf8(added.table);
+    }
+    EXPECT_TRUE(sand_added);
+    const auto soil = NamesByCode(disk->Content(kKishitu).value(), "KISHITU.TXT");
+    EXPECT_EQ(soil.at(L"0300"), L"泥");
+    test::ExpectCodesOfTheTables(*disk, outcome.runs[1].destination);
   }
 }
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <set>
+#include <thread>
 
+#include "counting_file_system.h"
 #include "memory_file_system.h"
 #include "platform/codec.h"
+#include "platform/shared_file_system.h"
 #include "test_support.h"
 
 namespace mobu {
@@ -88,6 +92,31 @@ TEST(TableLock, TheNativeLockExcludesASecondHolderUntilReleasedAndMakesNoFile) {
   EXPECT_EQ(names, std::set<std::filesystem::path>{"KISHITU.TXT"});
   std::filesystem::permissions(scratch.path() / "KISHITU.TXT", std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
+}
+
+// Threads of one process that want one table take turns in the process: one
+// holds the system's lock, the other waits for it to be let go and then
+// asks the system once, instead of asking again and again meanwhile.
+TEST(TableLock, ThreadsOfOneProcessQueueForATableAndAskTheSystemOnceEach) {
+  test::MemoryFileSystem disk(L"D");
+  disk.PutFile(L"D:\\PATDAT\\L3.txt", "1,A\r\n");
+  SharedFileSystem shared(disk);
+  CountingFileSystem fs(shared);
+  auto first = LockTable(fs, L"D:\\PATDAT\\L3.txt");
+  std::atomic<bool> second_has_it{false};
+  std::thread second([&] {
+    auto lock = LockTable(fs, L"D:\\PATDAT\\L3.txt", MissingTable::kFails, 30s);
+    second_has_it = true;
+  });
+  // However long the second waits, it does not take the lock meanwhile.
+  std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(second_has_it);
+  first.reset();
+  second.join();
+  EXPECT_TRUE(second_has_it);
+  EXPECT_EQ(fs.counts().Of(CallKind::kTryLock), 2u);
+  // Let go by both: the system's lock is free again.
+  EXPECT_TRUE(disk.TryLock(L"D:\\PATDAT\\L3.txt"));
 }
 
 }  // namespace
