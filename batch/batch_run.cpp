@@ -153,9 +153,9 @@ void WarnFarBorings(std::vector<RunReport>& runs) {
   }
   // Told of the title file whose lines 5 to 10 give the position (an
   // exchange file's is built from it and copied to the destination too).
-  for (const FarBoring& far : FarFromTheRest(positions)) {
-    runs[far.index].findings.push_back({Severity::kWarning, L"TITL2.TXT", 5, std::nullopt,
-                                        kFarFromTheRestFinding + FarFromTheRestDistance(far.metres)});
+  for (const FarBoring& outlier : FarFromTheRest(positions)) {
+    runs[outlier.index].findings.push_back({Severity::kWarning, L"TITL2.TXT", 5, std::nullopt,
+                                        kFarFromTheRestFinding + FarFromTheRestDistance(outlier.metres)});
   }
 }
 

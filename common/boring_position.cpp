@@ -153,11 +153,11 @@ std::vector<FarBoring> FarFromTheRest(const std::vector<std::optional<LatLon>>& 
   std::vector<double> distances;
   for (const LatLon& p : points) distances.push_back(DistanceMetres(centre, p));
   const double limit = std::max(kFarFactor * Median(distances), kFarFloorMetres);
-  std::vector<FarBoring> far;
+  std::vector<FarBoring> outliers;
   for (std::size_t k = 0; k < points.size(); ++k) {
-    if (distances[k] > limit) far.push_back({placed[k], distances[k]});
+    if (distances[k] > limit) outliers.push_back({placed[k], distances[k]});
   }
-  return far;
+  return outliers;
 }
 
 }  // namespace mobu

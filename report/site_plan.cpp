@@ -103,11 +103,11 @@ class Plane {
  public:
   // Measures each mark from the middle of those not far from the rest.
   explicit Plane(std::vector<Mark>& marks) {
-    std::vector<LatLon> near;
+    std::vector<LatLon> grouped;
     for (const Mark& mark : marks) {
-      if (!mark.far_metres) near.push_back(mark.at);
+      if (!mark.far_metres) grouped.push_back(mark.at);
     }
-    const LatLon reference = GroupCentre(near);
+    const LatLon reference = GroupCentre(grouped);
     bool first = true;
     double west = 0, east = 0, south = 0, north = 0;
     for (Mark& mark : marks) {
@@ -297,14 +297,14 @@ std::wstring SitePlanHtml(const std::vector<RunReport>& runs) {
     const std::optional<MapPosition> place = run.MapPlace();
     positions.push_back(place ? std::optional<LatLon>(place->jgd) : std::nullopt);
   }
-  std::map<std::size_t, double> far;
-  for (const FarBoring& boring : FarFromTheRest(positions)) far[boring.index] = boring.metres;
+  std::map<std::size_t, double> far_metres;
+  for (const FarBoring& boring : FarFromTheRest(positions)) far_metres[boring.index] = boring.metres;
   std::vector<Mark> marks;
   std::wstring unplaced;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     if (positions[i]) {
-      const auto at = far.find(i);
-      marks.push_back({i, *positions[i], at == far.end() ? std::nullopt : std::optional<double>(at->second)});
+      const auto at = far_metres.find(i);
+      marks.push_back({i, *positions[i], at == far_metres.end() ? std::nullopt : std::optional<double>(at->second)});
     } else {
       unplaced += (unplaced.empty() ? L"" : L"、") + (L"<a href=\"#" + RunSectionId(i) + L"\">") +
                   EscapedMarkup(LabelOf(runs[i])) + L"</a>";
@@ -313,7 +313,7 @@ std::wstring SitePlanHtml(const std::vector<RunReport>& runs) {
   std::wstring html = L"<h3>" + kSitePlanHeading + L"</h3>";
   if (marks.empty()) return html + L"<p class=\"none\">" + kNoPositionsText + L"</p>";
   html += L"<figure>" + PlanSvg(runs, marks) + L"</figure>" + OutcomeKey();
-  if (!far.empty()) html += L"<p class=\"far-note\">" + kFarMarkNote + L"</p>";
+  if (!far_metres.empty()) html += L"<p class=\"far-note\">" + kFarMarkNote + L"</p>";
   if (!unplaced.empty()) html += L"<p class=\"unplaced\">" + kWithoutPositionLabel + unplaced + L"</p>";
   return html;
 }
