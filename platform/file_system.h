@@ -74,6 +74,11 @@ struct FolderId {
 struct DirEntry {
   std::wstring name;  // without its folder
   FileAttributes attributes;
+  // The file's stamp as the listing saw it, where the listing tells it as
+  // Stamp would (a POSIX listing looks at each entry anyway); nothing for a
+  // folder, or where the listing may lag behind the file (Windows' folder
+  // entries of a file open elsewhere): ask Stamp then.
+  std::optional<FileStamp> stamp;
 };
 
 // A file open for writing. Each Append is one write. Sync makes what was

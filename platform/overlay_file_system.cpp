@@ -238,7 +238,7 @@ std::vector<DirEntry> OverlayFileSystem::FindFiles(const std::wstring& pattern) 
     }
     FileAttributes attributes;
     attributes.directory = entry.directory;
-    found.push_back({entry.name, attributes});
+    found.push_back({entry.name, attributes, std::nullopt});
   }
   return found;
 }

@@ -190,7 +190,7 @@ std::vector<DirEntry> ShadowFileSystem::FindFiles(const std::wstring& pattern) {
     }
     FileAttributes attributes;
     attributes.directory = held.kind == Held::Kind::kFolder;
-    found.push_back({held.name, attributes});
+    found.push_back({held.name, attributes, std::nullopt});
   }
   return found;
 }

@@ -90,7 +90,7 @@ std::wstring LabelOf(const RunReport& run) {
   std::wstring source = run.source;
   while (!source.empty() && source.back() == L'\\') source.pop_back();
   if (source.size() >= 6 && std::equal(source.end() - 6, source.end(), L"GANBAN",
-                                       [](wchar_t a, wchar_t b) { return std::towupper(a) == b; })) {
+                                       [](wchar_t a, wchar_t b) { return std::towupper(a) == static_cast<std::wint_t>(b); })) {
     source.resize(source.size() - 6);
     while (!source.empty() && source.back() == L'\\') source.pop_back();
   }

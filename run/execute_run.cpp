@@ -167,7 +167,7 @@ FolderContents ContentsOf(FileSystem& fs, const std::wstring& folder) {
   FolderContents contents;
   for (const auto& entry : fs.FindFiles(folder + L"*.*")) {
     if (entry.attributes.directory || entry.attributes.hidden) continue;
-    contents.emplace(PathKey(entry.name), fs.Stamp(folder + entry.name));
+    contents.emplace(PathKey(entry.name), entry.stamp ? entry.stamp : fs.Stamp(folder + entry.name));
   }
   return contents;
 }
@@ -177,16 +177,19 @@ FolderContents ContentsOf(FileSystem& fs, const std::wstring& folder) {
 // another program, may be waiting for it and so, in a circle, for this run.
 // Taken back after the wait as any hold is taken; when someone else wrote
 // into the folder meanwhile, the run's copies are no longer its own and it
-// fails, naming the folder.
+// fails, naming the folder. The report measures the files the run wrote
+// while the folder is still held: they are as the run left them, and what
+// the run's file system knows of them answers without asking the disk.
 class DestinationHold : public HeldAcrossTurn {
  public:
-  DestinationHold(ConversionRun& run, std::unique_ptr<FileLock> lock)
-      : run_(run), lock_(std::move(lock)) {
+  DestinationHold(ConversionRun& run, std::unique_ptr<FileLock> lock, ReportingFileSystem* reporting)
+      : run_(run), lock_(std::move(lock)), reporting_(reporting) {
     Known();
     if (run_.turn) run_.turn->Holding(this);
   }
   ~DestinationHold() override {
     if (run_.turn) run_.turn->Holding(nullptr);
+    if (reporting_) reporting_->MeasureFiles();
     Forgotten();
   }
   DestinationHold(const DestinationHold&) = delete;
@@ -223,6 +226,7 @@ class DestinationHold : public HeldAcrossTurn {
 
   ConversionRun& run_;
   std::unique_ptr<FileLock> lock_;
+  ReportingFileSystem* reporting_;
   FolderContents let_go_;
 };
 
@@ -273,7 +277,7 @@ RunResult CheckAndConvert(ConversionRun& run, const RunRequest& request,
   // Two runs writing one folder at once would rework each other's files.
   auto lock = DestinationHold::TakeDestination(run);
   if (!lock) return Refused(run, kDestinationBusyMessage, run.destination_folder);
-  DestinationHold hold(run, std::move(lock));
+  DestinationHold hold(run, std::move(lock), reporting);
   run.code_tables = LoadSoilCodeTables(run.fs, base_folder);
   run.konnyu_table = LoadKonnyuTable(run.fs, run.patdat_folder());
 
@@ -352,7 +356,6 @@ RunResult RunConversion(FileSystem& fs, const StartupSettings& settings, const R
   const RunResult result =
       Run(reporting_fs, held, settings, request, reporting_prompter, report, &reporting_fs, share);
   report->outcome = result.outcome;
-  reporting_fs.MeasureFiles();
   return result;
 }
 

@@ -297,7 +297,11 @@ std::vector<DirEntry> MemoryFileSystem::FindFiles(const std::wstring& pattern) {
     auto cut = key.rfind(L'\\');
     if (cut == std::wstring::npos || key.substr(0, cut) != folder) continue;
     std::wstring name = FileNamePart(entry.path);
-    if (MatchesPattern(name, name_pattern)) found.push_back({name, entry.attributes});
+    if (!MatchesPattern(name, name_pattern)) continue;
+    // Stamped as Stamp stamps it, as a POSIX listing does.
+    std::optional<FileStamp> stamp;
+    if (!entry.directory) stamp = FileStamp{entry.bytes.size(), static_cast<std::int64_t>(entry.version)};
+    found.push_back({name, entry.attributes, stamp});
   }
   return found;
 }

@@ -270,6 +270,11 @@ FileAttributes AttributesOf(const struct stat& st, std::string_view name) {
   return attributes;
 }
 
+FileStamp StampOf(const struct stat& st) {
+  return FileStamp{static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 // Windows refuses to write over, delete or replace a read-only file, whoever
 // asks; a host superuser would not be refused, so it is checked here.
 bool WindowsRefusesToReplace(const struct stat& st) {
@@ -406,8 +411,7 @@ class PosixFileSystem : public FileSystem {
     auto entry = Resolve(path);
     auto st = ExistingStat(path, entry);
     if (!st || !S_ISREG(st->st_mode)) return std::nullopt;
-    return FileStamp{static_cast<std::uint64_t>(st->st_size),
-                     static_cast<std::int64_t>(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec};
+    return StampOf(*st);
   }
 
   std::uint64_t OpenCreatingLength(const std::wstring& path) override {
@@ -537,7 +541,10 @@ class PosixFileSystem : public FileSystem {
       // be told (a folder that may be listed but not entered) leaves the
       // listing unknown, not shorter.
       if (!st && !MeansMissing(errno)) throw FileError(pattern, FailureReason::kCannotRead);
-      if (st) found.push_back({std::move(wide), AttributesOf(*st, name)});
+      if (!st) continue;
+      DirEntry entry{std::move(wide), AttributesOf(*st, name), std::nullopt};
+      if (S_ISREG(st->st_mode)) entry.stamp = StampOf(*st);
+      found.push_back(std::move(entry));
     }
     return found;
   }

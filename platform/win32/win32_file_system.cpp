@@ -453,7 +453,7 @@ class Win32FileSystem : public FileSystem {
     do {
       std::wstring name = data.cFileName;
       if (name == L"." || name == L".." || !MatchesPattern(name, name_pattern)) continue;
-      found.push_back({std::move(name), AttributesOf(data.dwFileAttributes)});
+      found.push_back({std::move(name), AttributesOf(data.dwFileAttributes), std::nullopt});
     } while (::FindNextFileW(search.get(), &data));
     if (::GetLastError() != ERROR_NO_MORE_FILES) throw FileError(pattern, FailureReason::kCannotRead);
     return found;

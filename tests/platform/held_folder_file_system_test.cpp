@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "counting_file_system.h"
+#include "faulty_file_system.h"
 #include "memory_file_system.h"
 
 namespace mobu {
@@ -75,6 +76,79 @@ TEST_F(HeldFolderFileSystemTest, ALetGoFolderIsAskedForAgain) {
   const std::size_t after_hold = CallsBelow();
   EXPECT_TRUE(held_.Attributes(L"D:\\OUT\\B-1\\N4.TXT"));
   EXPECT_EQ(CallsBelow(), after_hold);
+}
+
+// A file's length and stamp, once the listing or a look told them, are
+// answered again without a call until the run changes the file; a file the
+// run wrote whole is known at the length it wrote, one open for writing is
+// asked for each time.
+TEST_F(HeldFolderFileSystemTest, LengthsAndStampsAreKnownUntilTheRunChangesTheFile) {
+  const auto on_disk = disk_.Stamp(L"D:\\OUT\\B-1\\N7.TXT");
+  held_.Hold(kFolder);
+  std::size_t calls = CallsBelow();
+  EXPECT_EQ(held_.FileLength(L"D:\\OUT\\B-1\\N7.TXT"), 1u);
+  EXPECT_EQ(held_.Stamp(L"D:\\OUT\\B-1\\n7.txt"), on_disk);
+  EXPECT_EQ(held_.OpenCreatingLength(L"D:\\OUT\\B-1\\N7.TXT"), 1u);
+  EXPECT_EQ(CallsBelow(), calls);
+
+  {
+    auto file = held_.OpenForWriting(L"D:\\OUT\\B-1\\X1.txt");
+    file->Append("abc");
+    calls = CallsBelow();
+    EXPECT_EQ(held_.FileLength(L"D:\\OUT\\B-1\\X1.txt"), 3u);
+    EXPECT_GT(CallsBelow(), calls);
+    file->Append("de");
+    EXPECT_EQ(held_.FileLength(L"D:\\OUT\\B-1\\X1.txt"), 5u);
+    file->Close();
+  }
+  calls = CallsBelow();
+  EXPECT_EQ(held_.FileLength(L"D:\\OUT\\B-1\\X1.txt"), 5u);
+  EXPECT_EQ(CallsBelow(), calls);
+
+  // Renamed over another file, the written file keeps what is known of it.
+  held_.RenameReplacing(L"D:\\OUT\\B-1\\X1.txt", L"D:\\OUT\\B-1\\N7.TXT");
+  calls = CallsBelow();
+  EXPECT_EQ(held_.OpenCreatingLength(L"D:\\OUT\\B-1\\N7.TXT"), 5u);
+  EXPECT_EQ(CallsBelow(), calls);
+  const auto stamp = held_.Stamp(L"D:\\OUT\\B-1\\N7.TXT");
+  EXPECT_EQ(stamp, disk_.Stamp(L"D:\\OUT\\B-1\\N7.TXT"));
+  EXPECT_NE(stamp, on_disk);
+  EXPECT_EQ(CallsBelow(), calls + 1);
+  EXPECT_EQ(held_.Stamp(L"D:\\OUT\\B-1\\N7.TXT"), stamp);
+  EXPECT_EQ(CallsBelow(), calls + 1);
+
+  // Appended to at a known length, copied over: known, then asked again.
+  {
+    auto file = held_.OpenForAppend(L"D:\\OUT\\B-1\\N7.TXT");
+    file->Append("fg");
+    file->Close();
+  }
+  calls = CallsBelow();
+  EXPECT_EQ(held_.FileLength(L"D:\\OUT\\B-1\\N7.TXT"), 7u);
+  EXPECT_EQ(CallsBelow(), calls);
+  held_.CopyFile(L"D:\\OUT\\OTHER.TXT", L"D:\\OUT\\B-1\\N7.TXT");
+  calls = CallsBelow();
+  EXPECT_EQ(held_.FileLength(L"D:\\OUT\\B-1\\N7.TXT"), 1u);
+  EXPECT_EQ(CallsBelow(), calls + 1);
+}
+
+// A write that failed leaves the file's length to be asked for: how much of
+// it reached the file is the disk's to tell.
+TEST(HeldFolderFileSystemFaultTest, AFailedWriteLeavesTheLengthUnknown) {
+  test::MemoryFileSystem disk(L"D");
+  disk.MakeFolder(L"D:\\OUT");
+  test::FaultyFileSystem faulty(disk, test::Fault{test::OperationKind::kWrite, 2});
+  CountingFileSystem below(faulty);
+  HeldFolderFileSystem held(below);
+  held.Hold(L"D:\\OUT\\");
+  {
+    auto file = held.OpenForWriting(L"D:\\OUT\\X1.txt");
+    file->Append("abc");
+    EXPECT_THROW(file->Append("de"), FileError);
+  }
+  const std::size_t calls = below.counts().Total();
+  EXPECT_EQ(held.FileLength(L"D:\\OUT\\X1.txt"), 3u);
+  EXPECT_EQ(below.counts().Total(), calls + 1);
 }
 
 }  // namespace
