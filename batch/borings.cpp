@@ -193,7 +193,10 @@ std::optional<std::wstring> NormalisedRoot(const std::wstring& text) {
 bool IsBoringFolder(FileSystem& fs, const std::wstring& folder) {
   for (const auto& entry : fs.FindFiles(folder + L"\\*.*")) {
     if (entry.attributes.directory || !IsBoringFile(entry.name)) continue;
-    if (fs.FileLength(folder + L"\\" + entry.name).value_or(0) > 0) return true;
+    // The listing's stamp tells the length where it has one.
+    const std::uint64_t length =
+        entry.stamp ? entry.stamp->size : fs.FileLength(folder + L"\\" + entry.name).value_or(0);
+    if (length > 0) return true;
   }
   return false;
 }
