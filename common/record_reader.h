@@ -28,6 +28,8 @@ class RecordReader {
   // created). A file that exists but cannot be read throws FileError: only
   // a missing or empty file counts as missing.
   static std::optional<RecordReader> Open(FileSystem& fs, const std::wstring& path);
+  // Reads the records of bytes already read.
+  explicit RecordReader(TextInput input) : input_(std::move(input)), fields_(0) {}
 
   // The next record of `count` fields, or nothing when no record is left
   // (only blanks and line ends before the end of the data). Fields the data
@@ -35,8 +37,6 @@ class RecordReader {
   RecordFields* Next(int count);
 
  private:
-  explicit RecordReader(TextInput input) : input_(std::move(input)), fields_(0) {}
-
   TextInput input_;
   RecordFields fields_;
 };

@@ -42,7 +42,7 @@ std::wstring LookupTitleName(ConversionRun& run, const TitleTable& table, const 
   // Before its turn a run changes no shared file: an empty table it finds
   // is deleted once it is in turn.
   const TitleName found = FindTitleName(run.fs, TablePath(run, table), code,
-                                        in_turn ? EmptyTable::kDeleted : EmptyTable::kKept);
+                                        in_turn ? EmptyTable::kDeleted : EmptyTable::kKept, run.tables);
   if (!found.name && !in_turn) {
     run.turn->Await();
     return LookupTitleName(run, table, code);
@@ -62,15 +62,15 @@ std::wstring RegisterTitleName(ConversionRun& run, const TitleTable& table, cons
   // name is never added, only found, and so needs no turn.
   if (wanted.empty()) {
     if (!ExistingFileLength(run.fs, path)) return table.codes.no_code;
-    return FindTitleCode(run.fs, path, table.codes, wanted).value_or(table.codes.no_code);
+    return FindTitleCode(run.fs, path, table.codes, wanted, run.tables).value_or(table.codes.no_code);
   }
   if (!InTurn(run.turn)) {
     // Before its turn a run only finds names; one it would add waits for the
     // runs before it, which may add it first.
-    if (auto found = FindTitleCode(run.fs, path, table.codes, wanted)) return *found;
+    if (auto found = FindTitleCode(run.fs, path, table.codes, wanted, run.tables)) return *found;
     run.turn->Await();
   }
-  const TitleCode given = FindOrAddTitleCode(run.fs, path, table.codes, wanted);
+  const TitleCode given = FindOrAddTitleCode(run.fs, path, table.codes, wanted, run.tables);
   if (given.how == TitleCode::How::kTableFull) {
     run.Found([&] {
       return Finding{Severity::kWarning, kTitle02File, table.code_line, std::nullopt,

@@ -8,6 +8,7 @@
 #include "platform/number_text.h"
 #include "platform/text_input.h"
 #include "platform/text_output.h"
+#include "tables/table_cache.h"
 #include "tables/table_lock.h"
 
 namespace mobu {
@@ -35,6 +36,19 @@ std::optional<RecordReader> OpenTitleTable(FileSystem& fs, const std::wstring& p
   if (!lock) return std::nullopt;
   if (empty == EmptyTable::kKept && fs.FileLength(path).value_or(0) == 0) return std::nullopt;
   return RecordReader::Open(fs, path);
+}
+
+// The bytes of a table that holds any, as read under its lock, shared
+// through the cache while the table keeps its stamp; nothing without a
+// cache, or for a missing or empty table, which the locked reading handles
+// (an empty one may be deleted).
+std::shared_ptr<const std::string> KeptTable(TableCache* cache, FileSystem& fs, const std::wstring& path) {
+  if (!cache) return nullptr;
+  auto bytes = cache->Shared(fs, TableKey<std::string>{path, L"title codes"}, [&] {
+    auto lock = LockPresentTable(fs, path);
+    return lock ? fs.ReadFile(path) : std::string();
+  });
+  return bytes->empty() ? nullptr : bytes;
 }
 
 // The name the table gives a code, or nothing when no entry has that code.
@@ -75,21 +89,31 @@ TitleScan ScanTitleTable(const std::wstring& path, const std::string& bytes, con
 }  // namespace
 
 TitleName FindTitleName(FileSystem& fs, const std::wstring& path, const std::wstring& code,
-                        EmptyTable empty) {
+                        EmptyTable empty, TableCache* cache) {
+  if (auto kept = KeptTable(cache, fs, path)) {
+    RecordReader reader(TextInput(path, *kept));
+    return {true, FindNameOfCode(reader, NumericValue(code))};
+  }
   std::optional<RecordReader> reader = OpenTitleTable(fs, path, empty);
   if (!reader) return {};
   return {true, FindNameOfCode(*reader, NumericValue(code))};
 }
 
 std::optional<std::wstring> FindTitleCode(FileSystem& fs, const std::wstring& path,
-                                          const TitleCodeTable& table, const std::wstring& wanted) {
+                                          const TitleCodeTable& table, const std::wstring& wanted,
+                                          TableCache* cache) {
+  if (auto kept = KeptTable(cache, fs, path)) return ScanTitleTable(path, *kept, table, wanted).code;
   auto lock = LockPresentTable(fs, path);
   if (!lock) return std::nullopt;
   return ScanTitleTable(path, fs.ReadFile(path), table, wanted).code;
 }
 
 TitleCode FindOrAddTitleCode(FileSystem& fs, const std::wstring& path, const TitleCodeTable& table,
-                             const std::wstring& wanted) {
+                             const std::wstring& wanted, TableCache* cache) {
+  // A name the kept table has needs no lock: only an addition does.
+  if (auto kept = KeptTable(cache, fs, path)) {
+    if (auto code = ScanTitleTable(path, *kept, table, wanted).code) return {TitleCode::How::kInTable, *code};
+  }
   // Held from the read to the append. A missing table is made empty first:
   // the name is added to it.
   auto lock = LockTable(fs, path, MissingTable::kCreated);

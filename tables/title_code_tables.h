@@ -2,13 +2,18 @@
 // The title code tables L1.txt, L2.txt and L3.txt of the PATDAT folder: code
 // and name pairs shared with other tools, read and extended under the lock of
 // each table, so that two runs never give one code to two names or add one
-// name twice.
+// name twice. With a cache, what a run read of a table under its lock serves
+// the lookups after it, of this run and of the runs after it, for as long
+// as the table keeps its stamp: a lookup that finds its name there takes no
+// lock and reads nothing.
 #include <optional>
 #include <string>
 
 #include "platform/file_system.h"
 
 namespace mobu {
+
+class TableCache;
 
 // A table as its lookups and additions read it.
 struct TitleCodeTable {
@@ -37,12 +42,13 @@ enum class EmptyTable { kDeleted, kKept };
 // The name of a code, read under the table's lock. A record cut short before
 // the match throws FileError.
 TitleName FindTitleName(FileSystem& fs, const std::wstring& path, const std::wstring& code,
-                        EmptyTable empty = EmptyTable::kDeleted);
+                        EmptyTable empty = EmptyTable::kDeleted, TableCache* cache = nullptr);
 
 // The code of a trimmed name already in the table, read under its lock;
 // nothing when the table is missing or lacks the name.
 std::optional<std::wstring> FindTitleCode(FileSystem& fs, const std::wstring& path,
-                                          const TitleCodeTable& table, const std::wstring& wanted);
+                                          const TitleCodeTable& table, const std::wstring& wanted,
+                                          TableCache* cache = nullptr);
 
 // What became of a name given a code.
 struct TitleCode {
@@ -60,6 +66,6 @@ struct TitleCode {
 // a missing table is made for it. Throws FileError when the table cannot be
 // read or written, or when a record added would follow an end-of-file mark.
 TitleCode FindOrAddTitleCode(FileSystem& fs, const std::wstring& path, const TitleCodeTable& table,
-                             const std::wstring& wanted);
+                             const std::wstring& wanted, TableCache* cache = nullptr);
 
 }  // namespace mobu

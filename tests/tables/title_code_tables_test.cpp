@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "counting_file_system.h"
 #include "memory_file_system.h"
+#include "tables/table_cache.h"
 
 namespace mobu::title_code_tables_test {
 namespace {
@@ -38,16 +40,21 @@ TEST(TitleCodeTables, ANameIsFoundAddedOrLeftWithoutACode) {
       {"blank name with an entry", "1,A\r\n4,\r\n", kAsRead, L"", How::kInTable, L"4", "1,A\r\n4,\r\n"},
       {"codes reached 99", "99,A\r\n", kAsRead, L"B", How::kTableFull, L" ", "99,A\r\n"},
   };
+  // The same with a cache, read by an earlier lookup or not.
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::MemoryFileSystem fs(L"D");
-    fs.PutFolder(L"D:\\PATDAT");
-    if (c.bytes) fs.PutFile(kTable, *c.bytes);
-    const TitleCode given = FindOrAddTitleCode(fs, kTable, c.table, c.wanted);
-    EXPECT_EQ(given.how, c.how);
-    EXPECT_EQ(given.code, c.code);
-    EXPECT_EQ(fs.Content(kTable), c.after);
-    EXPECT_TRUE(fs.TryLock(kTable));  // the lock went with the call
+    for (bool cached : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (cached ? ", cached" : ""));
+      test::MemoryFileSystem fs(L"D");
+      fs.PutFolder(L"D:\\PATDAT");
+      if (c.bytes) fs.PutFile(kTable, *c.bytes);
+      TableCache cache;
+      if (cached) FindTitleCode(fs, kTable, c.table, L"NONE", &cache);
+      const TitleCode given = FindOrAddTitleCode(fs, kTable, c.table, c.wanted, cached ? &cache : nullptr);
+      EXPECT_EQ(given.how, c.how);
+      EXPECT_EQ(given.code, c.code);
+      EXPECT_EQ(fs.Content(kTable), c.after);
+      EXPECT_TRUE(fs.TryLock(kTable));  // the lock went with the call
+    }
   }
 }
 
@@ -65,15 +72,47 @@ TEST(TitleCodeTables, ACodesNameTellsWhetherTheTableWasThere) {
       {"empty table", "", L"5", false, std::nullopt},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::MemoryFileSystem fs(L"D");
-    fs.PutFolder(L"D:\\PATDAT");
-    if (c.bytes) fs.PutFile(kTable, *c.bytes);
-    const TitleName name = FindTitleName(fs, kTable, c.code);
-    EXPECT_EQ(name.table_present, c.present);
-    EXPECT_EQ(name.name, c.found);
-    EXPECT_EQ(FindTitleCode(fs, kTable, kAsRead, L"FIRST").has_value(), c.present && c.bytes != "");
+    for (bool cached : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (cached ? ", cached" : ""));
+      test::MemoryFileSystem fs(L"D");
+      fs.PutFolder(L"D:\\PATDAT");
+      if (c.bytes) fs.PutFile(kTable, *c.bytes);
+      TableCache cache;
+      TableCache* used = cached ? &cache : nullptr;
+      const TitleName name = FindTitleName(fs, kTable, c.code, EmptyTable::kDeleted, used);
+      EXPECT_EQ(name.table_present, c.present);
+      EXPECT_EQ(name.name, c.found);
+      EXPECT_EQ(FindTitleCode(fs, kTable, kAsRead, L"FIRST", used).has_value(), c.present && c.bytes != "");
+    }
   }
+}
+
+// What one lookup read of a table under its lock serves the lookups after
+// it while the table keeps its stamp: they take no lock and read nothing.
+// A table another program appended to is read again, its new names found.
+TEST(TitleCodeTables, AKeptTableServesUntilItChanges) {
+  test::MemoryFileSystem disk(L"D");
+  disk.PutFolder(L"D:\\PATDAT");
+  disk.PutFile(kTable, "1,A\r\n2,B\r\n");
+  CountingFileSystem fs(disk);
+  TableCache cache;
+  EXPECT_EQ(FindOrAddTitleCode(fs, kTable, kAsRead, L"A", &cache).code, L"1");
+  EXPECT_EQ(fs.counts().Of(CallKind::kTryLock), 1u);
+  EXPECT_EQ(FindTitleName(fs, kTable, L"2", EmptyTable::kDeleted, &cache).name, L"B");
+  EXPECT_EQ(FindTitleCode(fs, kTable, kAsRead, L"B", &cache), L"2");
+  EXPECT_EQ(FindOrAddTitleCode(fs, kTable, kAsRead, L"B", &cache).code, L"2");
+  EXPECT_EQ(fs.counts().Of(CallKind::kTryLock), 1u);
+  EXPECT_EQ(fs.counts().Of(CallKind::kReadFile), 1u);
+
+  disk.PutFile(kTable, "1,A\r\n2,B\r\n3,C\r\n");
+  EXPECT_EQ(FindTitleCode(fs, kTable, kAsRead, L"C", &cache), L"3");
+  EXPECT_EQ(fs.counts().Of(CallKind::kReadFile), 2u);
+  // A name to add is added under the lock, and read again after it.
+  const TitleCode added = FindOrAddTitleCode(fs, kTable, kAsRead, L"D", &cache);
+  EXPECT_EQ(added.how, How::kAdded);
+  EXPECT_EQ(added.code, L"4");
+  EXPECT_EQ(FindTitleName(fs, kTable, L"4", EmptyTable::kDeleted, &cache).name, L"D");
+  EXPECT_EQ(disk.Content(kTable), "1,A\r\n2,B\r\n3,C\r\n4,D\r\n");
 }
 
 }  // namespace
