@@ -195,9 +195,10 @@ std::unique_ptr<WritableFile> ReportingFileSystem::Checked(const std::wstring& p
   return std::make_unique<CheckedFile>(std::move(file), report_, *name);
 }
 
-void ReportingFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
-  target().CopyFile(from, to);
+std::optional<std::uint64_t> ReportingFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+  auto length = target().CopyFile(from, to);
   if (auto name = InDestination(to)) report_.FileMade(*name, FileHow::kCopied);
+  return length;
 }
 
 void ReportingFileSystem::DeleteFile(const std::wstring& path) {

@@ -219,7 +219,7 @@ class ReportingFileSystem : public ForwardingFileSystem {
   std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override {
     return Checked(path, target().OpenForAppend(path));
   }
-  void CopyFile(const std::wstring& from, const std::wstring& to) override;
+  std::optional<std::uint64_t> CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override;

@@ -90,21 +90,21 @@ XmlText DecodeXmlBytes(std::string_view bytes) {
   XmlText result;
   bool marked = true;  // the bytes show what they are
   if (StartsWith(bytes, "\xEF\xBB\xBF")) {
-    result = {FromUtf8(bytes.substr(3)), XmlEncoding::kUtf8};
+    result = {FromUtf8(bytes.substr(3)), XmlEncoding::kUtf8, {}};
   } else if (StartsWith(bytes, "\xFF\xFE")) {
-    result = {FromUtf16(bytes.substr(2), ByteOrder::kLittleEndian), XmlEncoding::kUtf16Le};
+    result = {FromUtf16(bytes.substr(2), ByteOrder::kLittleEndian), XmlEncoding::kUtf16Le, {}};
   } else if (StartsWith(bytes, "\xFE\xFF")) {
-    result = {FromUtf16(bytes.substr(2), ByteOrder::kBigEndian), XmlEncoding::kUtf16Be};
+    result = {FromUtf16(bytes.substr(2), ByteOrder::kBigEndian), XmlEncoding::kUtf16Be, {}};
   } else if (StartsWith(bytes, std::string_view("<\0?\0", 4))) {
     // UTF-16 without a mark: XML's own rule, by the declaration's first bytes.
-    result = {FromUtf16(bytes, ByteOrder::kLittleEndian), XmlEncoding::kUtf16Le};
+    result = {FromUtf16(bytes, ByteOrder::kLittleEndian), XmlEncoding::kUtf16Le, {}};
   } else if (StartsWith(bytes, std::string_view("\0<\0?", 4))) {
-    result = {FromUtf16(bytes, ByteOrder::kBigEndian), XmlEncoding::kUtf16Be};
+    result = {FromUtf16(bytes, ByteOrder::kBigEndian), XmlEncoding::kUtf16Be, {}};
   } else if (IsUtf8(bytes)) {
-    result = {FromUtf8(bytes), XmlEncoding::kUtf8};
+    result = {FromUtf8(bytes), XmlEncoding::kUtf8, {}};
     marked = false;
   } else {
-    result = {DecodeCp932Text(bytes), XmlEncoding::kCp932};
+    result = {DecodeCp932Text(bytes), XmlEncoding::kCp932, {}};
     marked = false;
   }
   if (auto declaration = FindEncodingDeclaration(result.text)) {

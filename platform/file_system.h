@@ -135,7 +135,8 @@ class FileSystem {
   virtual std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) = 0;
   // Replaces the target; the copy is never read-only, so that files copied
   // from read-only media can be rewritten. A file is not copied onto itself.
-  virtual void CopyFile(const std::wstring& from, const std::wstring& to) = 0;
+  // Gives the copy's length where the copy tells it without another look.
+  virtual std::optional<std::uint64_t> CopyFile(const std::wstring& from, const std::wstring& to) = 0;
   virtual void DeleteFile(const std::wstring& path) = 0;
   // The target must not exist (it may be the same file spelled otherwise:
   // then only the letter case of its name changes).

@@ -36,8 +36,8 @@ class ForwardingFileSystem : public FileSystem {
   std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override {
     return target_.OpenForAppend(path);
   }
-  void CopyFile(const std::wstring& from, const std::wstring& to) override {
-    target_.CopyFile(from, to);
+  std::optional<std::uint64_t> CopyFile(const std::wstring& from, const std::wstring& to) override {
+    return target_.CopyFile(from, to);
   }
   void DeleteFile(const std::wstring& path) override { target_.DeleteFile(path); }
   void RenameFile(const std::wstring& from, const std::wstring& to) override {

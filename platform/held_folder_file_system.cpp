@@ -271,13 +271,17 @@ std::unique_ptr<WritableFile> HeldFolderFileSystem::OpenForAppend(const std::wst
   return Writing(std::move(file), asked, path, length);
 }
 
-void HeldFolderFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+std::optional<std::uint64_t> HeldFolderFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   auto source = KnownOf(from);
   if (source && !source->entry) throw FileError(from, FailureReason::kMissing);
   const std::wstring asked_from = source ? source->exact : from;
   const std::wstring asked_to = Asked(to);
-  Naming(asked_to, to, [&] { Naming(asked_from, from, [&] { target().CopyFile(asked_from, asked_to); }); });
+  const auto length = Naming(asked_to, to, [&] {
+    return Naming(asked_from, from, [&] { return target().CopyFile(asked_from, asked_to); });
+  });
   Made(to);
+  if (Entry* steady = Steady(KnownOf(to), to)) steady->length = length;
+  return length;
 }
 
 void HeldFolderFileSystem::DeleteFile(const std::wstring& path) {

@@ -146,11 +146,13 @@ std::unique_ptr<WritableFile> OverlayFileSystem::Open(const std::wstring& path, 
   return std::make_unique<OverlayWritableFile>(*this, path);
 }
 
-void OverlayFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+std::optional<std::uint64_t> OverlayFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   std::string bytes = CurrentBytes(from, FailureReason::kMissing);
   if (PathKey(from) == PathKey(to)) throw FileError(to, FailureReason::kCannotWrite);
   RequireWritable(to);
+  const std::uint64_t length = bytes.size();
   Put(to, std::move(bytes));
+  return length;
 }
 
 void OverlayFileSystem::DeleteFile(const std::wstring& path) {

@@ -132,13 +132,14 @@ std::unique_ptr<WritableFile> ShadowFileSystem::OpenForAppend(const std::wstring
   return target().OpenForAppend(path);
 }
 
-void ShadowFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+std::optional<std::uint64_t> ShadowFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   RequireBelow(to, FailureReason::kCannotWrite);
   if (!Shadowed(from)) return target().CopyFile(from, to);
   const std::string& bytes = FileAt(from, FailureReason::kMissing).bytes;
   auto file = target().OpenForWriting(to);
   file->Append(bytes);
   file->Close();
+  return bytes.size();
 }
 
 void ShadowFileSystem::DeleteFile(const std::wstring& path) {

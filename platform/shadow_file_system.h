@@ -32,7 +32,7 @@ class ShadowFileSystem : public ForwardingFileSystem {
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override;
   std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override;
   // A held file copies to a path below as any file does.
-  void CopyFile(const std::wstring& from, const std::wstring& to) override;
+  std::optional<std::uint64_t> CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override;

@@ -41,8 +41,8 @@ class SharedFileSystem : public FileSystem {
   }
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override;
   std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override;
-  void CopyFile(const std::wstring& from, const std::wstring& to) override {
-    Locked([&] { target_.CopyFile(from, to); });
+  std::optional<std::uint64_t> CopyFile(const std::wstring& from, const std::wstring& to) override {
+    return Locked([&] { return target_.CopyFile(from, to); });
   }
   void DeleteFile(const std::wstring& path) override { Locked([&] { target_.DeleteFile(path); }); }
   void RenameFile(const std::wstring& from, const std::wstring& to) override {

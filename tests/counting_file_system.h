@@ -110,9 +110,9 @@ class CountingFileSystem : public ForwardingFileSystem {
     Note(CallKind::kOpenForAppend, path);
     return Wrapped(target().OpenForAppend(path));
   }
-  void CopyFile(const std::wstring& from, const std::wstring& to) override {
+  std::optional<std::uint64_t> CopyFile(const std::wstring& from, const std::wstring& to) override {
     Note(CallKind::kCopyFile, from);
-    target().CopyFile(from, to);
+    return target().CopyFile(from, to);
   }
   void DeleteFile(const std::wstring& path) override {
     Note(CallKind::kDeleteFile, path);

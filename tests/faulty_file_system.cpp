@@ -126,14 +126,14 @@ std::unique_ptr<WritableFile> FaultyFileSystem::Wrapped(const std::wstring& path
   return std::make_unique<FaultyWritableFile>(*this, std::move(file), path, ++last_handle_);
 }
 
-void FaultyFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+std::optional<std::uint64_t> FaultyFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   Log(L"CopyFile " + from + L" -> " + to);
   // The backends name the source when it cannot be read, the target when it
   // cannot be written.
   Step(OperationKind::kOpen, from,
        Exists(from) ? FailureReason::kCannotRead : FailureReason::kMissing);
   Step(OperationKind::kWrite, to, FailureReason::kCannotWrite);
-  target().CopyFile(from, to);
+  return target().CopyFile(from, to);
 }
 
 void FaultyFileSystem::DeleteFile(const std::wstring& path) {

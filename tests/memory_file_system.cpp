@@ -216,7 +216,7 @@ std::unique_ptr<WritableFile> MemoryFileSystem::Open(const std::wstring& path, b
 
 // Like the real backends: a source that is missing or cannot be read is
 // named, else the target that refused.
-void MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
+std::optional<std::uint64_t> MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to) {
   auto* source = Find(from);
   if (!source) throw FileError(from, FailureReason::kMissing);
   if (source->directory || unreadable_.count(Key(from))) {
@@ -232,6 +232,7 @@ void MemoryFileSystem::CopyFile(const std::wstring& from, const std::wstring& to
   // read-only media can be rewritten.
   attributes.read_only = false;
   target.attributes = attributes;
+  return target.bytes.size();
 }
 
 void MemoryFileSystem::DeleteFile(const std::wstring& path) {

@@ -47,7 +47,7 @@ class MemoryFileSystem : public FileSystem {
   std::string ReadFile(const std::wstring& path) override;
   std::unique_ptr<WritableFile> OpenForWriting(const std::wstring& path) override { return Open(path, false); }
   std::unique_ptr<WritableFile> OpenForAppend(const std::wstring& path) override { return Open(path, true); }
-  void CopyFile(const std::wstring& from, const std::wstring& to) override;
+  std::optional<std::uint64_t> CopyFile(const std::wstring& from, const std::wstring& to) override;
   void DeleteFile(const std::wstring& path) override;
   void RenameFile(const std::wstring& from, const std::wstring& to) override;
   void RenameReplacing(const std::wstring& from, const std::wstring& to) override;

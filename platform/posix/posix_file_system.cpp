@@ -200,7 +200,9 @@ bool ReadAll(int fd, std::string& out) {
   }
 }
 
-bool CopyAll(int from, int to) {
+// The bytes copied; nothing when the copy failed.
+std::optional<std::uint64_t> CopyAll(int from, int to) {
+  std::uint64_t copied = 0;
 #ifdef __linux__
   // The kernel copies without passing the bytes through this process. A
   // file system that cannot (ENOSYS, EXDEV, EINVAL, EOPNOTSUPP) is told so
@@ -208,12 +210,13 @@ bool CopyAll(int from, int to) {
   for (bool copied_some = false;;) {
     ssize_t got = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
     if (got < 0 && errno == EINTR) continue;
-    if (got == 0) return true;
+    if (got == 0) return copied;
     if (got > 0) {
       copied_some = true;
+      copied += static_cast<std::uint64_t>(got);
       continue;
     }
-    if (copied_some) return false;
+    if (copied_some) return std::nullopt;
     break;
   }
 #endif
@@ -221,9 +224,10 @@ bool CopyAll(int from, int to) {
   for (;;) {
     ssize_t got = ::read(from, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return false;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return copied;
+    if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return std::nullopt;
+    copied += static_cast<std::uint64_t>(got);
   }
 }
 
@@ -469,7 +473,7 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<PosixWritableFile>(fd, path);
   }
 
-  void CopyFile(const std::wstring& from, const std::wstring& to) override {
+  std::optional<std::uint64_t> CopyFile(const std::wstring& from, const std::wstring& to) override {
     auto source = Resolve(from);
     if (!source || !source->exists) throw FileError(from, AbsenceReason(source));
     Fd in(::open(source->host.c_str(), O_RDONLY | O_CLOEXEC));
@@ -483,11 +487,14 @@ class PosixFileSystem : public FileSystem {
     if (target_st && target_st->st_dev == st.st_dev && target_st->st_ino == st.st_ino) {
       throw FileError(to, FailureReason::kCannotWrite);
     }
+    std::optional<std::uint64_t> copied;
     auto fill = [&](int out) {
       const struct timespec times[2] = {st.st_atim, st.st_mtim};  // Windows keeps the write time
-      return CopyAll(in.get(), out) && ::futimens(out, times) == 0;
+      copied = CopyAll(in.get(), out);
+      return copied && ::futimens(out, times) == 0;
     };
     if (!WriteBesideAndRename(target.host, fill)) throw FileError(to, FailureReason::kCannotWrite);
+    return copied;
   }
 
   void DeleteFile(const std::wstring& path) override {

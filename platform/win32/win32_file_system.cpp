@@ -382,7 +382,7 @@ class Win32FileSystem : public FileSystem {
     return std::make_unique<Win32WritableFile>(std::move(file), path, clean);
   }
 
-  void CopyFile(const std::wstring& from, const std::wstring& to) override {
+  std::optional<std::uint64_t> CopyFile(const std::wstring& from, const std::wstring& to) override {
     std::wstring source = Clean(from);
     std::wstring target = Clean(to);
     auto source_id = IdentityOf(source);
@@ -394,11 +394,14 @@ class Win32FileSystem : public FileSystem {
       throw CopyFailure(from, to, onto_itself);
     }
     // Windows copies the read-only mark too; a copy from read-only media must
-    // stay writable for the steps that rewrite it.
-    DWORD bits = ::GetFileAttributesW(target.c_str());
-    if (bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_READONLY)) {
-      ::SetFileAttributesW(target.c_str(), bits & ~FILE_ATTRIBUTE_READONLY);
+    // stay writable for the steps that rewrite it. The same look tells the
+    // copy's length.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+      ::SetFileAttributesW(target.c_str(), data.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
     }
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
 
   void DeleteFile(const std::wstring& path) override {

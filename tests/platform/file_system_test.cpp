@@ -422,7 +422,8 @@ TEST_P(FileSystemTest, ExistingNamesOpenWhateverTheCaseAndKeepTheirSpelling) {
   Write(P(L"DATA.TXT"), false, {"written"});
   EXPECT_EQ(Names(), std::set<std::wstring>{L"Data.Txt"});
   Put(L"SOURCE.TXT", "copied");
-  fs_->CopyFile(P(L"source.txt"), P(L"DATA.TXT"));
+  // The copy tells its length, as a look at it would.
+  EXPECT_EQ(fs_->CopyFile(P(L"source.txt"), P(L"DATA.TXT")), 6u);
   EXPECT_EQ(Names(), (std::set<std::wstring>{L"Data.Txt", L"SOURCE.TXT"}));
   EXPECT_EQ(Get(L"Data.Txt"), "copied");
   fs_->MakeFolder(P(L"Sub"));
@@ -543,7 +544,7 @@ TEST_P(FileSystemTest, CopyFileReplacesTheTarget) {
 TEST_P(FileSystemTest, CopyFromReadOnlyMediaGivesAWritableCopy) {
   Put(L"SRC.TXT", "x");
   MakeReadOnly(L"SRC.TXT");
-  fs_->CopyFile(P(L"SRC.TXT"), P(L"COPY.TXT"));
+  EXPECT_EQ(fs_->CopyFile(P(L"SRC.TXT"), P(L"COPY.TXT")), 1u);
   EXPECT_FALSE(fs_->Attributes(P(L"COPY.TXT"))->read_only);
   Write(P(L"COPY.TXT"), false, {"rewritten"});
   EXPECT_EQ(Get(L"COPY.TXT"), "rewritten");

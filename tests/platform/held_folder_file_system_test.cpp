@@ -117,7 +117,7 @@ TEST_F(HeldFolderFileSystemTest, LengthsAndStampsAreKnownUntilTheRunChangesTheFi
   EXPECT_EQ(held_.Stamp(L"D:\\OUT\\B-1\\N7.TXT"), stamp);
   EXPECT_EQ(CallsBelow(), calls + 1);
 
-  // Appended to at a known length, copied over: known, then asked again.
+  // Appended to at a known length, copied over: the length each leaves is known.
   {
     auto file = held_.OpenForAppend(L"D:\\OUT\\B-1\\N7.TXT");
     file->Append("fg");
@@ -129,6 +129,8 @@ TEST_F(HeldFolderFileSystemTest, LengthsAndStampsAreKnownUntilTheRunChangesTheFi
   held_.CopyFile(L"D:\\OUT\\OTHER.TXT", L"D:\\OUT\\B-1\\N7.TXT");
   calls = CallsBelow();
   EXPECT_EQ(held_.FileLength(L"D:\\OUT\\B-1\\N7.TXT"), 1u);
+  EXPECT_EQ(CallsBelow(), calls);
+  EXPECT_EQ(held_.Stamp(L"D:\\OUT\\B-1\\N7.TXT"), disk_.Stamp(L"D:\\OUT\\B-1\\N7.TXT"));
   EXPECT_EQ(CallsBelow(), calls + 1);
 }
 

@@ -55,7 +55,7 @@ class FakeFileSystem : public FileSystem {
   std::optional<std::uint64_t> FileLength(const std::wstring&) override { Unused(); }
   std::optional<FileStamp> Stamp(const std::wstring&) override { Unused(); }
   std::uint64_t OpenCreatingLength(const std::wstring&) override { Unused(); }
-  void CopyFile(const std::wstring&, const std::wstring&) override { Unused(); }
+  std::optional<std::uint64_t> CopyFile(const std::wstring&, const std::wstring&) override { Unused(); }
   void DeleteFile(const std::wstring&) override { Unused(); }
   void RenameFile(const std::wstring&, const std::wstring&) override { Unused(); }
   void RenameReplacing(const std::wstring&, const std::wstring&) override { Unused(); }

@@ -240,7 +240,9 @@ class FailingCopies : public test::MemoryFileSystem {
  public:
   using MemoryFileSystem::MemoryFileSystem;
   std::exception_ptr error;
-  void CopyFile(const std::wstring&, const std::wstring&) override { std::rethrow_exception(error); }
+  std::optional<std::uint64_t> CopyFile(const std::wstring&, const std::wstring&) override {
+    std::rethrow_exception(error);
+  }
 };
 
 TEST_F(ExecuteRunTest, AnErrorThatNamesNoFileIsReportedAgainstTheDestination) {
