@@ -85,7 +85,6 @@ class HeldFolderFileSystem::HeldFile : public WritableFile {
   std::optional<std::uint64_t> length_;
 };
 
-
 void HeldFolderFileSystem::Hold(const std::wstring& folder) {
   LetGo();
   std::map<std::wstring, Entry> entries;

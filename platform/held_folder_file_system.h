@@ -15,8 +15,8 @@
 // One run's: used by one thread at a time, as the run is.
 #include <map>
 #include <memory>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/forwarding_file_system.h"
