@@ -128,11 +128,11 @@ void WalkFolder(ArchiveWalk& walk, const std::wstring& folder, const FolderId& i
   if (!walk.entered.insert(id).second) return;
   std::vector<DirEntry> entries;
   try {
-    if (IsBoringFolder(walk.fs, folder)) {
+    entries = walk.fs.FindFiles(folder + L"\\*.*");
+    if (HoldsBoringFiles(walk.fs, folder, entries)) {
       walk.found.push_back({folder, L""});
       return;
     }
-    entries = walk.fs.FindFiles(folder + L"\\*.*");
   } catch (const FileError&) {
     walk.found.push_back({folder, kUnreadableFolderMessage + folder});
     return;
@@ -190,8 +190,8 @@ std::optional<std::wstring> NormalisedRoot(const std::wstring& text) {
   return root;
 }
 
-bool IsBoringFolder(FileSystem& fs, const std::wstring& folder) {
-  for (const auto& entry : fs.FindFiles(folder + L"\\*.*")) {
+bool HoldsBoringFiles(FileSystem& fs, const std::wstring& folder, const std::vector<DirEntry>& entries) {
+  for (const auto& entry : entries) {
     if (entry.attributes.directory || !IsBoringFile(entry.name)) continue;
     // The listing's stamp tells the length where it has one.
     const std::uint64_t length =

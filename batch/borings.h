@@ -27,9 +27,10 @@ struct Boring {
 // letter, a colon and "\".
 std::optional<std::wstring> NormalisedRoot(const std::wstring& text);
 
-// Whether the folder holds at least one non-empty file of the names a boring
-// folder's data has (the source base folder's own files do not count).
-bool IsBoringFolder(FileSystem& fs, const std::wstring& folder);
+// Whether a folder, of the entries listed, holds at least one non-empty file
+// of the names a boring folder's data has (the source base folder's own
+// files do not count).
+bool HoldsBoringFiles(FileSystem& fs, const std::wstring& folder, const std::vector<DirEntry>& entries);
 
 // What the walk of an archive found.
 struct ArchiveContents {
