@@ -287,36 +287,37 @@ void Configure(ISAXXMLReader* reader, TreeHandler& handler) {
   Check(reader->putErrorHandler(&handler), "MSXML refused the error handler");
 }
 
+// Reads the text up to its first NUL character, which no document may hold,
+// into the handler, which outlives the reader that holds it; the reader's
+// result, once a failure the handler kept is thrown again.
+HRESULT Parse(std::wstring_view read, TreeHandler& handler) {
+  Held<ISAXXMLReader> reader;
+  CreateReader(reader);
+  Configure(reader.get(), handler);
+  const HRESULT result = reader->parse(TextVariant(WithoutDeclaredEncoding(read)).get());
+  if (handler.failure) std::rethrow_exception(handler.failure);
+  if (result == E_OUTOFMEMORY) throw std::bad_alloc();
+  return result;
+}
+
+std::wstring_view BeforeFirstNul(std::wstring_view text) { return text.substr(0, text.find(L'\0')); }
+
 }  // namespace
 
 std::optional<std::wstring> ReadXmlRootName(std::wstring_view text) {
   ComForThisThread com;
-  RootNameHandler handler(text.size());  // outlives the reader, which holds it
-  Held<ISAXXMLReader> reader;
-  CreateReader(reader);
-  Configure(reader.get(), handler);
-  // Up to the first NUL character, as ReadXmlTree reads it.
-  const std::wstring_view read = text.substr(0, text.find(L'\0'));
-  const HRESULT result = reader->parse(TextVariant(WithoutDeclaredEncoding(read)).get());
-  if (handler.failure) std::rethrow_exception(handler.failure);
-  if (result == E_OUTOFMEMORY) throw std::bad_alloc();
+  RootNameHandler handler(text.size());
+  Parse(BeforeFirstNul(text), handler);
   return handler.root;
 }
 
 XmlElement ReadXmlTree(std::wstring_view text) {
   ComForThisThread com;
-  TreeHandler handler(text.size());  // outlives the reader, which holds it
-  Held<ISAXXMLReader> reader;
-  CreateReader(reader);
-  Configure(reader.get(), handler);
-
-  // The string goes over up to its first NUL character, which no document
-  // may hold: what comes before it is read, and the NUL is the fault when
-  // that reads well.
-  const std::wstring_view read = text.substr(0, text.find(L'\0'));
-  HRESULT result = reader->parse(TextVariant(WithoutDeclaredEncoding(read)).get());
-  if (handler.failure) std::rethrow_exception(handler.failure);
-  if (result == E_OUTOFMEMORY) throw std::bad_alloc();
+  TreeHandler handler(text.size());
+  // What comes before a NUL character is read, and the NUL is the fault
+  // when that reads well.
+  const std::wstring_view read = BeforeFirstNul(text);
+  const HRESULT result = Parse(read, handler);
   std::optional<XmlElement> root = handler.tree.TakeRoot();
   if (handler.fault || FAILED(result) || !root) {
     // A reader that stops without saying where ran out of text (Wine's
