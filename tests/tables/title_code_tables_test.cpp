@@ -18,6 +18,22 @@ constexpr TitleCodeTable kAsRead{L"L2.txt", false, L" "};
 
 using How = TitleCode::How;
 
+// A PATDAT folder with the table as given (nothing: no table file), and a
+// cache for its lookups where they use one.
+struct Patdat {
+  Patdat(const std::optional<std::string>& bytes, bool cached) : fs(L"D"), cached_(cached) {
+    fs.PutFolder(L"D:\\PATDAT");
+    if (bytes) fs.PutFile(kTable, *bytes);
+  }
+  TableCache* cache() { return cached_ ? &cache_ : nullptr; }
+
+  test::MemoryFileSystem fs;
+
+ private:
+  bool cached_;
+  TableCache cache_;
+};
+
 // What became of the name is what the run tells: a finding for a full table,
 // a record in the report for an addition, nothing else.
 TEST(TitleCodeTables, ANameIsFoundAddedOrLeftWithoutACode) {
@@ -44,12 +60,10 @@ TEST(TitleCodeTables, ANameIsFoundAddedOrLeftWithoutACode) {
   for (const auto& c : cases) {
     for (bool cached : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (cached ? ", cached" : ""));
-      test::MemoryFileSystem fs(L"D");
-      fs.PutFolder(L"D:\\PATDAT");
-      if (c.bytes) fs.PutFile(kTable, *c.bytes);
-      TableCache cache;
-      if (cached) FindTitleCode(fs, kTable, c.table, L"NONE", &cache);
-      const TitleCode given = FindOrAddTitleCode(fs, kTable, c.table, c.wanted, cached ? &cache : nullptr);
+      Patdat patdat(c.bytes, cached);
+      auto& fs = patdat.fs;
+      if (cached) FindTitleCode(fs, kTable, c.table, L"NONE", patdat.cache());
+      const TitleCode given = FindOrAddTitleCode(fs, kTable, c.table, c.wanted, patdat.cache());
       EXPECT_EQ(given.how, c.how);
       EXPECT_EQ(given.code, c.code);
       EXPECT_EQ(fs.Content(kTable), c.after);
@@ -74,15 +88,13 @@ TEST(TitleCodeTables, ACodesNameTellsWhetherTheTableWasThere) {
   for (const auto& c : cases) {
     for (bool cached : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (cached ? ", cached" : ""));
-      test::MemoryFileSystem fs(L"D");
-      fs.PutFolder(L"D:\\PATDAT");
-      if (c.bytes) fs.PutFile(kTable, *c.bytes);
-      TableCache cache;
-      TableCache* used = cached ? &cache : nullptr;
-      const TitleName name = FindTitleName(fs, kTable, c.code, EmptyTable::kDeleted, used);
+      Patdat patdat(c.bytes, cached);
+      auto& fs = patdat.fs;
+      const TitleName name = FindTitleName(fs, kTable, c.code, EmptyTable::kDeleted, patdat.cache());
       EXPECT_EQ(name.table_present, c.present);
       EXPECT_EQ(name.name, c.found);
-      EXPECT_EQ(FindTitleCode(fs, kTable, kAsRead, L"FIRST", used).has_value(), c.present && c.bytes != "");
+      EXPECT_EQ(FindTitleCode(fs, kTable, kAsRead, L"FIRST", patdat.cache()).has_value(),
+                c.present && c.bytes != "");
     }
   }
 }
